@@ -1,0 +1,53 @@
+# Helpers that keep every module's build description to one line.
+
+# Flags for the project's own code: strict, warnings are errors.
+add_library(mf_warnings INTERFACE)
+target_compile_options(mf_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 reports std::string concatenation at -O3 as overlapping memcpy (a known false positive).
+  target_compile_options(mf_warnings INTERFACE -Wno-restrict)
+endif()
+
+add_library(mf_sanitize INTERFACE)
+if(MOWFORGE_SANITIZE)
+  target_compile_options(mf_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(mf_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+
+# mf_module(<target> <dir> [DEPS <targets...>])
+# A static library of every .cpp in <dir> (an interface library when it has none).
+function(mf_module target dir)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${M_DEPS} mf_sanitize PRIVATE mf_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${M_DEPS} mf_sanitize)
+  endif()
+endfunction()
+
+# mf_tests(<target> <dir> [DEPS <targets...>])
+# One GoogleTest executable of every .cpp in <dir>, registered with CTest.
+function(mf_tests target dir)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${T_DEPS} mf_test_common GTest::gtest GTest::gtest_main mf_warnings)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MOWFORGE_SOURCE_DIR=${CMAKE_SOURCE_DIR};MOWFORGE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# mf_bench(<target> <source> [DEPS <targets...>])
+function(mf_bench target source)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main mf_warnings)
+endfunction()

@@ -1,0 +1,82 @@
+// Behaviours: the units of game logic attached to scene objects. The runtime calls them at fixed
+// moments: once when woken (Awake), when enabled and disabled, once before the first update
+// (Start), once per frame (Update), and when destroyed. Inactive objects get no calls.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Refs.h"
+
+namespace eng {
+
+class Object;
+class Transform;
+class Scene;
+class Runtime;
+struct Time;
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    virtual ~Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    Object& object() const { return *_object; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const Time& time() const;
+
+    /// The behaviour's own enabled flag.
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Declares the designer fields (loading, copying and dumping all walk this list).
+    virtual void Fields(FieldVisitor&) {}
+
+    /// The registered type name (or the compiler's name when the type is not registered).
+    std::string TypeName() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    /// Called once per frame while active and enabled. Behaviours that do not override it are
+    /// dropped from the update list after the first call, so they cost nothing per frame.
+    virtual void Update() { _updates = false; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Scene;
+    friend class Object;
+
+    Object* _object = nullptr;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _started = false;
+    bool _enableCalled = false; ///< OnEnable ran and OnDisable has not yet
+    bool _startQueued = false;
+    bool _updates = true;       ///< cleared when the base Update runs
+    bool _destroyed = false;
+    std::int32_t _updateSlot = -1;
+    std::int32_t _typeSlot = -1;
+};
+
+template <typename T>
+bool Ref<T>::Assign(Behaviour* b) {
+    if (b == nullptr) {
+        Reset();
+        return true;
+    }
+    T* typed = dynamic_cast<T*>(b);
+    if (!typed) return false;
+    _object = ObjectRef(&b->object());
+    _ptr = typed;
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/core/Event.h"
+
+namespace eng::detail {
+
+void ReportListenerFailure(const char* what) { Log::Error(std::string("event listener failed: ") + what); }
+
+} // namespace eng::detail

@@ -1,0 +1,120 @@
+// Events with listeners, with or without arguments.
+// Listeners run in subscription order. A listener added during a dispatch first runs at the next
+// dispatch; a listener removed during a dispatch is not called again, not even later in the same
+// dispatch. An exception leaving a listener is logged and the remaining listeners still run.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+/// Identifies one subscription; 0 is never handed out.
+using ListenerId = std::uint64_t;
+
+namespace detail {
+void ReportListenerFailure(const char* what);
+}
+
+template <typename... Args>
+class Event {
+public:
+    using Callback = std::function<void(Args...)>;
+
+    /// Adds a listener. `key` (optional) lets the subscriber remove it later by the same key,
+    /// the way a callback is removed by naming it again.
+    ListenerId Add(Callback cb, const void* key = nullptr) {
+        const ListenerId id = ++_nextId;
+        _listeners.push_back(Listener{id, key, std::move(cb), true});
+        return id;
+    }
+
+    /// Removes the subscription `id`. Returns whether it was present.
+    bool Remove(ListenerId id) {
+        for (auto& l : _listeners) {
+            if (l.id == id && l.alive) return Kill(l);
+        }
+        return false;
+    }
+
+    /// Removes the most recent subscription made with `key`. Returns whether one was present.
+    bool Remove(const void* key) {
+        if (key == nullptr) return false;
+        for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
+            if (it->key == key && it->alive) return Kill(*it);
+        }
+        return false;
+    }
+
+    /// Removes every subscription made with `key`.
+    void RemoveAll(const void* key) {
+        for (auto& l : _listeners)
+            if (l.key == key && l.alive) Kill(l);
+    }
+
+    void Clear() {
+        for (auto& l : _listeners)
+            if (l.alive) Kill(l);
+    }
+
+    /// Number of live listeners.
+    size_t Count() const {
+        size_t n = 0;
+        for (const auto& l : _listeners) n += l.alive ? 1 : 0;
+        return n;
+    }
+
+    /// Calls every listener with `args`.
+    void Invoke(Args... args) {
+        ++_depth;
+        const size_t n = _listeners.size(); // listeners added now wait for the next dispatch
+        for (size_t i = 0; i < n; ++i) {
+            if (!_listeners[i].alive) continue;
+            // Copy: the listener may remove itself, and the vector may grow under us.
+            Callback cb = _listeners[i].callback;
+            try {
+                cb(args...);
+            } catch (const std::exception& e) {
+                detail::ReportListenerFailure(e.what());
+            } catch (...) {
+                detail::ReportListenerFailure("unknown exception");
+            }
+        }
+        if (--_depth == 0 && _dead > 0) Compact();
+    }
+
+    void operator()(Args... args) { Invoke(args...); }
+
+private:
+    struct Listener {
+        ListenerId id;
+        const void* key;
+        Callback callback;
+        bool alive;
+    };
+
+    bool Kill(Listener& l) {
+        l.alive = false;
+        ++_dead;
+        if (_depth == 0) Compact();
+        return true;
+    }
+
+    void Compact() {
+        std::erase_if(_listeners, [](const Listener& l) { return !l.alive; });
+        _dead = 0;
+    }
+
+    std::vector<Listener> _listeners;
+    ListenerId _nextId = 0;
+    int _depth = 0;
+    int _dead = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,82 @@
+// Designer fields: each behaviour (and each configuration record) declares its fields once, in a
+// `Fields(FieldVisitor&)` function. Visitors walk that one list to load a scene file, to copy a
+// template (remapping references into the copied hierarchy) and to print a debug dump.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Refs.h"
+#include "engine/math/Math.h"
+
+namespace eng {
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    // A null `name` means "the current element of the enclosing array".
+    virtual void Value(const char* name, bool& v) = 0;
+    virtual void Value(const char* name, std::int32_t& v) = 0;
+    virtual void Value(const char* name, float& v) = 0;
+    virtual void Value(const char* name, std::string& v) = 0;
+    virtual void Value(const char* name, Vec2& v) = 0;
+    virtual void Value(const char* name, Vec3& v) = 0;
+    virtual void Value(const char* name, Vec4& v) = 0;
+    virtual void Value(const char* name, Color& v) = 0;
+    /// An enumeration stored as its integer; `names[i]` is the member name of value `i`
+    /// where the enumeration's values are 0, 1, 2, ... (names may be empty).
+    virtual void Enum(const char* name, std::int32_t& v, const std::vector<std::string_view>& names) = 0;
+    virtual void Reference(const char* name, ObjectRef& r) = 0;
+    virtual void Reference(const char* name, BehaviourRefBase& r) = 0;
+    virtual void Reference(const char* name, AssetRefBase& r) = 0;
+    /// A nested record whose fields `visit` declares.
+    virtual void Record(const char* name, const std::function<void(FieldVisitor&)>& visit) = 0;
+    /// A list: the visitor reads `count` or sets it (after which the owner resizes the list to it),
+    /// then visits each element with a null name.
+    virtual void List(const char* name, size_t& count, const std::function<void(size_t)>& resize,
+                      const std::function<void(size_t, FieldVisitor&)>& element) = 0;
+};
+
+/// Enumerations opt in to named members by overloading this next to their declaration.
+template <typename E>
+std::vector<std::string_view> EnumNames(E) {
+    return {};
+}
+
+/// Implemented by plain records (configuration records, value types in lists).
+template <typename T>
+concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+
+/// Declares one field of any supported type.
+template <typename T>
+void Field(FieldVisitor& v, const char* name, T& value) {
+    if constexpr (std::is_enum_v<T>) {
+        auto raw = static_cast<std::int32_t>(value);
+        v.Enum(name, raw, EnumNames(value));
+        value = static_cast<T>(raw);
+    } else if constexpr (std::is_base_of_v<BehaviourRefBase, T> || std::is_base_of_v<AssetRefBase, T> ||
+                         std::is_same_v<T, ObjectRef>) {
+        v.Reference(name, value);
+    } else if constexpr (HasFields<T>) {
+        v.Record(name, [&value](FieldVisitor& inner) { value.Fields(inner); });
+    } else {
+        v.Value(name, value);
+    }
+}
+
+template <typename T>
+void Field(FieldVisitor& v, const char* name, std::vector<T>& list) {
+    size_t count = list.size();
+    v.List(
+        name, count, [&list](size_t n) { list.resize(n); },
+        [&list](size_t i, FieldVisitor& ev) { Field(ev, nullptr, list[i]); });
+}
+
+} // namespace eng

@@ -1,0 +1,63 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+struct LogState {
+    bool echo = false;
+    std::vector<LogLine> lines;
+    LogCapture* capture = nullptr;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+constexpr size_t kMaxKeptLines = 4096;
+} // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    LogLine line{level, std::string(text)};
+    if (s.echo) {
+        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", line.text.c_str());
+    }
+    if (s.capture) s.capture->_lines.push_back(line);
+    if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
+    s.lines.push_back(std::move(line));
+}
+
+void Log::SetEchoToStderr(bool on) { State().echo = on; }
+
+std::vector<LogLine> Log::TakeLines() {
+    std::vector<LogLine> out;
+    out.swap(State().lines);
+    return out;
+}
+
+const std::vector<LogLine>& Log::Lines() { return State().lines; }
+void Log::ClearLines() { State().lines.clear(); }
+
+LogCapture::LogCapture() : _previous(State().capture) { State().capture = this; }
+LogCapture::~LogCapture() { State().capture = _previous; }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+    int n = 0;
+    for (const auto& l : _lines)
+        if (l.level == level && l.text == text) ++n;
+    return n;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (const auto& l : _lines)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace eng

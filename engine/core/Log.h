@@ -1,0 +1,59 @@
+// The engine's log: information and error lines. The apps send it to stderr; tests capture it.
+// It is the one process-wide service of the engine, because every layer (properties, events,
+// singletons) reports through it and none of them holds a runtime.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    /// Writes an information line.
+    static void Info(std::string_view text);
+    /// Writes an error line.
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Every line also goes to stderr while this is on (the apps turn it on).
+    static void SetEchoToStderr(bool on);
+    /// Lines kept since the last `TakeLines` (bounded, oldest dropped first).
+    static std::vector<LogLine> TakeLines();
+    /// Lines kept so far, without taking them.
+    static const std::vector<LogLine>& Lines();
+    static void ClearLines();
+};
+
+/// Collects log lines for the duration of a scope; tests use it to assert on what was logged.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return _lines; }
+    /// Number of lines at `level` whose text equals `text`.
+    int Count(LogLevel level, std::string_view text) const;
+    /// Whether any line contains `fragment`.
+    bool Contains(std::string_view fragment) const;
+
+private:
+    friend class Log;
+    std::vector<LogLine> _lines;
+    LogCapture* _previous = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,52 @@
+#include "engine/core/Object.h"
+
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+namespace {
+// Tags are few and long-lived; every object points into this pool instead of owning a copy.
+const std::string* InternTag(std::string_view tag) {
+    static std::unordered_set<std::string> pool;
+    return &*pool.emplace(tag).first;
+}
+} // namespace
+
+Object::Object(Scene& scene, ObjectId id, std::string name)
+    : _scene(&scene), _id(id), _name(std::move(name)), _tag(InternTag("Untagged")), _transform(*this) {}
+
+Object::~Object() = default;
+
+void Object::SetTag(std::string_view tag) { _tag = InternTag(tag); }
+
+void Object::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    const Transform* p = _transform.parent();
+    const bool parentActive = p ? p->object().activeInHierarchy() : true;
+    _scene->RefreshActive(*this, parentActive);
+}
+
+Behaviour& Object::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
+    behaviour->_object = this;
+    Behaviour& b = *behaviour;
+    _behaviours.push_back(std::move(behaviour));
+    _scene->OnBehaviourAttached(b);
+    return b;
+}
+
+ObjectRef::ObjectRef(Object* object) {
+    if (object) {
+        _scene = &object->scene();
+        _id = object->id();
+    }
+}
+
+Object* ObjectRef::Get() const { return _scene ? _scene->Get(_id) : nullptr; }
+
+Behaviour* BehaviourRefBase::GetBase() const { return _object.Get() ? _ptr : nullptr; }
+
+} // namespace eng

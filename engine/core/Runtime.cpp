@@ -1,0 +1,72 @@
+#include "engine/core/Runtime.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+Runtime*& CurrentSlot() {
+    static Runtime* current = nullptr;
+    return current;
+}
+
+const char* StageName(FrameStage s) {
+    switch (s) {
+    case FrameStage::PlatformInput: return "platform input";
+    case FrameStage::PointerEvents: return "pointer events";
+    case FrameStage::Contacts: return "contacts";
+    case FrameStage::Behaviours: return "behaviours";
+    case FrameStage::Carts: return "carts";
+    case FrameStage::Tweens: return "tweens";
+    case FrameStage::CameraRig: return "camera rig";
+    case FrameStage::EndOfFrame: return "end of frame";
+    case FrameStage::Render: return "render";
+    case FrameStage::Count: break;
+    }
+    return "?";
+}
+} // namespace
+
+Runtime::Runtime(std::uint64_t seed) : _random(seed), _previous(CurrentSlot()) {
+    CurrentSlot() = this;
+    _scene = std::make_unique<Scene>(*this);
+    SetStage(FrameStage::Behaviours, [this] { _scene->RunStartsAndUpdates(); });
+    SetStage(FrameStage::EndOfFrame, [this] { _scene->FlushDestroyed(); });
+}
+
+Runtime::~Runtime() {
+    _scene.reset();
+    if (CurrentSlot() == this) CurrentSlot() = _previous;
+}
+
+Runtime* Runtime::Current() { return CurrentSlot(); }
+
+void Runtime::SetStage(FrameStage stage, std::function<void()> work) {
+    auto& list = _stages[static_cast<size_t>(stage)];
+    list.clear();
+    list.push_back(std::move(work));
+}
+
+void Runtime::AddStageWork(FrameStage stage, std::function<void()> work) {
+    _stages[static_cast<size_t>(stage)].push_back(std::move(work));
+}
+
+void Runtime::Frame(float realSeconds) {
+    _time.Advance(_fixedStep > 0.0f ? _fixedStep : realSeconds);
+    for (size_t i = 0; i < _stages.size(); ++i) {
+        for (auto& work : _stages[i]) {
+            // Each system guards its own callbacks; this catches faults of a system itself.
+            try {
+                work();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("frame stage ") + StageName(static_cast<FrameStage>(i)) + " failed: " + e.what());
+            }
+        }
+    }
+    ++_time.frameCount;
+}
+
+} // namespace eng

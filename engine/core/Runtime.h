@@ -1,0 +1,82 @@
+// The runtime the game runs in: the scene, time, random numbers, behaviour types, the engine's
+// services, and the frame with its fixed order of stages. The same frame runs on every platform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+
+/// The stages of one frame, in the order they run.
+enum class FrameStage {
+    PlatformInput, ///< the platform hands over its queued input events
+    PointerEvents, ///< picking and press / drag / release / click / enter / exit delivery
+    Contacts,      ///< trigger contacts that began since the last frame
+    Behaviours,    ///< Start for new behaviours, then Update (built in)
+    Carts,         ///< path carts move their objects
+    Tweens,        ///< tweens, sequences and delayed calls
+    CameraRig,     ///< camera rigs, their final stage last
+    EndOfFrame,    ///< deferred destruction (built in)
+    Render,        ///< drawing (none in the simulator)
+    Count
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime the game code runs in (the most recently created one still alive).
+    static Runtime* Current();
+
+    Scene& scene() { return *_scene; }
+    Time& time() { return _time; }
+    Random& random() { return _random; }
+    TypeRegistry& types() { return _types; }
+
+    /// Registers an engine service (not owned) under its type; nullptr removes it.
+    template <typename T>
+    void SetService(T* service) {
+        _services[std::type_index(typeid(T))] = service;
+    }
+    /// The service of type T, or nullptr.
+    template <typename T>
+    T* Service() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// Installs the work of a stage (replacing what was there). The built-in stages can be
+    /// extended with `AddStageWork`.
+    void SetStage(FrameStage stage, std::function<void()> work);
+    void AddStageWork(FrameStage stage, std::function<void()> work);
+
+    /// Runs one frame of `realSeconds` (the fixed step when one is set).
+    void Frame(float realSeconds);
+    /// With a positive step every frame lasts exactly that long, whatever the caller passes.
+    void SetFixedStep(float seconds) { _fixedStep = seconds; }
+    float fixedStep() const { return _fixedStep; }
+
+private:
+    Time _time;
+    Random _random;
+    TypeRegistry _types;
+    std::unique_ptr<Scene> _scene;
+    std::unordered_map<std::type_index, void*> _services;
+    std::array<std::vector<std::function<void()>>, static_cast<size_t>(FrameStage::Count)> _stages;
+    float _fixedStep = 0.0f;
+    Runtime* _previous = nullptr;
+};
+
+} // namespace eng

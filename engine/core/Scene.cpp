@@ -1,0 +1,438 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/FieldCopier.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace eng {
+
+Scene::Scene(Runtime& runtime) : _runtime(&runtime) {
+    _slots.reserve(1024);
+}
+
+Scene::~Scene() {
+    // Tear down without callbacks: the runtime is going away, nothing may run any more.
+    _startQueue.clear();
+    _updating.clear();
+    _byType.clear();
+    _changedWatched.clear();
+    _roots.clear();
+    for (auto& slot : _slots) slot.object.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+Object& Scene::Allocate(std::string name) {
+    std::uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    Slot& slot = _slots[index];
+    if (++slot.generation == 0) slot.generation = 1;
+    slot.object = std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(name));
+    ++_liveCount;
+    return *slot.object;
+}
+
+Object* Scene::Get(ObjectId id) const {
+    if (id.generation == 0 || id.index >= _slots.size()) return nullptr;
+    const Slot& slot = _slots[id.index];
+    return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+Object& Scene::Create(std::string name, Transform* parent) {
+    Object& o = CreateDetached(std::move(name));
+    if (parent) {
+        o.transform().SetParent(parent, false);
+    } else {
+        _roots.push_back(&o.transform());
+    }
+    GoLive(o);
+    return o;
+}
+
+Object& Scene::CreateDetached(std::string name) { return Allocate(std::move(name)); }
+
+void Scene::GoLive(Object& top) {
+    if (top._live) return;
+    if (!top.transform().parent() && std::find(_roots.begin(), _roots.end(), &top.transform()) == _roots.end())
+        _roots.push_back(&top.transform());
+    // Mark the whole hierarchy live first, so that lookups made from Awake see all of it.
+    std::vector<Object*> order;
+    const Transform* parent = top.transform().parent();
+    const bool parentActive = parent ? parent->object()._live && parent->object().activeInHierarchy() : true;
+    std::vector<std::pair<Object*, bool>> stack{{&top, parentActive}};
+    while (!stack.empty()) {
+        auto [o, pa] = stack.back();
+        stack.pop_back();
+        o->_live = true;
+        o->_activeInHierarchy = pa && o->_activeSelf;
+        order.push_back(o);
+        const auto& ch = o->transform().children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({&(*it)->object(), o->_activeInHierarchy});
+    }
+    const ObjectId topId = top.id();
+    for (Object* o : order) {
+        if (!Get(topId)) return; // destroyed by a callback
+        if (!o->_activeInHierarchy) continue;
+        for (size_t i = 0; i < o->_behaviours.size(); ++i) ActivateBehaviour(*o->_behaviours[i]);
+    }
+}
+
+void Scene::Destroy(Object& object) {
+    if (object._pendingDestroy) return;
+    object._pendingDestroy = true;
+    _destroyQueue.push_back(object.id());
+}
+
+void Scene::FlushDestroyed() {
+    // Destruction callbacks may queue more; those go at the next frame's end.
+    std::vector<ObjectId> queue;
+    queue.swap(_destroyQueue);
+    for (ObjectId id : queue)
+        if (Object* o = Get(id)) DestroyImmediate(*o);
+}
+
+void Scene::DestroyImmediate(Object& object) {
+    const ObjectId id = object.id();
+    DestroyTree(object); // callbacks first, while everything still exists
+    Object* o = Get(id);
+    if (!o) return;
+    if (Transform* p = o->transform().parent()) {
+        std::erase(p->_children, &o->transform());
+    } else {
+        std::erase(_roots, &o->transform());
+    }
+    o->transform()._parent = nullptr;
+    Release(*o);
+}
+
+void Scene::DestroyTree(Object& object) {
+    const ObjectId id = object.id();
+    for (size_t i = 0; i < object._behaviours.size(); ++i) {
+        Behaviour& b = *object._behaviours[i];
+        if (b._destroyed) continue;
+        if (object._live) {
+            DeactivateBehaviour(b);
+            if (b._awake) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+        }
+        b._destroyed = true;
+        if (!Get(id)) return;
+    }
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* c : children) {
+        Object& child = c->object();
+        DestroyTree(child);
+    }
+}
+
+void Scene::Release(Object& object) {
+    // Children first; the slot table keeps their ids from resolving once freed.
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* c : children) Release(c->object());
+    for (auto& b : object._behaviours) {
+        RemoveUpdating(*b);
+        Unindex(*b);
+    }
+    if (object.transform()._queued) std::erase(_changedWatched, &object.transform());
+    const ObjectId id = object.id();
+    _slots[id.index].object.reset();
+    _free.push_back(id.index);
+    --_liveCount;
+}
+
+Object& Scene::templateRoot() {
+    if (!_templateRoot || !Get(_templateRoot->id())) {
+        Object& root = Create("templates");
+        root.SetActive(false);
+        _templateRoot = &root;
+    }
+    return *_templateRoot;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and the behaviour lifecycle
+
+void Scene::RefreshActive(Object& object, bool parentActive) {
+    const bool active = parentActive && object._activeSelf;
+    if (active == object._activeInHierarchy) return;
+    object._activeInHierarchy = active;
+    if (object._live) {
+        const ObjectId id = object.id();
+        for (size_t i = 0; i < object._behaviours.size(); ++i) {
+            if (active) {
+                ActivateBehaviour(*object._behaviours[i]);
+            } else {
+                DeactivateBehaviour(*object._behaviours[i]);
+            }
+            if (!Get(id)) return;
+        }
+        // A callback may have flipped this object again; the children follow what holds now.
+        if (object._activeInHierarchy != active) return;
+    }
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* c : children) RefreshActive(c->object(), active);
+}
+
+void Scene::ActivateBehaviour(Behaviour& b) {
+    Object& o = b.object();
+    const ObjectId id = o.id();
+    if (!b._awake) {
+        b._awake = true;
+        Guard(b, "Awake", [&b] { b.Awake(); });
+        if (!Get(id)) return;
+    }
+    if (b._enabled && !b._enableCalled && o._activeInHierarchy && !b._destroyed) {
+        b._enableCalled = true;
+        Guard(b, "OnEnable", [&b] { b.OnEnable(); });
+        if (!Get(id) || !b._enableCalled) return;
+        if (!b._started) {
+            if (!b._startQueued) {
+                b._startQueued = true;
+                _startQueue.push_back(&b);
+            }
+        } else {
+            AddUpdating(b);
+        }
+    }
+}
+
+void Scene::DeactivateBehaviour(Behaviour& b) {
+    if (!b._enableCalled) return;
+    b._enableCalled = false;
+    RemoveUpdating(b);
+    Guard(b, "OnDisable", [&b] { b.OnDisable(); });
+}
+
+void Scene::OnBehaviourAttached(Behaviour& b) {
+    Index(b);
+    if (b.object()._live && b.object()._activeInHierarchy) ActivateBehaviour(b);
+}
+
+void Scene::OnBehaviourEnabledChanged(Behaviour& b) {
+    if (!b.object()._live || b._destroyed) return;
+    if (b._enabled && b.object()._activeInHierarchy) {
+        ActivateBehaviour(b);
+    } else {
+        DeactivateBehaviour(b);
+    }
+}
+
+void Scene::AddUpdating(Behaviour& b) {
+    if (!b._updates || b._updateSlot >= 0) return;
+    b._updateSlot = static_cast<std::int32_t>(_updating.size());
+    _updating.push_back(&b);
+}
+
+void Scene::RemoveUpdating(Behaviour& b) {
+    if (b._updateSlot < 0) return;
+    _updating[static_cast<size_t>(b._updateSlot)] = nullptr; // compacted after the update pass
+    b._updateSlot = -1;
+}
+
+void Scene::RunStarts() {
+    // Starts may create objects that queue further starts; they run in the same pass.
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Behaviour* b = _startQueue[i];
+        if (!b) continue;
+        _startQueue[i] = nullptr;
+        b->_startQueued = false;
+        if (b->_destroyed || !b->_enableCalled || b->_started) continue;
+        b->_started = true;
+        const ObjectId id = b->object().id();
+        Guard(*b, "Start", [b] { b->Start(); });
+        if (Get(id) && b->_enableCalled && !b->_destroyed) AddUpdating(*b);
+    }
+    _startQueue.clear();
+}
+
+void Scene::RunStartsAndUpdates() {
+    RunStarts();
+    _inUpdate = true;
+    // Behaviours that start during the pass get their first update next frame.
+    const size_t n = _updating.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = _updating[i];
+        if (!b) continue;
+        Guard(*b, "Update", [b] { b->Update(); });
+        if (!b->_updates && _updating[i] == b) RemoveUpdating(*b);
+    }
+    _inUpdate = false;
+    // Compact, keeping the order and fixing the slots.
+    size_t w = 0;
+    for (size_t r = 0; r < _updating.size(); ++r) {
+        Behaviour* b = _updating[r];
+        if (!b) continue;
+        b->_updateSlot = static_cast<std::int32_t>(w);
+        _updating[w++] = b;
+    }
+    _updating.resize(w);
+}
+
+void Scene::Guard(Behaviour& b, const char* callback, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        const Object* o = b._object;
+        Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "' failed: " + e.what());
+    } catch (...) {
+        const Object* o = b._object;
+        Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) +
+                   "' failed: unknown exception");
+    }
+}
+
+void Scene::Index(Behaviour& b) {
+    auto& list = _byType[std::type_index(typeid(b))];
+    b._typeSlot = static_cast<std::int32_t>(list.size());
+    list.push_back(&b);
+}
+
+void Scene::Unindex(Behaviour& b) {
+    if (b._typeSlot < 0) return;
+    auto it = _byType.find(std::type_index(typeid(b)));
+    if (it == _byType.end()) return;
+    auto& list = it->second;
+    const auto slot = static_cast<size_t>(b._typeSlot);
+    list[slot] = list.back();
+    list[slot]->_typeSlot = static_cast<std::int32_t>(slot);
+    list.pop_back();
+    b._typeSlot = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy notifications
+
+void Scene::OnParentChanged(Transform& t, Transform* oldParent) {
+    if (!oldParent && t.parent()) std::erase(_roots, &t);
+    if (oldParent && !t.parent()) _roots.push_back(&t);
+    Object& o = t.object();
+    if (!o._live) return;
+    const Transform* p = t.parent();
+    if (p && !p->object()._live) return;
+    RefreshActive(o, p ? p->object().activeInHierarchy() : true);
+}
+
+void Scene::QueueChanged(Transform& t) {
+    t._queued = true;
+    _changedWatched.push_back(&t);
+}
+
+void Scene::TakeChangedWatched(std::vector<Transform*>& out) {
+    for (Transform* t : _changedWatched) t->_queued = false;
+    out.insert(out.end(), _changedWatched.begin(), _changedWatched.end());
+    _changedWatched.clear();
+}
+
+void Scene::SetWatched(Transform& t, bool watched) {
+    t._watched = watched;
+    if (watched && !t._queued) QueueChanged(t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+Object* Scene::FindWithTag(std::string_view tag) const {
+    for (const Slot& s : _slots)
+        if (s.object && s.object->_live && s.object->_activeInHierarchy && s.object->CompareTag(tag))
+            return s.object.get();
+    return nullptr;
+}
+
+std::vector<Object*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const Slot& s : _slots)
+        if (s.object && s.object->_live && s.object->_activeInHierarchy && s.object->CompareTag(tag))
+            out.push_back(s.object.get());
+    return out;
+}
+
+Object* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Transform* r : _roots) {
+        Object& o = r->object();
+        if (o.name() != first || !o._live || !o._activeInHierarchy) continue;
+        if (slash == std::string_view::npos) return &o;
+        if (Transform* t = r->Find(path.substr(slash + 1))) return &t->object();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies of templates
+
+Object& Scene::CloneTree(const Object& source, std::vector<std::pair<const Object*, Object*>>& map) {
+    Object& copy = CreateDetached(source.name());
+    copy._tag = source._tag;
+    copy._activeSelf = source._activeSelf;
+    const Transform& st = source.transform();
+    copy.transform().SetLocalPose(st.localPosition(), st.localRotation(), st.localScale());
+    map.emplace_back(&source, &copy);
+    for (const Transform* c : st.children()) {
+        Object& child = CloneTree(c->object(), map);
+        child.transform()._parent = &copy.transform();
+        copy.transform()._children.push_back(&child.transform());
+    }
+    return copy;
+}
+
+Object& Scene::Instantiate(const Object& original, Transform* parent) {
+    std::vector<std::pair<const Object*, Object*>> map;
+    Object& root = CloneTree(original, map);
+    // Behaviours after all objects exist, so references inside the hierarchy can be remapped.
+    std::unordered_map<const Object*, Object*> index;
+    if (map.size() > 8) index.insert(map.begin(), map.end());
+    auto remap = [&map, &index](const Object* o) -> Object* {
+        if (!index.empty()) {
+            auto it = index.find(o);
+            return it == index.end() ? nullptr : it->second;
+        }
+        for (const auto& [from, to] : map)
+            if (from == o) return to;
+        return nullptr;
+    };
+    const TypeRegistry& types = _runtime->types();
+    try {
+        for (const auto& [from, to] : map) {
+            for (const auto& b : from->_behaviours) {
+                std::unique_ptr<Behaviour> clone = types.CreateLike(*b);
+                clone->_enabled = b->_enabled;
+                clone->_object = to;
+                to->_behaviours.push_back(std::move(clone));
+                Index(*to->_behaviours.back());
+            }
+        }
+        for (const auto& [from, to] : map)
+            for (size_t i = 0; i < from->_behaviours.size(); ++i)
+                CopyFields(*from->_behaviours[i], *to->_behaviours[i], remap);
+    } catch (...) {
+        DestroyImmediate(root); // nothing half-built stays behind
+        throw;
+    }
+    if (parent) {
+        root.transform()._parent = parent;
+        parent->_children.push_back(&root.transform());
+        root.transform().Changed();
+    }
+    if (!parent || parent->object()._live) GoLive(root);
+    return root;
+}
+
+Object& Scene::Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    Object& o = Instantiate(original, parent);
+    o.transform().SetPosition(position);
+    o.transform().SetRotation(rotation);
+    return o;
+}
+
+} // namespace eng

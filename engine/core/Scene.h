@@ -1,0 +1,149 @@
+// The scene: owns every object (in a generation-checked slot table), runs the behaviours'
+// lifecycle, copies templates, and answers the lookups that behaviours make (by tag, by type).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class Runtime;
+class TypeRegistry;
+
+class Scene {
+public:
+    explicit Scene(Runtime& runtime);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Runtime& runtime() const { return *_runtime; }
+
+    // ---- Objects ----
+    /// Creates an active object (under `parent`, keeping local values; top level when null).
+    Object& Create(std::string name, Transform* parent = nullptr);
+    /// The object with `id`, or nullptr when it was destroyed.
+    Object* Get(ObjectId id) const;
+    /// Destroys the object and everything below it at once.
+    void DestroyImmediate(Object& object);
+    /// Destroys the object and everything below it at the end of the frame; until then they
+    /// stay where they are and still count as children.
+    void Destroy(Object& object);
+    /// Runs the destructions queued with `Destroy` (the frame's end-of-frame step).
+    void FlushDestroyed();
+    /// Number of live objects, templates included.
+    size_t objectCount() const { return _liveCount; }
+    const std::vector<Transform*>& roots() const { return _roots; }
+
+    // ---- Templates ----
+    /// Copies `original` with its whole hierarchy and behaviours: references inside the copied
+    /// hierarchy point to the copies, references outside are kept. With a parent the copy keeps
+    /// the original's local values relative to it.
+    Object& Instantiate(const Object& original, Transform* parent = nullptr);
+    /// Copies and then places the copy at a world position and rotation.
+    Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
+    /// The inactive holder of loaded templates: objects below it are never woken or updated.
+    Object& templateRoot();
+
+    // ---- Lookups in the running scene (active objects only) ----
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    /// Finds a top-level object by name, or a descendant by a path "Root/Child/…".
+    Object* Find(std::string_view path) const;
+    template <typename T>
+    T* FindObjectOfType() const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const;
+
+    // ---- Building in stages (loaders) ----
+    /// Creates an object that is not yet part of the running scene: nothing is woken until
+    /// `GoLive` is called on its top.
+    Object& CreateDetached(std::string name);
+    /// Wakes a detached hierarchy built with `CreateDetached` (its top must have been placed).
+    void GoLive(Object& top);
+
+    // ---- Frame stages ----
+    /// Runs Start for every behaviour waiting for it, then Update for every updating behaviour.
+    void RunStartsAndUpdates();
+    /// Runs `Start` of behaviours waiting for it (also done at the beginning of the update stage).
+    void RunStarts();
+    size_t updatingCount() const { return _updating.size(); }
+
+    /// Transforms marked as watched whose world pose changed since the last call (each once).
+    void TakeChangedWatched(std::vector<Transform*>& out);
+    /// Starts or stops reporting world pose changes of `t` through `TakeChangedWatched`.
+    void SetWatched(Transform& t, bool watched);
+
+    /// Calls `fn` for `b`, catching and logging whatever it throws (the failure boundary).
+    void Guard(Behaviour& b, const char* callback, const std::function<void()>& fn);
+
+private:
+    friend class Object;
+    friend class Transform;
+    friend class Behaviour;
+
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 0;
+    };
+
+    Object& Allocate(std::string name);
+    void Release(Object& object);
+    void DestroyTree(Object& object);
+    void RefreshActive(Object& object, bool parentActive);
+    void ActivateBehaviour(Behaviour& b);
+    void DeactivateBehaviour(Behaviour& b);
+    void OnBehaviourAttached(Behaviour& b);
+    void OnBehaviourEnabledChanged(Behaviour& b);
+    void AddUpdating(Behaviour& b);
+    void RemoveUpdating(Behaviour& b);
+    void OnParentChanged(Transform& t, Transform* oldParent);
+    void QueueChanged(Transform& t);
+    void Index(Behaviour& b);
+    void Unindex(Behaviour& b);
+    Object& CloneTree(const Object& source, std::vector<std::pair<const Object*, Object*>>& map);
+
+    Runtime* _runtime;
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _free;
+    size_t _liveCount = 0;
+    std::vector<Transform*> _roots;
+    std::vector<ObjectId> _destroyQueue;
+    std::vector<Behaviour*> _startQueue;
+    std::vector<Behaviour*> _updating;
+    std::vector<Transform*> _changedWatched;
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
+    Object* _templateRoot = nullptr;
+    bool _inUpdate = false;
+};
+
+template <typename T>
+T* Scene::FindObjectOfType() const {
+    for (const auto& [type, list] : _byType) {
+        if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+        for (Behaviour* b : list)
+            if (b->object()._live && b->object().activeInHierarchy()) return static_cast<T*>(dynamic_cast<T*>(b));
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& [type, list] : _byType) {
+        if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+        for (Behaviour* b : list)
+            if (b->object()._live && b->object().activeInHierarchy()) out.push_back(dynamic_cast<T*>(b));
+    }
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace {
+
+TEST(EventTest, ListenersRunInSubscriptionOrderAndRemoveByIdOrKey) {
+    eng::Event<int> e;
+    std::vector<std::string> calls;
+    int keyA = 0, keyB = 0;
+    e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); }, &keyA);
+    const auto idB = e.Add([&](int v) { calls.push_back("b" + std::to_string(v)); }, &keyB);
+    e.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    e.Invoke(1);
+    EXPECT_TRUE(e.Remove(idB));
+    EXPECT_TRUE(e.Remove(&keyA));
+    EXPECT_FALSE(e.Remove(&keyA));
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "c2"}));
+}
+
+TEST(EventTest, AddingAndRemovingDuringDispatchIsSafe) {
+    eng::Event<> e;
+    std::vector<std::string> calls;
+    eng::ListenerId second = 0;
+    e.Add([&] {
+        calls.push_back("first");
+        e.Remove(second); // not called later in this dispatch
+        e.Add([&] { calls.push_back("added"); });
+    });
+    second = e.Add([&] { calls.push_back("second"); });
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "added"}));
+}
+
+TEST(EventTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
+    eng::Event<> e;
+    int after = 0;
+    e.Add([] { throw std::runtime_error("bad listener"); });
+    e.Add([&] { ++after; });
+    eng::LogCapture log;
+    e.Invoke();
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(log.Contains("bad listener"));
+}
+
+} // namespace
