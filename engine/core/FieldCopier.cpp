@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 
 // The source's fields, in declaration order; the destination walks the same list.
-using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, ObjectRef*,
+using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, AnimationCurve*, ObjectRef*,
                                BehaviourRefBase*, AssetRefBase*, size_t>;
 
 class Collector final : public FieldVisitor {
@@ -26,6 +26,7 @@ public:
     void Value(const char*, Vec3& v) override { slots.emplace_back(&v); }
     void Value(const char*, Vec4& v) override { slots.emplace_back(&v); }
     void Value(const char*, Color& v) override { slots.emplace_back(&v); }
+    void Value(const char*, AnimationCurve& v) override { slots.emplace_back(&v); }
     void Enum(const char*, std::int32_t& v, const std::vector<std::string_view>&) override { slots.emplace_back(&v); }
     void Reference(const char*, ObjectRef& r) override { slots.emplace_back(&r); }
     void Reference(const char*, BehaviourRefBase& r) override { slots.emplace_back(&r); }
@@ -50,6 +51,7 @@ public:
     void Value(const char*, Vec3& v) override { v = *Next<Vec3*>(); }
     void Value(const char*, Vec4& v) override { v = *Next<Vec4*>(); }
     void Value(const char*, Color& v) override { v = *Next<Color*>(); }
+    void Value(const char*, AnimationCurve& v) override { v = *Next<AnimationCurve*>(); }
     void Enum(const char*, std::int32_t& v, const std::vector<std::string_view>&) override {
         v = *Next<std::int32_t*>();
     }

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Refs.h"
 #include "engine/math/Math.h"
@@ -30,6 +31,7 @@ public:
     virtual void Value(const char* name, Vec3& v) = 0;
     virtual void Value(const char* name, Vec4& v) = 0;
     virtual void Value(const char* name, Color& v) = 0;
+    virtual void Value(const char* name, AnimationCurve& v) = 0;
     /// An enumeration stored as its integer; `names[i]` is the member name of value `i`
     /// where the enumeration's values are 0, 1, 2, ... (names may be empty).
     virtual void Enum(const char* name, std::int32_t& v, const std::vector<std::string_view>& names) = 0;

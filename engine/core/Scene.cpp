@@ -386,7 +386,7 @@ Object& Scene::CloneTree(const Object& source, std::vector<std::pair<const Objec
     return copy;
 }
 
-Object& Scene::Instantiate(const Object& original, Transform* parent) {
+Object& Scene::CopyHierarchy(const Object& original) {
     std::vector<std::pair<const Object*, Object*>> map;
     Object& root = CloneTree(original, map);
     // Behaviours after all objects exist, so references inside the hierarchy can be remapped.
@@ -419,6 +419,13 @@ Object& Scene::Instantiate(const Object& original, Transform* parent) {
         DestroyImmediate(root); // nothing half-built stays behind
         throw;
     }
+    return root;
+}
+
+Object& Scene::InstantiateDetached(const Object& original) { return CopyHierarchy(original); }
+
+Object& Scene::Instantiate(const Object& original, Transform* parent) {
+    Object& root = CopyHierarchy(original);
     if (parent) {
         root.transform()._parent = parent;
         parent->_children.push_back(&root.transform());

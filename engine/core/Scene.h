@@ -50,6 +50,9 @@ public:
     /// Copies and then places the copy at a world position and rotation.
     Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
                         Transform* parent = nullptr);
+    /// A copy that is not yet part of the running scene (for loaders): nothing wakes until
+    /// `GoLive` is called on its top or on an ancestor.
+    Object& InstantiateDetached(const Object& original);
     /// The inactive holder of loaded templates: objects below it are never woken or updated.
     Object& templateRoot();
 
@@ -110,6 +113,7 @@ private:
     void Index(Behaviour& b);
     void Unindex(Behaviour& b);
     Object& CloneTree(const Object& source, std::vector<std::pair<const Object*, Object*>>& map);
+    Object& CopyHierarchy(const Object& original);
 
     Runtime* _runtime;
     std::vector<Slot> _slots;

@@ -1,0 +1,60 @@
+// Assets by name: the designer's files below one assets folder. Names are plain names, never
+// paths: a name with a path separator or ".." is refused, so nothing outside the folder is read.
+// Loaded assets are cached per kind and name and shared by everything that refers to them.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Asset.h"
+
+namespace eng {
+
+/// A failure to find, read or understand an asset; the message names the file.
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AssetStore {
+public:
+    /// Builds an asset of one kind from its JSON file.
+    using Loader = std::function<std::shared_ptr<Asset>(const nlohmann::json& data, const std::string& name,
+                                                        AssetStore& store)>;
+
+    explicit AssetStore(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return _root; }
+
+    /// Throws std::invalid_argument unless `name` is a plain asset name.
+    static void CheckName(std::string_view name);
+
+    /// The file of asset `name` of `kind` ("" for the top folder) with extension `ext`.
+    std::filesystem::path PathOf(std::string_view kind, std::string_view name, std::string_view ext = ".json") const;
+    /// Reads and parses a JSON asset; AssetError naming the file when missing or malformed.
+    nlohmann::json ReadJson(std::string_view kind, std::string_view name) const;
+    /// Reads a file's bytes; AssetError naming the file when missing.
+    std::string ReadText(std::string_view kind, std::string_view name, std::string_view ext) const;
+
+    /// Registers how assets of `kind` are built from their JSON.
+    void RegisterLoader(std::string kind, Loader loader);
+    /// The asset `name` of `kind`, loaded on first request and cached; AssetError on failure.
+    std::shared_ptr<Asset> Load(const std::string& kind, const std::string& name);
+    /// Adds an asset made in code (a generated texture, say) to the cache.
+    void Put(const std::string& kind, std::shared_ptr<Asset> asset);
+    /// The cached asset, or nullptr.
+    std::shared_ptr<Asset> Find(const std::string& kind, const std::string& name) const;
+
+private:
+    std::filesystem::path _root;
+    std::map<std::string, Loader> _loaders;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> _cache;
+};
+
+} // namespace eng

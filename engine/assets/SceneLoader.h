@@ -1,0 +1,54 @@
+// Loads the designer's scene and template files (JSON) into the scene. A file describes
+// objects with their tags, active flags, transforms, children and behaviours with their fields;
+// fields may refer to objects of the same file (by path), to templates and to assets (by name).
+// A faulty file fails as a whole with an error naming the file, the object and the field, and
+// leaves nothing half-built behind.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Fields.h"
+
+namespace eng {
+
+class Object;
+class Scene;
+
+/// A scene or template file that cannot be loaded; the message names file, object and field.
+class SceneFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SceneLoader {
+public:
+    SceneLoader(Scene& scene, AssetStore& assets);
+
+    /// Loads `scenes/<name>.json` into the running scene and wakes it; returns its top objects.
+    std::vector<Object*> LoadScene(const std::string& name);
+    /// The template `templates/<name>.json`, loaded once and kept asleep below the scene's
+    /// template holder.
+    Object& Template(const std::string& name);
+    /// Reads a record's fields from JSON (configuration assets): templates and assets resolve,
+    /// object paths are not allowed. `where` names the source in errors.
+    void ReadRecord(const nlohmann::json& data, const std::function<void(FieldVisitor&)>& fields,
+                    const std::string& where);
+
+private:
+    struct FileContext;
+    Object& BuildObject(FileContext& file, const nlohmann::json& node, Object* parent, const std::string& path);
+    void ResolvePending(FileContext& file);
+
+    Scene& _scene;
+    AssetStore& _assets;
+    std::map<std::string, ObjectRef> _templates;
+    std::vector<std::string> _loading; ///< template names being loaded, to refuse cycles
+};
+
+} // namespace eng

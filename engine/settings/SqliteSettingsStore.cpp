@@ -1,0 +1,346 @@
+#include "engine/settings/SqliteSettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <system_error>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file itself is unusable (not a database, corrupt, or some other program's layout): the
+// caller moves it aside and starts over. Every other failure is a std::runtime_error.
+class BadFile : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool IsBadFileCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (code " + std::to_string(rc) + ")";
+}
+
+[[noreturn]] void Throw(sqlite3* db, int rc, const std::string& path, const char* action) {
+    std::string message = "settings store " + path + ": " + action + " failed: " + Describe(db, rc);
+    if (IsBadFileCode(rc)) throw BadFile(message);
+    throw std::runtime_error(message);
+}
+
+// Keys and values are only ever bound as parameters; none of them becomes SQL text.
+// SQLITE_STATIC is safe because every statement is reset and its bindings cleared before the
+// calling method returns, while the caller's string is still alive.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Puts a statement back to its initial state on every path out of the method that used it, so no
+// read transaction stays open (an open one would stall WAL checkpoints and keep the WAL growing).
+struct StatementUse {
+    sqlite3_stmt* stmt;
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+// Turns one stored value into a setting; values of other storage classes or out of the 32-bit
+// ranges (only a hand-edited file has them) read as absent instead of being truncated.
+std::optional<SettingValue> ColumnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return SettingValue(static_cast<std::int32_t>(v));
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return std::nullopt;
+        return SettingValue(static_cast<float>(v));
+    }
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        return SettingValue(text != nullptr ? std::string(text, static_cast<size_t>(size)) : std::string());
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string AsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string candidate = base;
+    // Never overwrite an earlier bad file: two in the same second get a counter.
+    for (int n = 1; fs::exists(candidate) || fs::exists(candidate + "-wal") ||
+                    fs::exists(candidate + "-shm") || fs::exists(candidate + "-journal");
+         ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+// Renames the bad file and its WAL companions; returns the new name of the main file.
+std::string MoveAside(const std::string& path) {
+    const std::string aside = AsideName(path);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string from = path + suffix;
+        std::error_code ec;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, aside + suffix, ec);
+        if (ec)
+            throw std::runtime_error("settings store " + path + ": cannot move the unusable file " + from +
+                                     " aside: " + ec.message());
+    }
+    return aside;
+}
+
+} // namespace
+
+struct SqliteSettingsStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        sqlite3_finalize(select);
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(all);
+        sqlite3_close_v2(db);
+    }
+};
+
+namespace {
+
+// Runs a statement that needs no parameters and returns its first column of its first row (empty
+// when it yields none).
+std::string RunPragma(sqlite3* db, const std::string& path, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) Throw(db, rc, path, sql);
+    std::string first;
+    bool haveRow = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!haveRow) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            first = text != nullptr ? text : "";
+            haveRow = true;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) Throw(db, rc, path, sql);
+    return first;
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& path, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    // Persistent: these statements live as long as the store and are reused for every call.
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc == SQLITE_OK) return stmt;
+    if (IsBadFileCode(rc)) Throw(db, rc, path, "preparing statements");
+    // The file is a sound database, but its settings table is not ours.
+    throw BadFile("settings store " + path + ": the file has another layout: " + Describe(db, rc));
+}
+
+} // namespace
+
+void SqliteSettingsStore::PrepareStatements(Connection& c, const std::string& path) {
+    c.select = Prepare(c.db, path, "SELECT value FROM settings WHERE key = ?1");
+    c.upsert = Prepare(c.db, path, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
+    c.all = Prepare(c.db, path, "SELECT key, value FROM settings ORDER BY key");
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path, Sync sync) {
+    if (path.empty()) throw std::invalid_argument("path: empty settings store path");
+
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec)
+            throw std::runtime_error("settings store " + path + ": cannot create directory " +
+                                     parent.string() + ": " + ec.message());
+    }
+
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = Connect(path, sync);
+    } catch (const BadFile& bad) {
+        const std::string aside = MoveAside(path);
+        Log::Error("settings store " + path + " is unusable and was moved to " + aside +
+                   "; starting an empty store. Reason: " + bad.what());
+        try {
+            connection = Connect(path, sync);
+        } catch (const BadFile& again) {
+            throw std::runtime_error(again.what());
+        }
+    }
+    return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(path, std::move(connection)));
+}
+
+std::unique_ptr<SqliteSettingsStore::Connection> SqliteSettingsStore::Connect(const std::string& path,
+                                                                              Sync sync) {
+    auto c = std::make_unique<Connection>();
+    int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) Throw(c->db, rc, path, "opening");
+    sqlite3_extended_result_codes(c->db, 1);
+    // A second copy of the game (or a backup tool) may hold the lock for a moment.
+    sqlite3_busy_timeout(c->db, 2000);
+    // The file lives in the user's data directory and could have been replaced by anyone: do not
+    // let a schema we did not write run triggers, views or functions.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+    // Until the file is known to be sound, closing must not checkpoint a WAL into it: a bad file
+    // is moved aside exactly as it was found.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Checked before anything is written (switching to WAL rewrites the header). The first read of
+    // the header is here too, so a file that is not a database fails here.
+    std::string check = RunPragma(c->db, path, "PRAGMA quick_check");
+    if (check != "ok") {
+        for (char& ch : check)
+            if (ch == '\n') ch = ' ';
+        throw BadFile("settings store " + path + ": quick_check reports: " + check);
+    }
+
+    // Also before anything is written: a sound database that is not a settings store (another
+    // program's file at our path) is moved aside as well, not altered.
+    const bool haveTable =
+        RunPragma(c->db, path,
+                  "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'") != "0";
+    if (!haveTable && RunPragma(c->db, path, "SELECT count(*) FROM sqlite_schema") != "0")
+        throw BadFile("settings store " + path + ": the file is a database of another program");
+    if (haveTable) PrepareStatements(*c, path);
+
+    const std::string mode = RunPragma(c->db, path, "PRAGMA journal_mode=WAL");
+    if (mode != "wal")
+        Log::Info("settings store " + path + ": WAL is not available here, using journal mode " + mode);
+
+    // In WAL mode a commit appends to the -wal file before returning; with NORMAL that append is
+    // not fsynced, but it is in the OS's file cache, so a process that is killed (crash, SIGKILL,
+    // the OS reclaiming the app) loses nothing it was told was written. Only a power cut or kernel
+    // crash can roll back the last commits, and even then the file stays consistent. FULL adds an
+    // fsync to every commit: on phone flash that is milliseconds on the frame thread for every
+    // coin earned, so it is left to callers that ask for it. Figures: bench_settings.
+    RunPragma(c->db, path, sync == Sync::Power ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+
+    if (!haveTable) {
+        // One row per key; the value column has no declared type, so SQLite keeps each value in the
+        // storage class it was bound with (integer, real or text), and that class is its kind.
+        RunPragma(c->db, path,
+                  "CREATE TABLE settings ("
+                  " key TEXT PRIMARY KEY NOT NULL,"
+                  " value NOT NULL CHECK (typeof(value) IN ('integer', 'real', 'text'))"
+                  ") WITHOUT ROWID");
+        PrepareStatements(*c, path);
+    }
+    // Sound: from now on closing folds the WAL back into the main file, as usual.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return c;
+}
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path, std::unique_ptr<Connection> connection)
+    : _path(std::move(path)), _db(std::move(connection)) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() = default;
+
+void SqliteSettingsStore::Fail(const char* action) const {
+    const int rc = sqlite3_extended_errcode(_db->db);
+    throw std::runtime_error("settings store " + _path + ": " + action + " failed: " + Describe(_db->db, rc));
+}
+
+std::optional<SettingValue> SqliteSettingsStore::Read(std::string_view key) const {
+    StatementUse use{_db->select};
+    if (BindText(_db->select, 1, key) != SQLITE_OK) Fail("binding a key");
+    const int rc = sqlite3_step(_db->select);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) Fail("reading a setting");
+    return ColumnValue(_db->select, 0);
+}
+
+bool SqliteSettingsStore::Has(std::string_view key) const {
+    return Read(key).has_value();
+}
+
+std::optional<std::int32_t> SqliteSettingsStore::GetInt(std::string_view key) const {
+    auto v = Read(key);
+    if (v && std::holds_alternative<std::int32_t>(*v)) return std::get<std::int32_t>(*v);
+    return std::nullopt;
+}
+
+std::optional<float> SqliteSettingsStore::GetFloat(std::string_view key) const {
+    auto v = Read(key);
+    if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+    return std::nullopt;
+}
+
+std::optional<std::string> SqliteSettingsStore::GetText(std::string_view key) const {
+    auto v = Read(key);
+    if (v && std::holds_alternative<std::string>(*v)) return std::move(std::get<std::string>(*v));
+    return std::nullopt;
+}
+
+// Each write is one autocommitted statement: when sqlite3_step returns SQLITE_DONE the
+// transaction is committed to the WAL, so the write is durable before the method returns.
+void SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    StatementUse use{_db->upsert};
+    if (BindText(_db->upsert, 1, key) != SQLITE_OK || sqlite3_bind_int(_db->upsert, 2, value) != SQLITE_OK)
+        Fail("binding a setting");
+    if (sqlite3_step(_db->upsert) != SQLITE_DONE) Fail("writing a setting");
+}
+
+void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) throw std::invalid_argument("value: NaN cannot be stored");
+    StatementUse use{_db->upsert};
+    if (BindText(_db->upsert, 1, key) != SQLITE_OK ||
+        sqlite3_bind_double(_db->upsert, 2, static_cast<double>(value)) != SQLITE_OK)
+        Fail("binding a setting");
+    if (sqlite3_step(_db->upsert) != SQLITE_DONE) Fail("writing a setting");
+}
+
+void SqliteSettingsStore::SetText(std::string_view key, std::string_view value) {
+    StatementUse use{_db->upsert};
+    if (BindText(_db->upsert, 1, key) != SQLITE_OK || BindText(_db->upsert, 2, value) != SQLITE_OK)
+        Fail("binding a setting");
+    if (sqlite3_step(_db->upsert) != SQLITE_DONE) Fail("writing a setting");
+}
+
+std::vector<SettingEntry> SqliteSettingsStore::All() const {
+    StatementUse use{_db->all};
+    std::vector<SettingEntry> out;
+    int rc;
+    while ((rc = sqlite3_step(_db->all)) == SQLITE_ROW) {
+        auto value = ColumnValue(_db->all, 1);
+        if (!value) continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(_db->all, 0));
+        const int size = sqlite3_column_bytes(_db->all, 0);
+        out.push_back({key != nullptr ? std::string(key, static_cast<size_t>(size)) : std::string(),
+                       std::move(*value)});
+    }
+    if (rc != SQLITE_DONE) Fail("listing the settings");
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/FieldDump.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Mover : eng::Behaviour {
+    float speed = 1.0f;
+    std::int32_t lanes = 0;
+    eng::ObjectRef target;
+    eng::ObjectRef prefab;
+    eng::Ref<Mover> other;
+    std::vector<eng::ObjectRef> marks;
+    int awakes = 0;
+    void Fields(eng::FieldVisitor& v) override {
+        eng::Field(v, "speed", speed);
+        eng::Field(v, "lanes", lanes);
+        eng::Field(v, "target", target);
+        eng::Field(v, "prefab", prefab);
+        eng::Field(v, "other", other);
+        eng::Field(v, "marks", marks);
+    }
+    void Awake() override { ++awakes; }
+};
+
+// A temporary assets folder with scene and template files written by each test.
+struct SceneLoaderTest : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("mowforge-assets-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    eng::Runtime rt;
+    eng::AssetStore store{root};
+    eng::SceneLoader loader{rt.scene(), store};
+
+    SceneLoaderTest() {
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "templates");
+        rt.types().Register<Mover>("Mover");
+    }
+    ~SceneLoaderTest() override { fs::remove_all(root); }
+
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+
+    std::string LoadError(const std::string& sceneText) {
+        Write("scenes/bad.json", sceneText);
+        const size_t before = rt.scene().objectCount();
+        try {
+            loader.LoadScene("bad");
+        } catch (const eng::SceneFileError& e) {
+            EXPECT_EQ(rt.scene().objectCount(), before) << "a failed load leaves nothing behind";
+            return e.what();
+        }
+        ADD_FAILURE() << "load did not fail";
+        return {};
+    }
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsWithFieldsReferencesAndTemplates) {
+    Write("templates/Tuft.json", R"({"name": "Tuft", "tag": "Grass", "children": [{"name": "Model"}],
+        "components": [{"type": "Mover", "fields": {"target": "Model", "lanes": 2}}]})");
+    Write("scenes/main.json", R"({"objects": [
+        {"name": "Field", "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Mover", "fields": {"speed": 2.5, "target": "Mower/Blade",
+             "prefab": {"template": "Tuft"}, "other": "Mower", "marks": ["Mower", "Field"]}}]},
+        {"name": "Mower", "active": true, "components": [{"type": "Mover"}],
+         "children": [{"name": "Blade", "tag": "Weapon"}]},
+        {"name": "Copy", "template": "Tuft", "position": [5, 0, 0]}]})");
+    const auto tops = loader.LoadScene("main");
+    ASSERT_EQ(tops.size(), 3u);
+    auto* field = tops[0]->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(field->speed, 2.5f);
+    EXPECT_EQ(field->target.Get(), &tops[1]->transform().GetChild(0).object());
+    EXPECT_EQ(field->other.Get(), tops[1]->GetComponent<Mover>());
+    ASSERT_EQ(field->marks.size(), 2u);
+    EXPECT_EQ(field->marks[1].Get(), tops[0]);
+    ASSERT_TRUE(field->prefab);
+    EXPECT_FALSE(field->prefab->activeInHierarchy()) << "templates stay asleep";
+    EXPECT_EQ(field->prefab->GetComponent<Mover>()->awakes, 0);
+    EXPECT_EQ(field->awakes, 1);
+    // The template copy placed in the scene is live and its internal reference points inside it.
+    auto* copy = tops[2]->GetComponent<Mover>();
+    EXPECT_EQ(copy->awakes, 1);
+    EXPECT_EQ(copy->lanes, 2);
+    EXPECT_EQ(copy->target.Get(), &tops[2]->transform().GetChild(0).object());
+    EXPECT_EQ(tops[2]->tag(), "Grass");
+    EXPECT_NEAR(tops[0]->transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(&loader.Template("Tuft"), field->prefab.Get()) << "templates load once";
+    // The dump uses the same field list.
+    const auto dump = eng::DumpFields(*field);
+    EXPECT_EQ(dump["target"], "Mower/Blade");
+    EXPECT_FLOAT_EQ(dump["speed"].get<float>(), 2.5f);
+}
+
+TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndFieldAndLoadNothing) {
+    struct Case {
+        const char* scene;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "A: Nope: unknown behaviour type"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Mover",
+            "fields": {"sped": 1}}]}]}]})", "A/B: Mover.sped: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"target": "A/Missing"}}]}]})",
+         "A: Mover.target: no object at path 'A/Missing'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"speed": "fast"}}]}]})",
+         "A: Mover.speed: expected a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"lanes": 3.5}}]}]})",
+         "A: Mover.lanes: expected an integer"},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "A.position: expected an array of 3 numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"prefab": {"template": "../x"}}}]}]})",
+         "not a plain name"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"prefab": {"template": "Gone"}}}]}]})",
+         "Gone.json: cannot be read"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Mover", "fields": {"other": "A"}}]}]})",
+         "B: Mover.other: the object at 'A' has no behaviour"},
+        {R"({"objects": [ {"name": "A",]})", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = LoadError(c.scene);
+        EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message << "\n  expected: " << c.expected;
+    }
+}
+
+TEST(AssetStoreTest, RefusesNamesThatAreNotPlainNames) {
+    for (const char* bad : {"../etc/passwd", "a/b", "a\\b", "..", "", ".hidden", "C:x"}) {
+        EXPECT_THROW(eng::AssetStore::CheckName(bad), std::invalid_argument) << bad;
+    }
+    eng::AssetStore store("/tmp/does-not-matter");
+    EXPECT_THROW(store.ReadJson("", "../GameConfig"), std::invalid_argument);
+    EXPECT_NO_THROW(eng::AssetStore::CheckName("GameConfig"));
+    EXPECT_EQ(store.PathOf("", "GameConfig"), fs::path("/tmp/does-not-matter/GameConfig.json"));
+}
+
+} // namespace
