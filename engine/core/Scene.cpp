@@ -54,7 +54,7 @@ Object& Scene::Create(std::string name, Transform* parent) {
     if (parent) {
         o.transform().SetParent(parent, false);
     } else {
-        _roots.push_back(&o.transform());
+        AddRoot(o.transform());
     }
     GoLive(o);
     return o;
@@ -64,8 +64,7 @@ Object& Scene::CreateDetached(std::string name) { return Allocate(std::move(name
 
 void Scene::GoLive(Object& top) {
     if (top._live) return;
-    if (!top.transform().parent() && std::find(_roots.begin(), _roots.end(), &top.transform()) == _roots.end())
-        _roots.push_back(&top.transform());
+    if (!top.transform().parent()) AddRoot(top.transform());
     // Mark the whole hierarchy live first, so that lookups made from Awake see all of it.
     std::vector<Object*> order;
     const Transform* parent = top.transform().parent();
@@ -110,7 +109,7 @@ void Scene::DestroyImmediate(Object& object) {
     if (Transform* p = o->transform().parent()) {
         std::erase(p->_children, &o->transform());
     } else {
-        std::erase(_roots, &o->transform());
+        RemoveRoot(o->transform());
     }
     o->transform()._parent = nullptr;
     Release(*o);
@@ -278,17 +277,21 @@ void Scene::RunStartsAndUpdates() {
     _updating.resize(w);
 }
 
-void Scene::Guard(Behaviour& b, const char* callback, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        const Object* o = b._object;
-        Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "' failed: " + e.what());
-    } catch (...) {
-        const Object* o = b._object;
-        Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) +
-                   "' failed: unknown exception");
-    }
+void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what) {
+    const Object* o = b._object;
+    Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "' failed: " + what);
+}
+
+void Scene::AddRoot(Transform& t) {
+    if (t._isRoot) return;
+    t._isRoot = true;
+    _roots.push_back(&t);
+}
+
+void Scene::RemoveRoot(Transform& t) {
+    if (!t._isRoot) return;
+    t._isRoot = false;
+    std::erase(_roots, &t);
 }
 
 void Scene::Index(Behaviour& b) {
@@ -312,9 +315,12 @@ void Scene::Unindex(Behaviour& b) {
 // ---------------------------------------------------------------------------------------------
 // Hierarchy notifications
 
-void Scene::OnParentChanged(Transform& t, Transform* oldParent) {
-    if (!oldParent && t.parent()) std::erase(_roots, &t);
-    if (oldParent && !t.parent()) _roots.push_back(&t);
+void Scene::OnParentChanged(Transform& t) {
+    if (t.parent()) {
+        RemoveRoot(t);
+    } else if (t.object()._live) {
+        AddRoot(t);
+    }
     Object& o = t.object();
     if (!o._live) return;
     const Transform* p = t.parent();

@@ -2,6 +2,7 @@
 // lifecycle, copies templates, and answers the lookups that behaviours make (by tag, by type).
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,7 +87,16 @@ public:
     void SetWatched(Transform& t, bool watched);
 
     /// Calls `fn` for `b`, catching and logging whatever it throws (the failure boundary).
-    void Guard(Behaviour& b, const char* callback, const std::function<void()>& fn);
+    template <typename F>
+    void Guard(Behaviour& b, const char* callback, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportFailure(b, callback, e.what());
+        } catch (...) {
+            ReportFailure(b, callback, "unknown exception");
+        }
+    }
 
 private:
     friend class Object;
@@ -98,6 +108,9 @@ private:
         std::uint32_t generation = 0;
     };
 
+    static void ReportFailure(Behaviour& b, const char* callback, const char* what);
+    void AddRoot(Transform& t);
+    void RemoveRoot(Transform& t);
     Object& Allocate(std::string name);
     void Release(Object& object);
     void DestroyTree(Object& object);
@@ -108,7 +121,7 @@ private:
     void OnBehaviourEnabledChanged(Behaviour& b);
     void AddUpdating(Behaviour& b);
     void RemoveUpdating(Behaviour& b);
-    void OnParentChanged(Transform& t, Transform* oldParent);
+    void OnParentChanged(Transform& t);
     void QueueChanged(Transform& t);
     void Index(Behaviour& b);
     void Unindex(Behaviour& b);

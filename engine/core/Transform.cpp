@@ -109,7 +109,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         }
     }
     Changed();
-    _owner->scene().OnParentChanged(*this, old);
+    _owner->scene().OnParentChanged(*this);
 }
 
 size_t Transform::GetSiblingIndex() const {

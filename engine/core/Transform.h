@@ -89,6 +89,7 @@ private:
     mutable bool _dirty = true;
     bool _watched = false; ///< someone (physics) wants to hear when the world pose changes
     bool _queued = false;  ///< already in the scene's list of changed watched transforms
+    bool _isRoot = false;  ///< listed among the scene's top-level transforms
 };
 
 } // namespace eng
