@@ -1,0 +1,57 @@
+// Short vibration pulses through the phone's system vibrator, reached over the engine's Java bridge.
+// The pulse length is a multiple of 8 ms and is gated by the stored "Haptic" switch. All state is
+// class-wide: the platform binds the bridge and the settings store once, before the game runs.
+#pragma once
+
+#include "engine/platform/java/JavaBridge.h"
+#include "engine/settings/SettingsStore.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace game {
+
+class MultiHaptic {
+public:
+    /// JNI name of our Android player class; its static field "currentActivity" holds the activity.
+    static constexpr std::string_view kPlayerClass = "org/mowforge/GameActivity";
+    /// JNI type of the "currentActivity" field.
+    static constexpr std::string_view kActivitySignature = "Landroid/app/Activity;";
+    /// Settings key of the vibration switch (32-bit integer, absent counts as off).
+    static constexpr std::string_view kHapticKey = "Haptic";
+
+    /// Makes `bridge` and `store` the environment of every later call; both must stay alive until
+    /// `Unbind` or the next `Bind`. Handles from an earlier binding are released through its bridge,
+    /// and the next operation looks the activity and vibrator up again.
+    static void Bind(eng::JavaBridge& bridge, const eng::SettingsStore& store);
+    /// Releases the handles and forgets the environment; operations then raise `std::logic_error`.
+    static void Unbind();
+
+    /// A pulse of `h` × 8 ms (computed in 32 bits) when the "Haptic" setting is not 0.
+    static void HapTic(std::int32_t h);
+    /// Vibrates for `milliseconds`.
+    static void Vibrate(std::int64_t milliseconds);
+    /// Stops a running vibration (harmless when none runs).
+    static void Cancel();
+    /// Always true: the class only talks to Android.
+    static bool IsAndroid();
+
+    /// Handle of the player class; null until the first operation has run.
+    static eng::JavaRef PlayerClass() { return _playerClass; }
+    /// Handle of the running activity; null until the first operation has run.
+    static eng::JavaRef CurrentActivity() { return _currentActivity; }
+    /// Handle of the system vibrator service; null until the first operation has run.
+    static eng::JavaRef Vibrator() { return _vibrator; }
+
+private:
+    static eng::JavaBridge& Ready();
+
+    static inline eng::JavaBridge* _bridge = nullptr;
+    static inline const eng::SettingsStore* _store = nullptr;
+    static inline bool _ready = false;
+    static inline eng::JavaRef _playerClass;
+    static inline eng::JavaRef _currentActivity;
+    static inline eng::JavaRef _vibrator;
+};
+
+} // namespace game
