@@ -1,0 +1,135 @@
+// Small helpers used across the game: text formatting through one shared 50-character builder,
+// colour and hexadecimal conversions, rich-text colour and icon tags, time-span patterns, page
+// counts and the split of bright colours into bytes and exposure.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "game/foundation/Color32.h"
+#include "game/foundation/CompositeFormat.h"
+#include "game/foundation/TextBuilder.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class ExtentionFun {
+public:
+    ExtentionFun() = delete;
+
+    /// Sprite numbers of the icon sheet used in rich text.
+    enum class IconIndex : std::int32_t {
+        幸福 = 0,
+        金币 = 1,
+        秒表 = 2,
+        订单 = 3,
+        呆笑 = 4,
+        高兴 = 5,
+        笑哭 = 6,
+        假笑 = 7,
+        高兴2 = 8,
+        尬笑 = 9,
+        难受 = 10,
+        调皮 = 11,
+        金币2 = 12,
+        苦笑 = 13,
+        笑脸 = 14,
+        难过 = 15,
+    };
+
+    /// Time-span patterns handed out by `GetTimerFormat`.
+    enum class TimerType : std::int32_t {
+        t_c = 0,
+        t_g = 1,
+        t_G = 2,
+        t_hh_mm_ss = 3,
+        t_hh_mm = 4,
+        t_m_min = 5,
+        t_s_second = 6,
+        t_mm_ss = 7,
+        None = 8,
+    };
+
+    // ---- Text, colour and numbers ----
+
+    /// `format` with "{0}".."{3}" replaced by the arguments, built in the shared 50-character
+    /// builder. Never throws: "***" without a builder, "EEEE" on any error (also past 50 characters).
+    template <typename... Args> static std::string FormatEx(std::string_view format, const Args&... args) {
+        static_assert(sizeof...(Args) >= 1 && sizeof...(Args) <= 4, "FormatEx takes one to four arguments");
+        const FormatArg list[] = {FormatArg(args)...};
+        return FormatExList(format, list);
+    }
+
+    /// `content` wrapped in a rich-text colour tag. Throws std::out_of_range past 50 characters.
+    static std::string ColorFormat(std::string_view content, const eng::Color& color);
+
+    /// Eight upper-case hexadecimal digits RRGGBBAA; channels are rounded halves to even and
+    /// limited to 0..255, so the text always reads back with `HexToColor`.
+    static std::string ColorToHex(const eng::Color& color);
+
+    /// The colour of "RRGGBB" or "RRGGBBAA" (any "0x" and "#" removed first; alpha 255 unless given).
+    /// Throws std::out_of_range for fewer than 6 characters, std::invalid_argument for non-hex digits.
+    static eng::Color HexToColor(std::string_view hex);
+
+    /// `content` as a pattern whose "{0}" becomes the sprite tag of `iconName`.
+    /// Throws std::invalid_argument for a malformed pattern.
+    static std::string IconFormat(std::string_view content, IconIndex iconName);
+    /// `content` as a pattern whose "{0}" becomes the sprite tag of icon number `iconIndex`.
+    static std::string IconFormat(std::string_view content, std::int32_t iconIndex);
+
+    /// The time-span pattern of `timerType`; the empty text for values outside the enumeration.
+    static std::string GetTimerFormat(TimerType timerType);
+
+    /// Whether `str` is present and has at least one character.
+    static bool IsNotNullOrEmpty(const char* str) { return str != nullptr && *str != '\0'; }
+    static bool IsNotNullOrEmpty(std::string_view str) { return !str.empty(); }
+
+    /// The decimal integer in `str` (blanks around it and a sign allowed). Throws
+    /// std::invalid_argument when it is not one, std::out_of_range beyond 32 bits.
+    static std::int32_t ToInt(std::string_view str);
+
+    /// The decimal number in `str`, or 0 when it is not one.
+    static float ToFloat(std::string_view str);
+
+    /// Writes nothing (kept for call sites of the old console helper).
+    template <typename Behaviour> static void printC(const Behaviour&, std::string_view) {}
+    template <typename Behaviour> static void printC(const Behaviour&, std::string_view, const eng::Color&) {}
+    /// Writes nothing.
+    static void CLog(std::string_view, std::string_view) {}
+    static void CLog(std::string_view, const eng::Color&, std::string_view) {}
+
+    /// Pages of `onceCount` items needed for `total` items (truncating division, plus one for a
+    /// remainder). Throws std::invalid_argument when `onceCount` is 0, std::out_of_range when the
+    /// quotient does not fit (INT32_MIN / -1).
+    static std::int32_t PageCount(std::int32_t total, std::int32_t onceCount);
+
+    /// Splits a colour whose channels may exceed 1 into bytes and an exposure in stops.
+    static void DecomposeHdrColor(const eng::Color& linearColorHdr, Color32& baseLinearColor,
+                                  float& exposure);
+
+    /// `self` - `target`, component by component.
+    static eng::Vec3 Sub(const eng::Vec3& self, const eng::Vec3& target) { return self - target; }
+
+    /// (1, 1, 1).
+    static const eng::Vec3& One();
+
+    // ---- Scene and camera operations ----
+
+private:
+    friend struct ExtentionFunTestAccess;
+
+    static std::string FormatExList(std::string_view format, std::span<const FormatArg> args);
+    /// The shared builder, made at first use; empty only if someone took it away.
+    static std::unique_ptr<TextBuilder>& SharedBuilder();
+
+    static constexpr std::string_view TAG = "CLOG";
+    static constexpr std::string_view colorToHexFormat = "{0:X2}{1:X2}{2:X2}{3:X2}";
+    static constexpr std::string_view stringColorFormat = "<color=#{0}>{1}</color>";
+    static constexpr size_t kBuilderLength = 50;
+    static constexpr std::uint8_t k_MaxByteForOverexposedColor = 191;
+};
+
+} // namespace game

@@ -1,0 +1,41 @@
+#include "game/foundation/IntProperty.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace game {
+
+namespace {
+std::int32_t Saturate(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(v, lo, hi));
+}
+} // namespace
+
+IntProperty::IntProperty(SetCallback setAction, GetCallback getFunc, ExistsCallback isExit,
+                         std::int32_t defValue)
+    : BindableProperty(std::move(setAction), std::move(getFunc), std::move(isExit),
+                       [defValue] { return defValue; }) {}
+
+std::int32_t IntProperty::Add(std::int32_t a, bool board) {
+    value(Saturate(static_cast<std::int64_t>(value()) + a));
+    if (board) Board();
+    return value();
+}
+
+bool IntProperty::Sub(std::int32_t s, std::int32_t& realValue, bool board) {
+    const std::int32_t cur = value();
+    // 64-bit difference: neither a large `s` nor a negative one can overflow here.
+    const std::int64_t left = static_cast<std::int64_t>(cur) - s;
+    if (left < 0) {
+        realValue = cur;
+        return false;
+    }
+    realValue = s;
+    value(Saturate(left));
+    if (board) Board();
+    return left > 0;
+}
+
+} // namespace game
