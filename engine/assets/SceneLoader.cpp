@@ -28,8 +28,8 @@ std::string ReadText(const json& node, const char* key, const std::string& fallb
     return it->get<std::string>();
 }
 
-const char* const kObjectKeys[] = {"name",     "tag",        "active",   "position", "rotation",
-                                   "scale",    "components", "children", "template"};
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
+                                   "rotation", "scale", "components", "children", "template"};
 
 } // namespace
 
@@ -136,6 +136,14 @@ Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* pa
         file.tops.push_back(o);
     }
     if (node.contains("tag")) o->SetTag(ReadText(node, "tag", "Untagged", path));
+    if (auto l = node.find("layer"); l != node.end()) {
+        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+            throw std::invalid_argument(path + ".layer: expected an integer from 0 to 31");
+        // Children listed in the file inherit their parent's layer unless they name their own.
+        o->SetLayer(static_cast<std::uint8_t>(l->get<int>()));
+    } else if (parent) {
+        o->SetLayer(parent->layer());
+    }
     if (auto a = node.find("active"); a != node.end()) {
         if (!a->is_boolean()) throw std::invalid_argument(path + ".active: expected true or false");
         o->SetActive(a->get<bool>());

@@ -180,6 +180,9 @@ void Camera::Fields(FieldVisitor& v) {
     Field(v, "orthographicSize", _orthographicSize);
     Field(v, "depth", _depth);
     Field(v, "takesPointerInput", _takesPointerInput);
+    auto mask = static_cast<std::int32_t>(_cullingMask);
+    Field(v, "cullingMask", mask);
+    _cullingMask = static_cast<std::uint32_t>(mask);
     Field(v, "clearFlags", clearFlags);
     Field(v, "clearColor", clearColor);
     Field(v, "rect", _rect);

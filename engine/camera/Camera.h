@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
     float depth() const { return _depth; }
     void SetDepth(float depth) { _depth = depth; }
     /// Whether pointer input picks through this camera.
+    /// The layers this camera draws and picks: bit n stands for layer n.
+    std::uint32_t cullingMask() const { return _cullingMask; }
+    void SetCullingMask(std::uint32_t mask) { _cullingMask = mask; }
+    bool Sees(const Object& o) const { return (_cullingMask >> o.layer()) & 1u; }
+
     bool takesPointerInput() const { return _takesPointerInput; }
     void SetTakesPointerInput(bool takes) { _takesPointerInput = takes; }
 
@@ -95,6 +101,7 @@ private:
     float _orthographicSize = 5.0f;
     float _depth = 0.0f;
     bool _takesPointerInput = true;
+    std::uint32_t _cullingMask = 0xFFFFFFFFu;
     Vec4 _rect{0.0f, 0.0f, 1.0f, 1.0f};
     std::int32_t _screenWidth = 0; ///< 0: use the runtime's screen
     std::int32_t _screenHeight = 0;

@@ -12,7 +12,7 @@ namespace {
 
 // The source's fields, in declaration order; the destination walks the same list.
 using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, AnimationCurve*, ObjectRef*,
-                               BehaviourRefBase*, AssetRefBase*, size_t>;
+                               BehaviourRefBase*, AssetRefBase*, size_t, std::int32_t>;
 
 class Collector final : public FieldVisitor {
 public:
@@ -27,7 +27,10 @@ public:
     void Value(const char*, Vec4& v) override { slots.emplace_back(&v); }
     void Value(const char*, Color& v) override { slots.emplace_back(&v); }
     void Value(const char*, AnimationCurve& v) override { slots.emplace_back(&v); }
-    void Enum(const char*, std::int32_t& v, const std::vector<std::string_view>&) override { slots.emplace_back(&v); }
+    // Enumerations arrive through a temporary, so the value itself is kept, not its address.
+    void Enum(const char*, std::int32_t& v, const std::vector<std::string_view>&) override {
+        slots.emplace_back(std::in_place_type<std::int32_t>, v);
+    }
     void Reference(const char*, ObjectRef& r) override { slots.emplace_back(&r); }
     void Reference(const char*, BehaviourRefBase& r) override { slots.emplace_back(&r); }
     void Reference(const char*, AssetRefBase& r) override { slots.emplace_back(&r); }
@@ -53,7 +56,7 @@ public:
     void Value(const char*, Color& v) override { v = *Next<Color*>(); }
     void Value(const char*, AnimationCurve& v) override { v = *Next<AnimationCurve*>(); }
     void Enum(const char*, std::int32_t& v, const std::vector<std::string_view>&) override {
-        v = *Next<std::int32_t*>();
+        v = Next<std::int32_t>();
     }
     void Reference(const char*, ObjectRef& r) override {
         const ObjectRef& src = *Next<ObjectRef*>();

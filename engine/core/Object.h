@@ -33,6 +33,10 @@ public:
     void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return *_tag == tag; }
 
+    /// Drawing and picking layer (0..31); cameras choose the layers they see by a mask.
+    std::uint8_t layer() const { return _layer; }
+    void SetLayer(std::uint8_t layer) { _layer = layer < 32 ? layer : 31; }
+
     /// The object's own active flag.
     bool activeSelf() const { return _activeSelf; }
     /// Active itself and all its ancestors.
@@ -84,6 +88,7 @@ private:
     const std::string* _tag; ///< interned: objects share one copy of each tag text
     Transform _transform;
     std::vector<std::unique_ptr<Behaviour>> _behaviours;
+    std::uint8_t _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _pendingDestroy = false;

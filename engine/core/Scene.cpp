@@ -380,6 +380,7 @@ Object* Scene::Find(std::string_view path) const {
 Object& Scene::CloneTree(const Object& source, std::vector<std::pair<const Object*, Object*>>& map) {
     Object& copy = CreateDetached(source.name());
     copy._tag = source._tag;
+    copy._layer = source._layer;
     copy._activeSelf = source._activeSelf;
     const Transform& st = source.transform();
     copy.transform().SetLocalPose(st.localPosition(), st.localRotation(), st.localScale());

@@ -1,0 +1,11 @@
+// Registration of the render module's behaviour types, so scene and template files can name them.
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+
+/// Registers "MeshRenderer", "SkinnedMeshRenderer" and "ParticleBurst".
+void RegisterRenderTypes(TypeRegistry& types);
+
+} // namespace eng

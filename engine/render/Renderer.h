@@ -1,0 +1,59 @@
+// What every drawn mesh object has in common: its mesh (a mesh asset or an inline description),
+// its materials, a colour tint and its flags, and its box in world space. MeshRenderer and
+// SkinnedMeshRenderer are the concrete kinds; the drawing itself is the GL backend's job.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshDesc.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Renderer : public Behaviour {
+public:
+    AssetRef<Mesh> mesh;                       ///< the mesh asset; when empty, `shape` is used
+    MeshDesc shape;                            ///< inline description (shared through MeshCache)
+    std::vector<AssetRef<Material>> materials; ///< one per submesh; shared assets
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< tint multiplied with the material colour
+    bool visible = true;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    void Fields(FieldVisitor& v) override;
+
+    /// The mesh drawn: `mesh` when set, otherwise the mesh of `shape` (nullptr when neither). A
+    /// bad `shape` is logged once and draws nothing.
+    const std::shared_ptr<Mesh>& ResolvedMesh() const;
+
+    /// The mesh's box in the object's own space (zero-sized at the origin without a mesh).
+    Aabb localBounds() const;
+    /// The mesh's box through the object's local-to-world matrix (zero-sized at the object's
+    /// position without a mesh).
+    Aabb bounds() const;
+
+    /// Drawn this frame: active, enabled, visible and with a mesh.
+    bool IsDrawn() const;
+
+    size_t materialCount() const { return materials.size(); }
+    /// The first material, or nullptr.
+    Material* sharedMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }
+    /// Material `index` (may be nullptr for an empty slot); throws std::out_of_range when the
+    /// list has no entry `index`.
+    Material* MaterialAt(size_t index) const;
+    /// A copy of material `index` owned by this renderer alone (made on the first call, the same
+    /// copy afterwards), so its writes are not seen by other renderers. An empty slot gets a new
+    /// default material. Throws std::out_of_range when the list has no entry `index`.
+    Material& InstanceMaterial(size_t index);
+
+private:
+    mutable std::shared_ptr<Mesh> _resolved;
+    mutable MeshDesc _resolvedShape;
+    mutable bool _shapeFailed = false;
+    std::vector<std::shared_ptr<Material>> _instances;
+};
+
+} // namespace eng

@@ -1,0 +1,46 @@
+#include "engine/ui/TextLabelBase.h"
+
+namespace eng {
+
+std::vector<std::string_view> EnumNames(TextAlignment) {
+    return {"left", "center", "right"};
+}
+std::vector<std::string_view> EnumNames(TextVerticalAlignment) {
+    return {"top", "middle", "bottom"};
+}
+
+void TextLabelBase::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    ++_textVersion;
+}
+
+const RichText& TextLabelBase::Parsed() const {
+    if (_parsedValid && _parsedText == _text && _parsedColor == color && _parsedRich == richText)
+        return _parsed;
+    if (richText) {
+        _parsed = ParseRichText(_text, color);
+    } else {
+        _parsed = RichText{};
+        _parsed.plain = _text;
+        if (!_text.empty()) _parsed.runs.push_back(TextRun{_text, color, 0});
+    }
+    _parsedText = _text;
+    _parsedColor = color;
+    _parsedRich = richText;
+    _parsedValid = true;
+    return _parsed;
+}
+
+void TextLabelBase::Fields(FieldVisitor& v) {
+    Field(v, "text", _text);
+    Field(v, "fontSize", fontSize);
+    Field(v, "color", color);
+    Field(v, "alignment", alignment);
+    Field(v, "verticalAlignment", verticalAlignment);
+    Field(v, "richText", richText);
+    Field(v, "font", font);
+    Field(v, "spriteSheet", spriteSheet);
+}
+
+} // namespace eng
