@@ -1,0 +1,36 @@
+// Textures the project makes itself: small procedural images (grass blades, noise, stripes,
+// checks, solid fills) described by a few numbers, so no image files need shipping.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/math/Math.h"
+
+namespace eng {
+
+struct TextureRecipe {
+    std::string pattern = "solid"; ///< "solid", "noise", "grass", "stripes", "checker", "radial"
+    std::int32_t size = 64;        ///< width and height in pixels (4 to 1024)
+    Color colorA{1, 1, 1, 1};
+    Color colorB{0, 0, 0, 1};
+    float scale = 8.0f;            ///< features per texture (stripes, checks, blades)
+    std::int32_t seed = 1;
+
+    void Fields(FieldVisitor& v) {
+        Field(v, "pattern", pattern);
+        Field(v, "size", size);
+        Field(v, "colorA", colorA);
+        Field(v, "colorB", colorB);
+        Field(v, "scale", scale);
+        Field(v, "seed", seed);
+    }
+};
+
+/// RGBA8 pixels of the recipe, `size` × `size`, rows from the bottom. Throws
+/// std::invalid_argument naming the bad field.
+std::vector<std::uint8_t> GenerateTexture(const TextureRecipe& recipe);
+
+} // namespace eng

@@ -1,0 +1,117 @@
+// The progress store: the saved part levels, currency balances and purchase count, each a bindable
+// property written to the settings store on every change, plus the part types still on sale and
+// the rules that depend on levels (highest level, upgrade test, random choice of the next part).
+#pragma once
+
+#include "game/data/EnumTraits.h"
+#include "game/data/ItemPanelData.h"
+#include "game/data/PartType.h"
+#include "game/data/SaveCtr.h"
+#include "game/data/TokenType.h"
+#include "game/foundation/BindableProperty.h"
+#include "game/foundation/DicIntIntProperty.h"
+#include "game/foundation/FloatProperty.h"
+#include "game/foundation/IntProperty.h"
+#include "game/foundation/SingleBase.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class DataManager final : public SingleBase<DataManager> {
+public:
+    /// One saved integer per member of an enumeration, made on first request and then handed out
+    /// again, so every caller shares its cache and its events.
+    template <typename T> class IntSavDic {
+    public:
+        /// `key` names the group; it does not enter the settings keys (those are the member names).
+        explicit IntSavDic(std::string key) : _key(std::move(key)) {}
+
+        /// The property of member `e`, saved under the member's name with default 0.
+        IntProperty& GetSav(T e) {
+            auto it = dictionary.find(e);
+            if (it == dictionary.end())
+                it = dictionary
+                         .emplace(e, std::unique_ptr<IntProperty>(
+                                         new IntProperty(BuildSavIntProperty(EnumName(e), 0))))
+                         .first;
+            return *it->second;
+        }
+
+    private:
+        std::string _key;
+        std::map<T, std::unique_ptr<IntProperty>> dictionary;
+    };
+
+    /// The highest part level is the first one above this.
+    static constexpr std::int32_t kMaxLvThreshold = 3;
+
+    IntProperty daoPianLv;                  ///< blade level, key "daopian"
+    IntProperty zhiJiaLv;                   ///< bracket level, key "zhijia"
+    IntProperty lunTaiLv;                   ///< tyre level, key "lunzi"
+    IntProperty tuiJinQiLv;                 ///< thruster level, key "tuijinqi"
+    IntProperty yinQingLv;                  ///< engine level, key "yinqing"
+    IntSavDic<TokenType> TokenSav{"token"}; ///< currency balances, keys "Money", "Diamond", "None"
+    /// Part types below the highest level, in ascending order; only shrinks during a run.
+    std::vector<PartType> notMaxLvParts;
+    IntProperty buyTimes; ///< purchase counter, key "buyTimes", default 1
+    /// The settings wrapper taken in Init (shared, so it stays valid even if SaveCtr is cleared).
+    std::shared_ptr<SaveCtr> save;
+
+    /// Sets the mower's level of `partType` (writing it and raising its level events); `None` does
+    /// nothing. Throws std::out_of_range naming `partType` for an undeclared value.
+    void Set(PartType partType, std::int32_t lv);
+
+    /// The level property of `partType`; nullptr (logged) for `None`. Throws std::out_of_range
+    /// naming `partType` for an undeclared value.
+    IntProperty* GetPartLvSav(PartType partType);
+
+    /// Whether the slot's part is of a higher level than the mower's part of its type (false for
+    /// an empty slot).
+    bool CanUpgrade(const ItemPanelData& itemPanelData);
+
+    /// Whether the mower's part `t` is at the highest level.
+    bool CheckMaxLv(PartType t);
+    /// Whether `lv` is the highest level, whatever the part type.
+    static bool CheckMaxLv(PartType partType, std::int32_t lv);
+
+    /// The type of the next bought part: a random entry of `notMaxLvParts`, `None` when it is empty.
+    /// Draws from the current runtime's random numbers and logs "randorm {0}" with the draw.
+    PartType RandomPatType();
+
+    /// Calls `cb` for every member of T in ascending order of value, `None` included.
+    template <typename T, typename F> static void ForEachEnums(F&& cb) {
+        for (T e : EnumTraits<T>::members)
+            cb(e);
+    }
+
+protected:
+    void Init() override;
+
+private:
+    friend class SingleBase<DataManager>;
+    friend struct DataManagerTestAccess;
+
+    DataManager();
+
+    void InitGameData();
+    void OnPartLvChanged(PartType t, std::int32_t value);
+
+    // Each factory's callbacks capture the key and reach SaveCtr's instance whenever they run.
+    static IntProperty BuildSavIntProperty(std::string key, std::int32_t def);
+    static FloatProperty BuildSavFloatProperty(std::string key, float def);
+    static BindableProperty<bool> BuildBoolProperty(std::string key, bool def = false);
+    template <typename T> static BindableProperty<T> BuildEnumProperty(std::string key, T def) {
+        return BindableProperty<T>(
+            [key](T v) { SaveCtr::Instance()->Set(key, static_cast<std::int32_t>(v)); },
+            [key] { return static_cast<T>(SaveCtr::Instance()->Get(key, 0)); },
+            [key] { return SaveCtr::Instance()->Exit(key); }, [def] { return def; });
+    }
+    static DicIntIntProperty BuildSavDicIntIntProperty(std::string key);
+};
+
+} // namespace game

@@ -1,0 +1,11 @@
+// Registration of the game-data behaviour types, so scene and template files can name them.
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+/// Registers "PartLvInfo".
+void RegisterDataTypes(eng::TypeRegistry& types);
+
+} // namespace game
