@@ -1,0 +1,161 @@
+#include "engine/platform/desktop/DesktopWindow.h"
+
+#include "engine/core/Log.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+
+namespace eng {
+namespace {
+
+// glfwInit and glfwTerminate are process-wide: count the windows that need GLFW.
+int& GlfwUsers() {
+    static int users = 0;
+    return users;
+}
+
+void OnGlfwError(int code, const char* text) {
+    Log::Error("GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
+}
+
+DesktopWindow* Self(GLFWwindow* w) {
+    return static_cast<DesktopWindow*>(glfwGetWindowUserPointer(w));
+}
+
+} // namespace
+
+DesktopWindow::~DesktopWindow() {
+    Destroy();
+}
+
+bool DesktopWindow::Create(const WindowConfig& config) {
+    Destroy();
+    if (config.width <= 0 || config.height <= 0) {
+        _error = "window width and height must be positive";
+        return false;
+    }
+    glfwSetErrorCallback(OnGlfwError);
+    if (GlfwUsers() == 0 && !glfwInit()) {
+        _error = "glfwInit failed (no display?)";
+        return false;
+    }
+    ++GlfwUsers();
+    _glfwInitialised = true;
+
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, config.resizable ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    _window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    if (!_window) {
+        _error = "cannot create a window with a GLES 3.0 context";
+        Destroy();
+        return false;
+    }
+    glfwSetWindowUserPointer(_window, this);
+    glfwMakeContextCurrent(_window);
+    glfwSwapInterval(config.vsync ? 1 : 0);
+    glfwGetFramebufferSize(_window, &_fbWidth, &_fbHeight);
+    glfwGetWindowSize(_window, &_winWidth, &_winHeight);
+    glfwGetWindowContentScale(_window, &_scaleX, &_scaleY);
+    glfwSetFramebufferSizeCallback(_window, OnFramebufferSize);
+    glfwSetWindowSizeCallback(_window, OnWindowSize);
+    glfwSetWindowContentScaleCallback(_window, OnContentScale);
+    glfwSetMouseButtonCallback(_window, OnMouseButton);
+    glfwSetCursorPosCallback(_window, OnCursor);
+    glfwSetKeyCallback(_window, OnKey);
+    ++_sizeVersion;
+    _error.clear();
+    return true;
+}
+
+void DesktopWindow::Destroy() {
+    if (_window) glfwDestroyWindow(_window);
+    _window = nullptr;
+    if (_glfwInitialised && --GlfwUsers() == 0) glfwTerminate();
+    _glfwInitialised = false;
+    _pressed = false;
+    _fbWidth = _fbHeight = _winWidth = _winHeight = 0;
+}
+
+void DesktopWindow::PollEvents(std::vector<PointerEvent>& out) {
+    if (!_window) return;
+    _sink = &out;
+    glfwPollEvents();
+    _sink = nullptr;
+}
+
+bool DesktopWindow::shouldClose() const {
+    return !_window || glfwWindowShouldClose(_window);
+}
+
+void DesktopWindow::RequestClose() {
+    if (_window) glfwSetWindowShouldClose(_window, GLFW_TRUE);
+}
+
+bool DesktopWindow::MakeCurrent() {
+    if (!_window) return false;
+    glfwMakeContextCurrent(_window);
+    return true;
+}
+
+void DesktopWindow::Present() {
+    if (_window) glfwSwapBuffers(_window);
+}
+
+Vec2 DesktopWindow::ToPixels(double x, double y) const {
+    // Cursor positions are in window units from the top-left; the engine wants framebuffer
+    // pixels from the bottom-left.
+    const double sx = _winWidth > 0 ? static_cast<double>(_fbWidth) / _winWidth : 1.0;
+    const double sy = _winHeight > 0 ? static_cast<double>(_fbHeight) / _winHeight : 1.0;
+    return Vec2(static_cast<float>(x * sx), static_cast<float>(_fbHeight - y * sy));
+}
+
+void DesktopWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
+    DesktopWindow* self = Self(w);
+    self->_fbWidth = width;
+    self->_fbHeight = height;
+    ++self->_sizeVersion;
+}
+
+void DesktopWindow::OnWindowSize(GLFWwindow* w, int width, int height) {
+    DesktopWindow* self = Self(w);
+    self->_winWidth = width;
+    self->_winHeight = height;
+}
+
+void DesktopWindow::OnContentScale(GLFWwindow* w, float x, float y) {
+    DesktopWindow* self = Self(w);
+    self->_scaleX = x;
+    self->_scaleY = y;
+}
+
+void DesktopWindow::OnMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) {
+    DesktopWindow* self = Self(w);
+    if (button != GLFW_MOUSE_BUTTON_LEFT || !self->_sink) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    if (action == GLFW_PRESS && !self->_pressed) {
+        self->_pressed = true;
+        self->_sink->push_back(PointerEvent{PointerAction::Down, self->ToPixels(x, y), false});
+    } else if (action == GLFW_RELEASE && self->_pressed) {
+        self->_pressed = false;
+        self->_sink->push_back(PointerEvent{PointerAction::Up, self->ToPixels(x, y), false});
+    }
+}
+
+void DesktopWindow::OnCursor(GLFWwindow* w, double x, double y) {
+    DesktopWindow* self = Self(w);
+    if (self->_sink) self->_sink->push_back(PointerEvent{PointerAction::Move, self->ToPixels(x, y), false});
+}
+
+void DesktopWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(w, GLFW_TRUE);
+}
+
+} // namespace eng

@@ -1,0 +1,811 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/SpriteSheet.h"
+#include "engine/render/gl/TextMesher.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextLabel3D.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <GLES3/gl3.h>
+#include <stb/stb_image_write.h>
+
+#ifndef MOWFORGE_DEFAULT_FONT
+#define MOWFORGE_DEFAULT_FONT ""
+#endif
+
+namespace eng {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Caches drop the GPU copies of destroyed meshes and textures this often (frames).
+constexpr std::uint64_t kPruneInterval = 600;
+
+/// Per-instance data of a grass tuft, as the instanced vertex array reads it.
+struct GrassInstance {
+    Mat4 world;
+    Color tint;
+};
+static_assert(sizeof(GrassInstance) == 80, "instance layout is read as 5 × vec4");
+
+struct LitUniforms {
+    GLint model, viewProj, normalMatrix, texST, mainTex, color, lightDir, lightColor, ambient, lighting;
+};
+struct GrassUniforms {
+    GLint viewProj, texST, area, blades, heightRange, mainTex, color, lightDir, lightColor, ambient;
+};
+struct TextUniforms {
+    GLint viewProj, font, sprites;
+};
+struct VignetteUniforms {
+    GLint viewport, center, color, intensity, smoothness;
+};
+
+/// A plain renderer gathered this frame.
+struct DrawItem {
+    const Renderer* renderer;
+    const std::shared_ptr<Mesh>* mesh;
+    const Material* material;
+    bool transparent;
+    float sortDepth; ///< view-space distance, filled per camera for transparent items
+};
+
+/// All grass tufts of one (material, mesh) pair this frame.
+struct GrassBatch {
+    std::uint8_t layer = 0; ///< cameras draw a batch when they see its layer
+    const Material* material = nullptr;
+    const Mesh* mesh = nullptr;
+    std::shared_ptr<Mesh> meshRef; ///< kept for the frame only (cleared when the batch empties)
+    std::vector<GrassInstance> instances;
+    GLintptr bufferOffset = 0;
+    std::uint64_t lastUsedFrame = 0;
+};
+
+Color Multiply(const Color& a, const Color& b) {
+    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
+
+Vec4 TexST(const Material& m, int id) {
+    const Vec2 scale = m.GetTextureScale(id);
+    const Vec2 offset = m.GetTextureOffset(id);
+    return Vec4(scale.x, scale.y, offset.x, offset.y);
+}
+
+// Ordinary "over" blending whose destination alpha stays opaque, so read-backs and screenshots
+// of an opaque frame stay opaque.
+void BlendOver() {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Mat4 ProjectionFor(const Camera& cam, float aspect) {
+    const float nearPlane = std::max(cam.nearClipPlane(), 1e-5f);
+    const float farPlane = std::max(cam.farClipPlane(), nearPlane * 1.001f + 1e-5f);
+    if (cam.orthographic()) {
+        const float h = std::max(cam.orthographicSize(), 1e-6f);
+        return glm::orthoRH_NO(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
+    }
+    const float fov = std::clamp(cam.fieldOfView(), 1e-3f, 179.9f);
+    return glm::perspectiveRH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+}
+
+} // namespace
+
+// ============================================================================================
+// State
+// ============================================================================================
+
+struct GlRenderer::Impl {
+    RendererConfig config;
+    bool ready = false;
+    mutable std::string error;
+
+    GlProgram lit, grass, text, vignette;
+    LitUniforms litU{};
+    GrassUniforms grassU{};
+    TextUniforms textU{};
+    VignetteUniforms vignetteU{};
+
+    GlMeshCache meshes;
+    GlTextureCache textures;
+    GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0;
+    GLuint textBuffer = 0;
+    GLuint textVao = 0;
+    GLsizeiptr textCapacity = 0;
+    GLuint emptyVao = 0;
+    GLuint fontTexture = 0;
+    GLuint spriteTexture = 0;
+
+    FontAtlas font;
+    SpriteSheet sprites = SpriteSheet::MakeDefault();
+    TextMesher mesher{font, sprites};
+    std::shared_ptr<PostProcessProfile> profile;
+
+    int mainTexId = 0;
+    int areaId = 0;
+    int bladeIds[glsl::kBladeCount] = {};
+
+    // Gathered per frame; kept between frames so steady state allocates nothing.
+    std::vector<Camera*> cameras;
+    std::vector<DrawItem> items;
+    std::vector<DrawItem*> transparent;
+    std::vector<GrassBatch> batches;
+    std::vector<const TextLabelBase*> worldLabels;
+    std::vector<const TextLabel*> overlayLabels;
+    std::vector<const ParticleBurst*> bursts;
+    std::vector<const Transform*> stack;
+    std::vector<TextVertex> textVertices;
+
+    RenderStats stats;
+    std::uint64_t frame = 0;
+    Clock::time_point lastFrameStart{};
+    bool hasLastFrame = false;
+    GLuint target = 0;
+    int width = 0;
+    int height = 0;
+    bool rendered = false;
+
+    bool Init(const RendererConfig& cfg);
+    void Shutdown();
+    void Render(Scene& scene, int fbWidth, int fbHeight);
+    void Gather(Scene& scene);
+    void AddRenderer(const Renderer& r);
+    void UploadGrass();
+    void DrawCamera(const Camera& cam);
+    void DrawPlain(const DrawItem& item);
+    void DrawGrass(GrassBatch& batch, const Mat4& viewProj);
+    void DrawTextVertices(const Mat4& viewProj);
+    void DrawVignette();
+    void DrawOverlay();
+    void SetLight(GLint dir, GLint color, GLint ambient) const;
+};
+
+// ============================================================================================
+// Init and shutdown
+// ============================================================================================
+
+bool GlRenderer::Impl::Init(const RendererConfig& cfg) {
+    Shutdown();
+    config = cfg;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no GL context is current";
+        return false;
+    }
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    if (glGetError() != GL_NO_ERROR || major < 3) {
+        error = std::string("GLES 3.0 or later needed, the context is ") + version;
+        return false;
+    }
+    if (!lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment) ||
+        !grass.Build("grass", glsl::kGrassVertex, glsl::kGrassFragment) ||
+        !text.Build("text", glsl::kTextVertex, glsl::kTextFragment) ||
+        !vignette.Build("vignette", glsl::kVignetteVertex, glsl::kVignetteFragment)) {
+        error = "a shader failed to build (see the log)";
+        Shutdown();
+        return false;
+    }
+    litU = {lit.Uniform("uModel"),    lit.Uniform("uViewProj"),   lit.Uniform("uNormalMatrix"),
+            lit.Uniform("uTexST"),    lit.Uniform("uMainTex"),    lit.Uniform("uColor"),
+            lit.Uniform("uLightDir"), lit.Uniform("uLightColor"), lit.Uniform("uAmbient"),
+            lit.Uniform("uLighting")};
+    grassU = {grass.Uniform("uViewProj"), grass.Uniform("uTexST"),       grass.Uniform("uArea"),
+              grass.Uniform("uBlades"),   grass.Uniform("uHeightRange"), grass.Uniform("uMainTex"),
+              grass.Uniform("uColor"),    grass.Uniform("uLightDir"),    grass.Uniform("uLightColor"),
+              grass.Uniform("uAmbient")};
+    textU = {text.Uniform("uViewProj"), text.Uniform("uFont"), text.Uniform("uSprites")};
+    vignetteU = {vignette.Uniform("uViewport"), vignette.Uniform("uCenter"), vignette.Uniform("uColor"),
+                 vignette.Uniform("uIntensity"), vignette.Uniform("uSmoothness")};
+
+    mainTexId = PropertyToId("_MainTex");
+    areaId = PropertyToId("_area");
+    const char* bladeNames[glsl::kBladeCount] = {"_position", "_position1", "_position2", "_position3",
+                                                 "_position4"};
+    for (int i = 0; i < glsl::kBladeCount; ++i)
+        bladeIds[i] = PropertyToId(bladeNames[i]);
+
+    textures.Init();
+    glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &textBuffer);
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &textVao);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    constexpr GLsizei stride = sizeof(TextVertex);
+    glEnableVertexAttribArray(glsl::kPosition);
+    glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(TextVertex, position)));
+    glEnableVertexAttribArray(glsl::kUv);
+    glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(TextVertex, uv)));
+    glEnableVertexAttribArray(glsl::kColor);
+    glVertexAttribPointer(glsl::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+    glEnableVertexAttribArray(glsl::kTextKind);
+    glVertexAttribPointer(glsl::kTextKind, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(TextVertex, kind)));
+    glBindVertexArray(0);
+
+    // The font: the configured file, else the build's copy, else the system's.
+    std::vector<std::string> candidates;
+    if (!config.fontPath.empty())
+        candidates.push_back(config.fontPath);
+    else {
+        if (std::string(MOWFORGE_DEFAULT_FONT).size()) candidates.emplace_back(MOWFORGE_DEFAULT_FONT);
+        candidates.emplace_back(kSystemFont);
+    }
+    std::string fontErrors;
+    for (const std::string& path : candidates) {
+        if (font.Load(path, config.fontBakeHeight)) break;
+        fontErrors += (fontErrors.empty() ? "" : "; ") + font.error();
+    }
+    if (font.loaded()) {
+        glGenTextures(1, &fontTexture);
+        glBindTexture(GL_TEXTURE_2D, fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.bitmap().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        Log::Error("GlRenderer: no font, labels are not drawn: " + fontErrors);
+    }
+    glGenTextures(1, &spriteTexture);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.width(), sprites.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprites.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    if (glGetError() != GL_NO_ERROR) {
+        error = "GL error while creating the renderer's objects";
+        Shutdown();
+        return false;
+    }
+    error.clear();
+    ready = true;
+    return true;
+}
+
+void GlRenderer::Impl::Shutdown() {
+    if (!ready && !lit.id() && !instanceBuffer) return;
+    lit.Release();
+    grass.Release();
+    text.Release();
+    vignette.Release();
+    meshes.Clear();
+    textures.Clear();
+    const GLuint buffers[] = {instanceBuffer, textBuffer};
+    glDeleteBuffers(2, buffers);
+    const GLuint vaos[] = {textVao, emptyVao};
+    glDeleteVertexArrays(2, vaos);
+    const GLuint texs[] = {fontTexture, spriteTexture};
+    glDeleteTextures(2, texs);
+    instanceBuffer = textBuffer = textVao = emptyVao = fontTexture = spriteTexture = 0;
+    instanceCapacity = textCapacity = 0;
+    batches.clear();
+    ready = false;
+}
+
+// ============================================================================================
+// Gathering the scene
+// ============================================================================================
+
+void GlRenderer::Impl::Gather(Scene& scene) {
+    cameras.clear();
+    items.clear();
+    worldLabels.clear();
+    overlayLabels.clear();
+    bursts.clear();
+    for (GrassBatch& b : batches)
+        b.instances.clear();
+
+    stack.clear();
+    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
+        stack.push_back(*it);
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const Object& o = t->object();
+        if (!o.activeInHierarchy()) continue; // nothing below an inactive object is drawn
+        for (const auto& owned : o.behaviours()) {
+            Behaviour* b = owned.get();
+            if (!b->enabled()) continue;
+            if (auto* r = dynamic_cast<Renderer*>(b)) {
+                AddRenderer(*r);
+            } else if (auto* c = dynamic_cast<Camera*>(b)) {
+                cameras.push_back(c);
+            } else if (auto* l3 = dynamic_cast<TextLabel3D*>(b)) {
+                worldLabels.push_back(l3);
+            } else if (auto* l = dynamic_cast<TextLabel*>(b)) {
+                if (l->screenSpace) {
+                    overlayLabels.push_back(l);
+                } else {
+                    worldLabels.push_back(l); // a world-space interface, drawn by its cameras
+                }
+            } else if (auto* p = dynamic_cast<ParticleBurst*>(b)) {
+                if (p->isPlaying()) bursts.push_back(p);
+            }
+        }
+        const auto& children = t->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    // Depth order, lowest first; ties keep scene order. Insertion sort: a handful of cameras and
+    // no temporary buffer.
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && cameras[j]->depth() < cameras[j - 1]->depth(); --j)
+            std::swap(cameras[j], cameras[j - 1]);
+}
+
+void GlRenderer::Impl::AddRenderer(const Renderer& r) {
+    if (!r.IsDrawn()) return;
+    const std::shared_ptr<Mesh>& mesh = r.ResolvedMesh();
+    if (!mesh || mesh->indices().empty()) return;
+    const Material* mat = r.sharedMaterial();
+    if (mat && mat->shader == "grass") {
+        GrassBatch* batch = nullptr;
+        const std::uint8_t layer = r.object().layer();
+        for (GrassBatch& b : batches)
+            if (b.material == mat && b.mesh == mesh.get() && b.layer == layer) {
+                batch = &b;
+                break;
+            }
+        if (!batch) {
+            batches.emplace_back();
+            batch = &batches.back();
+            batch->material = mat;
+            batch->mesh = mesh.get();
+            batch->layer = layer;
+        }
+        if (batch->instances.empty()) batch->meshRef = mesh;
+        batch->lastUsedFrame = frame;
+        batch->instances.push_back(GrassInstance{r.transform().localToWorldMatrix(), r.color});
+        return;
+    }
+    const float alpha = (mat ? mat->color.a : 1.0f) * r.color.a;
+    items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f, 0.0f});
+}
+
+void GlRenderer::Impl::UploadGrass() {
+    GLsizeiptr total = 0;
+    for (GrassBatch& b : batches) {
+        b.bufferOffset = total;
+        total += static_cast<GLsizeiptr>(b.instances.size() * sizeof(GrassInstance));
+        stats.grassInstances += static_cast<std::int32_t>(b.instances.size());
+        if (!b.instances.empty()) ++stats.grassBatches;
+    }
+    if (total == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (total > instanceCapacity) instanceCapacity = std::max(total, instanceCapacity * 2);
+    // Orphaning the storage each frame lets the driver keep drawing last frame's copy.
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+    for (const GrassBatch& b : batches)
+        if (!b.instances.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, b.bufferOffset,
+                            static_cast<GLsizeiptr>(b.instances.size() * sizeof(GrassInstance)),
+                            b.instances.data());
+}
+
+// ============================================================================================
+// Drawing
+// ============================================================================================
+
+void GlRenderer::Impl::SetLight(GLint dir, GLint color, GLint ambient) const {
+    const Vec3 toLight = -glm::normalize(glm::length(config.lightDirection) > 0.0f ? config.lightDirection
+                                                                                   : Vec3(0.0f, -1.0f, 0.0f));
+    glUniform3f(dir, toLight.x, toLight.y, toLight.z);
+    glUniform3f(color, config.lightColor.r, config.lightColor.g, config.lightColor.b);
+    glUniform3f(ambient, config.ambientColor.r, config.ambientColor.g, config.ambientColor.b);
+}
+
+void GlRenderer::Impl::DrawPlain(const DrawItem& item) {
+    GlMesh* gm = meshes.Get(*item.mesh);
+    if (!gm) return;
+    const Mat4& model = item.renderer->transform().localToWorldMatrix();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const Material* mat = item.material;
+    const Color tint = Multiply(mat ? mat->color : Color(1.0f, 1.0f, 1.0f, 1.0f), item.renderer->color);
+    const Vec4 st = mat ? TexST(*mat, mainTexId) : Vec4(1.0f, 1.0f, 0.0f, 0.0f);
+    const GLuint tex = mat ? textures.Get(mat->GetTexture(mainTexId).shared()) : textures.white();
+
+    glUniformMatrix4fv(litU.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    glUniform4f(litU.color, tint.r, tint.g, tint.b, tint.a);
+    glUniform4f(litU.texST, st.x, st.y, st.z, st.w);
+    glUniform1f(litU.lighting, mat && mat->shader == "unlit" ? 0.0f : 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // The view mirrors z, so world-space counter-clockwise faces arrive clockwise; a mirroring
+    // model matrix turns them back.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    glBindVertexArray(gm->vao);
+    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    ++stats.meshRenderers;
+    stats.triangles += gm->indexCount / 3;
+}
+
+void GlRenderer::Impl::DrawGrass(GrassBatch& batch, const Mat4& viewProj) {
+    GlMesh* gm = meshes.Get(batch.meshRef);
+    if (!gm) return;
+    const Material& mat = *batch.material;
+    glUseProgram(grass.id());
+    glUniformMatrix4fv(grassU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    SetLight(grassU.lightDir, grassU.lightColor, grassU.ambient);
+    glUniform4f(grassU.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    const Vec4 st = TexST(mat, mainTexId);
+    glUniform4f(grassU.texST, st.x, st.y, st.z, st.w);
+    glUniform1f(grassU.area, mat.GetFloat(areaId));
+    float blades[glsl::kBladeCount * 4];
+    for (int i = 0; i < glsl::kBladeCount; ++i) {
+        // A blade never written is parked, not at the origin.
+        const Vec4 v =
+            mat.HasProperty(bladeIds[i]) ? mat.GetVector(bladeIds[i]) : Vec4(-100.0f, -100.0f, -1.0f, 0.0f);
+        std::memcpy(&blades[i * 4], &v[0], sizeof(float) * 4);
+    }
+    glUniform4fv(grassU.blades, glsl::kBladeCount, blades);
+    glUniform2f(grassU.heightRange, gm->heightRange.x, gm->heightRange.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(mat.GetTexture(mainTexId).shared()));
+    glUniform1i(grassU.mainTex, 0);
+
+    glBindVertexArray(meshes.InstancedVao(*gm));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei stride = sizeof(GrassInstance);
+    for (unsigned i = 0; i < 5; ++i)
+        glVertexAttribPointer(
+            glsl::kInstanceMatrix + i, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(batch.bufferOffset + static_cast<GLintptr>(i * 16)));
+    const auto count = static_cast<GLsizei>(batch.instances.size());
+    glDisable(GL_CULL_FACE); // tufts are seen from every side
+    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (config.cullBackFaces) glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::int64_t>(gm->indexCount / 3) * count;
+}
+
+void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj) {
+    if (textVertices.empty()) return;
+    const auto bytes = static_cast<GLsizeiptr>(textVertices.size() * sizeof(TextVertex));
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    if (bytes > textCapacity) textCapacity = std::max(bytes, textCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, textCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, textVertices.data());
+    glUseProgram(text.id());
+    glUniformMatrix4fv(textU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture ? fontTexture : textures.white());
+    glUniform1i(textU.font, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    glUniform1i(textU.sprites, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(textVao);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    BlendOver();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices.size()));
+    glDisable(GL_BLEND);
+    if (config.cullBackFaces) glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::int64_t>(textVertices.size() / 3);
+    stats.textQuads += static_cast<std::int32_t>(textVertices.size() / 6);
+}
+
+void GlRenderer::Impl::DrawCamera(const Camera& cam) {
+    const Vec4 r = cam.rect();
+    const auto px = [](float v, int size) {
+        return static_cast<GLint>(std::lround(v * static_cast<float>(size)));
+    };
+    const GLint x0 = std::clamp(px(r.x, width), 0, width);
+    const GLint y0 = std::clamp(px(r.y, height), 0, height);
+    const GLint x1 = std::clamp(px(r.x + r.z, width), 0, width);
+    const GLint y1 = std::clamp(px(r.y + r.w, height), 0, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    ++stats.cameras;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox: // no sky is drawn: the clear colour stands in for it
+    case CameraClearFlags::SolidColor:
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+        break;
+    case CameraClearFlags::Depth:
+        clear = GL_DEPTH_BUFFER_BIT;
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    if (clear) {
+        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(clear);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // The viewport's own proportions, which can differ from the camera's Screen service.
+    const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+    const Mat4 view = cam.worldToCameraMatrix();
+    const Mat4 viewProj = ProjectionFor(cam, aspect) * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    if (config.cullBackFaces)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    // Opaque meshes.
+    glUseProgram(lit.id());
+    glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(litU.mainTex, 0);
+    SetLight(litU.lightDir, litU.lightColor, litU.ambient);
+    transparent.clear();
+    for (DrawItem& item : items) {
+        if (!cam.Sees(item.renderer->object())) continue;
+        if (item.transparent) {
+            const Vec3 p = item.renderer->bounds().Center();
+            item.sortDepth = (view * Vec4(p, 1.0f)).z; // view space looks down -z: more negative is farther
+            transparent.push_back(&item);
+            continue;
+        }
+        DrawPlain(item);
+    }
+    // Grass, one instanced draw per batch.
+    for (GrassBatch& b : batches)
+        if (!b.instances.empty() && ((cam.cullingMask() >> b.layer) & 1u)) DrawGrass(b, viewProj);
+
+    // Blended meshes, far to near.
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
+        glUseProgram(lit.id());
+        glEnable(GL_BLEND);
+        BlendOver();
+        glDepthMask(GL_FALSE);
+        for (const DrawItem* item : transparent)
+            DrawPlain(*item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // World labels and particles share one text draw; they test depth but do not write it.
+    textVertices.clear();
+    for (const TextLabelBase* label : worldLabels)
+        if (cam.Sees(label->object()))
+            mesher.Append(*label, label->transform().localToWorldMatrix(), 0.1f, textVertices);
+    if (!bursts.empty()) {
+        const Mat4 camToWorld = glm::inverse(view);
+        const Vec3 right = Vec3(camToWorld[0]);
+        const Vec3 up = Vec3(camToWorld[1]);
+        const Vec4 solid = sprites.UvBox(0); // unused by kind 2, kept in range
+        for (const ParticleBurst* burst : bursts) {
+            if (!cam.Sees(burst->object())) continue;
+            const Color base = Multiply(burst->color, burst->material ? burst->material->color
+                                                                      : Color(1.0f, 1.0f, 1.0f, 1.0f));
+            const float half = burst->size * 0.5f;
+            for (const ParticleBurst::Particle& p : burst->particles()) {
+                Color c = base;
+                c.a *= std::clamp(p.Fade(), 0.0f, 1.0f);
+                const Vec3 a = p.position - right * half - up * half;
+                const Vec3 b = p.position + right * half - up * half;
+                const Vec3 d = p.position + right * half + up * half;
+                const Vec3 e = p.position - right * half + up * half;
+                const Vec2 uv(solid.x, solid.y);
+                textVertices.push_back({a, uv, c, 2.0f});
+                textVertices.push_back({b, uv, c, 2.0f});
+                textVertices.push_back({d, uv, c, 2.0f});
+                textVertices.push_back({a, uv, c, 2.0f});
+                textVertices.push_back({d, uv, c, 2.0f});
+                textVertices.push_back({e, uv, c, 2.0f});
+            }
+        }
+    }
+    glDepthMask(GL_FALSE);
+    DrawTextVertices(viewProj);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::DrawVignette() {
+    const Vignette* v = profile ? profile->vignette() : nullptr;
+    if (!profile) {
+        if (Runtime* rt = Runtime::Current())
+            if (PostProcessProfile* p = rt->Service<PostProcessProfile>()) v = p->vignette();
+    }
+    if (!v || !v->enabled) return;
+    const float intensity = std::isfinite(v->intensity) ? std::clamp(v->intensity, 0.0f, 1.0f) : 0.0f;
+    if (intensity <= 0.0f) return;
+    const float smooth = std::isfinite(v->smoothness) ? std::clamp(v->smoothness, 0.0f, 1.0f) : 0.2f;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    BlendOver();
+    glUseProgram(vignette.id());
+    glUniform4f(vignetteU.viewport, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(vignetteU.center, v->center.x, v->center.y);
+    glUniform4f(vignetteU.color, v->color.r, v->color.g, v->color.b, v->color.a);
+    glUniform1f(vignetteU.intensity, intensity);
+    glUniform1f(vignetteU.smoothness, smooth);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+void GlRenderer::Impl::DrawOverlay() {
+    if (overlayLabels.empty()) return;
+    const float uiScale =
+        config.referenceHeight > 0.0f ? static_cast<float>(height) / config.referenceHeight : 1.0f;
+    const Mat4 toPixels = glm::scale(Mat4(1.0f), Vec3(uiScale, uiScale, 1.0f));
+    textVertices.clear();
+    for (const TextLabel* label : overlayLabels)
+        mesher.Append(*label, toPixels * label->transform().localToWorldMatrix(), 1.0f, textVertices);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 ortho =
+        glm::orthoRH_NO(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+    DrawTextVertices(ortho);
+}
+
+void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
+    const Clock::time_point start = Clock::now();
+    stats = RenderStats{};
+    if (hasLastFrame)
+        stats.frameMilliseconds = std::chrono::duration<double, std::milli>(start - lastFrameStart).count();
+    lastFrameStart = start;
+    hasLastFrame = true;
+    if (!ready || fbWidth <= 0 || fbHeight <= 0) return;
+    ++frame;
+
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    target = static_cast<GLuint>(bound);
+    width = fbWidth;
+    height = fbHeight;
+
+    Gather(scene);
+    UploadGrass();
+    for (const Camera* cam : cameras)
+        DrawCamera(*cam);
+    if (cameras.empty()) {
+        // Nothing looks at the scene: show black rather than whatever the buffer held.
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawVignette();
+    DrawOverlay();
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    rendered = true;
+
+    // Batches hold the frame's meshes only while drawing; let go of them afterwards.
+    for (GrassBatch& b : batches)
+        b.meshRef.reset();
+    if (frame % kPruneInterval == 0) {
+        meshes.Prune();
+        textures.Prune();
+        std::erase_if(batches, [&](const GrassBatch& b) { return frame - b.lastUsedFrame > kPruneInterval; });
+    }
+    stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// ============================================================================================
+// Public face
+// ============================================================================================
+
+GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() {
+    _impl->Shutdown();
+}
+
+bool GlRenderer::Init(const RendererConfig& config) {
+    return _impl->Init(config);
+}
+bool GlRenderer::initialized() const {
+    return _impl->ready;
+}
+void GlRenderer::Shutdown() {
+    _impl->Shutdown();
+}
+void GlRenderer::Render(Scene& scene, int fbWidth, int fbHeight) {
+    _impl->Render(scene, fbWidth, fbHeight);
+}
+void GlRenderer::Render(Scene& scene, GlContext& context) {
+    glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
+    _impl->Render(scene, context.framebufferWidth(), context.framebufferHeight());
+}
+const RenderStats& GlRenderer::stats() const {
+    return _impl->stats;
+}
+void GlRenderer::SetPostProcessProfile(std::shared_ptr<PostProcessProfile> profile) {
+    _impl->profile = std::move(profile);
+}
+void GlRenderer::SetSpriteName(std::string name, int index) {
+    _impl->sprites.SetName(std::move(name), index);
+}
+bool GlRenderer::textReady() const {
+    return _impl->ready && _impl->font.loaded();
+}
+const std::string& GlRenderer::lastError() const {
+    return _impl->error;
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
+    const Impl& m = *_impl;
+    if (!m.ready || !m.rendered) return false;
+    width = m.width;
+    height = m.height;
+    const size_t row = static_cast<size_t>(width) * 4u;
+    rgba.resize(row * static_cast<size_t>(height));
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.target);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL reads bottom row first; images are stored top row first.
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = &rgba[static_cast<size_t>(y) * row];
+        std::uint8_t* b = &rgba[static_cast<size_t>(height - 1 - y) * row];
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& path) const {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!ReadPixels(w, h, rgba)) {
+        _impl->error = "no rendered frame to save";
+        return false;
+    }
+    const std::string file = path.string();
+    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        _impl->error = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

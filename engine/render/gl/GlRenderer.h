@@ -1,0 +1,92 @@
+// The GLES 3.0 / WebGL 2 renderer: draws a Scene each frame through its cameras.
+//
+// Features:
+//  - cameras in depth order, each with its viewport (rect) and clear flags (SolidColor and Skybox
+//    clear colour and depth, Depth clears depth, Nothing clears nothing);
+//  - MeshRenderer and SkinnedMeshRenderer (drawn rigidly): meshes uploaded once per Mesh and
+//    cached, the first material's colour × the renderer's tint, "_MainTex" with its offset and
+//    scale, one directional light plus ambient ("unlit" skips the lighting); materials with alpha
+//    below 1 are blended after the opaque ones, far to near;
+//  - grass: every renderer whose first material uses the shader "grass" is gathered into one
+//    instanced draw per (material, mesh) per camera; the shader reads "_MainTex" (offset, scale),
+//    "_area" and "_position", "_position1" … "_position4" (x, y = a blade's world x, z; z = a
+//    marker, below -0.5 when parked) and makes tufts within "_area" of a blade lean away from it,
+//    pressed down and darker;
+//  - ParticleBurst particles as camera-facing squares;
+//  - TextLabel3D in the world and TextLabel on the overlay, with rich-text colours and inline
+//    sprites (a procedural default sheet; "SetIcon" is the coin), from a DejaVu Sans atlas;
+//  - the vignette of the post-processing profile, when it has one and it is enabled;
+//  - RenderStats per frame, pixel read-back and PNG screenshots.
+//
+// Spaces: interface labels are placed by their object's world matrix in overlay pixels, x right
+// and y up from the bottom-left corner (scaled by framebuffer height / referenceHeight when a
+// reference height is set); world labels lie in their object's x/y plane, readable from its -z
+// side, with fontSize / 10 world units per line of text.
+//
+// Steady state allocates nothing per frame: every list is kept and reused. All calls need the GL
+// context current on the calling thread.
+#pragma once
+
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/RendererConfig.h"
+#include "engine/render/gl/RenderStats.h"
+#include "engine/render/PostProcessProfile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and makes the atlases. False (reason in `lastError()`) when the
+    /// context is not GLES 3 / WebGL 2 or a shader fails; a missing font only disables labels.
+    bool Init(const RendererConfig& config = {});
+    bool initialized() const;
+    /// Frees every GL object (also done by the destructor, which needs the context current).
+    void Shutdown();
+
+    /// Draws `scene` into the framebuffer bound at the call, `fbWidth` × `fbHeight` pixels.
+    /// Nothing is drawn before Init or for an empty size.
+    void Render(Scene& scene, int fbWidth, int fbHeight);
+    /// Draws `scene` into `context`'s framebuffer at its size (the context must be current).
+    void Render(Scene& scene, GlContext& context);
+
+    /// Counters of the last Render.
+    const RenderStats& stats() const;
+
+    /// The profile whose effects are applied after the scene (shared with whoever tunes it;
+    /// nullptr: none). Without one, the runtime's `PostProcessProfile` service is used.
+    void SetPostProcessProfile(std::shared_ptr<PostProcessProfile> profile);
+
+    /// Gives inline sprite `index` of the default sheet a name for <sprite name="…">; throws
+    /// std::out_of_range / std::invalid_argument as SpriteSheet::SetName.
+    void SetSpriteName(std::string name, int index);
+
+    /// Whether a font loaded, so labels are drawn.
+    bool textReady() const;
+
+    /// Pixels of the last rendered frame, RGBA8, top row first; false before the first frame.
+    bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
+    /// Writes the last rendered frame as a PNG; false (reason in `lastError()`) when nothing was
+    /// rendered yet or the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& path) const;
+
+    const std::string& lastError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace eng

@@ -1,0 +1,353 @@
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/Texture.h"
+#include "GlTestFixture.h"
+
+#include <filesystem>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace eng::test {
+namespace {
+
+const Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+const Rgba kBlueRgb{0, 0, 255, 255};
+
+// ---- Plain meshes ---------------------------------------------------------------------------
+
+TEST_F(GlTest, BoxShowsItsColourInTheMiddleAndTheBackgroundElsewhere) {
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(0.0f));
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255})) << At(kWidth / 2, kHeight / 2)[0];
+    EXPECT_TRUE(Near(At(2, 2), kBlueRgb));
+    EXPECT_TRUE(Near(At(kWidth - 3, kHeight - 3), kBlueRgb));
+    EXPECT_EQ(renderer.stats().drawCalls, 1);
+    EXPECT_EQ(renderer.stats().triangles, 12);
+    EXPECT_EQ(renderer.stats().cameras, 1);
+}
+
+TEST_F(GlTest, BoxToTheRightOfTheCameraAppearsOnTheRightAndAboveAppearsAtTheTop) {
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    AddMesh(Box(Vec3(1.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(3.0f, 0.0f, 0.0f));
+    AddMesh(Box(Vec3(1.0f)), MakeMaterial("unlit", Color(0, 1, 0, 1)), Vec3(0.0f, 2.5f, 0.0f));
+    Draw();
+    // Compare with the camera's own projection, so picking and drawing agree.
+    Camera* cam = rt.scene().FindObjectOfType<Camera>();
+    cam->SetScreenSize(kWidth, kHeight);
+    const Vec3 red = cam->WorldToScreenPoint(Vec3(3, 0, 0));
+    const Vec3 green = cam->WorldToScreenPoint(Vec3(0, 2.5f, 0));
+    EXPECT_GT(red.x, kWidth / 2);
+    EXPECT_GT(green.y, kHeight / 2);
+    EXPECT_TRUE(Near(At(static_cast<int>(red.x), kHeight - 1 - static_cast<int>(red.y)), {255, 0, 0, 255}));
+    EXPECT_TRUE(
+        Near(At(static_cast<int>(green.x), kHeight - 1 - static_cast<int>(green.y)), {0, 255, 0, 255}));
+}
+
+TEST_F(GlTest, LitBoxIsShadedButKeepsItsHue) {
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    AddMesh(Box(Vec3(2.0f)), MakeMaterial("lit", Color(1, 0, 0, 1)), Vec3(0.0f));
+    Draw();
+    const Rgba c = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c[0], 60);
+    EXPECT_LT(c[1], 10);
+    EXPECT_LT(c[2], 10);
+}
+
+TEST_F(GlTest, InactiveOrInvisibleRenderersAreNotDrawn) {
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    MeshRenderer& a = AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(0.0f));
+    MeshRenderer& b = AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(0, 1, 0, 1)), Vec3(0.0f));
+    a.object().SetActive(false);
+    b.visible = false;
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), kBlueRgb));
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+}
+
+TEST_F(GlTest, TintAndTransparencyBlendOverWhatIsBehind) {
+    AddCamera(Vec3(0, 0, -10), Color(0, 0, 0, 1));
+    MeshRenderer& r = AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(1, 1, 1, 0.5f)), Vec3(0.0f));
+    r.color = Color(1, 0, 0, 1);
+    Draw();
+    const Rgba c = At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c[0], 128, 8);
+    EXPECT_LT(c[1], 5);
+    EXPECT_EQ(c[3], 255) << "the frame stays opaque";
+}
+
+TEST_F(GlTest, MainTextureIsSampledWithItsOffsetAndReuploadedWhenItChanges) {
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    auto tex = std::make_shared<Texture>();
+    tex->filter = TextureFilter::Nearest;
+    tex->mipmaps = false;
+    // Left texel red, right texel green.
+    tex->SetPixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    auto mat = MakeMaterial("unlit", Color(1, 1, 1, 1));
+    mat->SetTexture("_MainTex", tex);
+    // A quad facing the camera (-z), uv 0..1 across it.
+    MeshData quad;
+    quad.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+    quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}; // both windings: seen from either side
+    AddMesh(Mesh::FromData(quad), mat, Vec3(0.0f));
+
+    Draw();
+    const int y = kHeight / 2;
+    EXPECT_TRUE(Near(At(kWidth / 2 - 10, y), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(kWidth / 2 + 10, y), {0, 255, 0, 255}));
+
+    mat->SetTextureOffset("_MainTex", Vec2(0.5f, 0.0f)); // halves swap (the texture repeats)
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2 - 10, y), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(kWidth / 2 + 10, y), {255, 0, 0, 255}));
+
+    tex->SetPixels(2, 1, {255, 255, 255, 255, 0, 0, 0, 255}); // new version: uploaded again
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2 - 10, y), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(kWidth / 2 + 10, y), {255, 255, 255, 255}));
+}
+
+// ---- Cameras --------------------------------------------------------------------------------
+
+struct CameraOrderCase {
+    const char* name;
+    float fullDepth;  ///< depth of the full-screen blue camera
+    float rightDepth; ///< depth of the red camera covering the right half
+    Rgba left;
+    Rgba right;
+};
+
+class CameraOrderTest : public GlTest, public ::testing::WithParamInterface<CameraOrderCase> {};
+
+TEST_P(CameraOrderTest, HigherDepthDrawsLaterInItsViewport) {
+    const CameraOrderCase& c = GetParam();
+    AddCamera(Vec3(0, 0, -10), kBlue, c.fullDepth);
+    Camera& right = AddCamera(Vec3(0, 0, -10), Color(1, 0, 0, 1), c.rightDepth);
+    right.SetRect(Vec4(0.5f, 0.0f, 0.5f, 1.0f));
+    Draw();
+    EXPECT_TRUE(Near(At(10, kHeight / 2), c.left));
+    EXPECT_TRUE(Near(At(kWidth - 10, kHeight / 2), c.right));
+    EXPECT_EQ(renderer.stats().cameras, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CameraOrderTest,
+    ::testing::Values(CameraOrderCase{"RightOnTop", 0.0f, 1.0f, kBlueRgb, {255, 0, 0, 255}},
+                      CameraOrderCase{"FullOnTop", 2.0f, 1.0f, kBlueRgb, kBlueRgb}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlTest, DepthOnlyClearKeepsTheColourOfTheCameraBelow) {
+    AddCamera(Vec3(0, 0, -10), kBlue, 0.0f);
+    Camera& overlay = AddCamera(Vec3(0, 0, -10), Color(1, 0, 0, 1), 1.0f);
+    overlay.clearFlags = CameraClearFlags::Depth;
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), kBlueRgb));
+}
+
+// ---- Grass ----------------------------------------------------------------------------------
+
+class GrassTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        grass = MakeMaterial("grass", Color(0.2f, 0.9f, 0.2f, 1.0f));
+        MeshDesc d;
+        d.primitive = MeshPrimitive::Box;
+        d.size = Vec3(0.18f, 0.5f, 0.18f);
+        d.center = Vec3(0.0f, 0.25f, 0.0f);
+        tuft = Mesh::Build(d);
+        // Looking straight down on the field.
+        Camera& cam = AddCamera(Vec3(0, 12, 0), Color(0.3f, 0.2f, 0.1f, 1));
+        cam.transform().SetEulerAngles(Vec3(90, 0, 0));
+    }
+
+    /// side × side tufts 0.2 apart, centred on the origin.
+    void Plant(int side) {
+        for (int i = 0; i < side * side; ++i) {
+            const float x = (static_cast<float>(i % side) - side / 2.0f) * 0.2f;
+            const float z = (static_cast<float>(i / side) - side / 2.0f) * 0.2f;
+            AddMesh(tuft, grass, Vec3(x, 0, z), "Tuft");
+        }
+    }
+
+    std::shared_ptr<Material> grass;
+    std::shared_ptr<Mesh> tuft;
+};
+
+TEST_F(GrassTest, ThousandTuftsAreOneInstancedDraw) {
+    Plant(32);                                                                          // 1,024 tufts
+    AddMesh(Box(Vec3(0.5f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(20, 0, 0)); // off screen
+    Draw();
+    const RenderStats& s = renderer.stats();
+    EXPECT_EQ(s.grassInstances, 1024);
+    EXPECT_EQ(s.grassBatches, 1);
+    EXPECT_EQ(s.drawCalls, 2) << "one for all the grass, one for the box";
+    EXPECT_EQ(s.triangles, 1024 * 12 + 12);
+    const Rgba c = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c[1], c[0] + 40) << "green grass in the middle";
+    EXPECT_TRUE(Near(At(2, 2), {77, 51, 26, 255}, 8)) << "ground colour outside the field";
+}
+
+TEST_F(GrassTest, DrawCallsStayConstantAsTheFieldGrows) {
+    Plant(10); // 100
+    Draw();
+    const RenderStats small = renderer.stats();
+    Plant(100); // 10,000 more
+    Draw();
+    const RenderStats large = renderer.stats();
+    EXPECT_EQ(small.grassInstances, 100);
+    EXPECT_EQ(large.grassInstances, 10100);
+    EXPECT_EQ(small.drawCalls, 1);
+    EXPECT_EQ(large.drawCalls, small.drawCalls);
+    EXPECT_EQ(large.triangles, 10100 * 12);
+}
+
+TEST_F(GrassTest, CutTuftsAreNotDrawnAndEachMaterialIsItsOwnBatch) {
+    Plant(4);
+    auto other = MakeMaterial("grass", Color(0.9f, 0.9f, 0.2f, 1));
+    AddMesh(tuft, other, Vec3(1, 0, 1));
+    std::vector<Object*> tufts;
+    for (Transform* t : rt.scene().roots())
+        if (t->object().name() == "Tuft") tufts.push_back(&t->object());
+    tufts[0]->SetActive(false);
+    tufts[1]->SetActive(false);
+    Draw();
+    EXPECT_EQ(renderer.stats().grassInstances, 15);
+    EXPECT_EQ(renderer.stats().grassBatches, 2);
+    EXPECT_EQ(renderer.stats().drawCalls, 2);
+}
+
+TEST_F(GrassTest, BladesWithinTheAreaPressAndDarkenTheGrassAndParkedBladesDoNothing) {
+    Plant(32);
+    grass->SetFloat("_area", 1.5f);
+    const char* names[] = {"_position", "_position1", "_position2", "_position3", "_position4"};
+    for (const char* n : names)
+        grass->SetVector(n, Vec4(-100, -100, -1, 0));
+    Draw();
+    const std::vector<std::uint8_t> untouched = pixels;
+
+    grass->SetVector("_position2", Vec4(0, 0, 0, 0)); // a shown blade (marker 0) at the centre
+    Draw();
+    const auto brightness = [&](const std::vector<std::uint8_t>& px, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return px[i] + px[i + 1] + px[i + 2];
+    };
+    // Right under the blade the grass is darker; well outside the area it is unchanged.
+    int darker = 0;
+    for (int y = kHeight / 2 - 3; y <= kHeight / 2 + 3; ++y)
+        for (int x = kWidth / 2 - 3; x <= kWidth / 2 + 3; ++x)
+            if (brightness(pixels, x, y) + 20 < brightness(untouched, x, y)) ++darker;
+    EXPECT_GT(darker, 20);
+    EXPECT_EQ(brightness(pixels, 12, kHeight / 2), brightness(untouched, 12, kHeight / 2));
+
+    grass->SetVector("_position2", Vec4(-100, -100, -1, 0)); // parked again
+    Draw();
+    EXPECT_EQ(pixels, untouched);
+}
+
+// ---- Post-processing ------------------------------------------------------------------------
+
+TEST_F(GlTest, VignetteDarkensTheCornersOnlyWhileEnabled) {
+    AddCamera(Vec3(0, 0, -10), Color(1, 1, 1, 1));
+    auto profile = std::make_shared<PostProcessProfile>();
+    renderer.SetPostProcessProfile(profile);
+    Draw();
+    const Rgba plainCorner = At(0, 0);
+    Vignette& v = profile->AddVignette();
+    v.intensity = 0.8f;
+    Draw();
+    EXPECT_LT(At(0, 0)[0], plainCorner[0] - 80);
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 255, 255, 255}, 4)) << "the centre stays";
+    EXPECT_EQ(renderer.stats().drawCalls, 1);
+    v.enabled = false;
+    Draw();
+    EXPECT_EQ(At(0, 0), plainCorner);
+    v.enabled = true;
+    v.intensity = 0.0f;
+    Draw();
+    EXPECT_EQ(At(0, 0), plainCorner);
+}
+
+// ---- Read-back ------------------------------------------------------------------------------
+
+TEST_F(GlTest, ScreenshotIsAReadablePngOfTheFrameTopRowFirst) {
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    // Red box high in the view, so the image's top rows differ from its bottom rows.
+    AddMesh(Box(Vec3(3.0f, 1.0f, 1.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(0, 4.5f, 0));
+    Draw();
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("mowforge_shot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+    ASSERT_TRUE(renderer.SaveScreenshot(path)) << renderer.lastError();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_EQ(std::vector<std::uint8_t>(data, data + static_cast<size_t>(w) * h * 4), pixels);
+    const auto png = [&](int x, int y) {
+        const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(png(kWidth / 2, 12), {255, 0, 0, 255})) << "the box is near the top";
+    EXPECT_TRUE(Near(png(kWidth / 2, kHeight - 12), kBlueRgb));
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+}
+
+TEST_F(GlTest, ScreenshotFailsCleanlyBeforeAFrameOrIntoAMissingFolder) {
+    EXPECT_FALSE(renderer.SaveScreenshot(std::filesystem::temp_directory_path() / "never.png"));
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    Draw();
+    EXPECT_FALSE(renderer.SaveScreenshot("/nonexistent-dir/for/sure/shot.png"));
+    EXPECT_FALSE(renderer.lastError().empty());
+}
+
+TEST(GlRendererWithoutContext, RenderBeforeInitDrawsNothingAndReadsNothing) {
+    GlRenderer r;
+    Runtime rt;
+    r.Render(rt.scene(), 64, 64);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    EXPECT_FALSE(r.initialized());
+    EXPECT_FALSE(r.ReadPixels(w, h, px));
+    EXPECT_EQ(r.stats().drawCalls, 0);
+}
+
+TEST(OffscreenContextTest, RefusesABadSizeAndResizes) {
+    OffscreenContext ctx;
+    EXPECT_FALSE(ctx.Create(0, 10));
+    EXPECT_FALSE(ctx.valid());
+    if (!ctx.Create(16, 8)) GTEST_SKIP() << "no off-screen GL context: " << ctx.error();
+    EXPECT_EQ(ctx.framebufferWidth(), 16);
+    EXPECT_TRUE(ctx.Resize(40, 30));
+    EXPECT_EQ(ctx.framebufferWidth(), 40);
+    EXPECT_EQ(ctx.framebufferHeight(), 30);
+    EXPECT_FALSE(ctx.Resize(-1, 30));
+    EXPECT_NE(ctx.framebuffer(), 0u);
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(GlTest, CamerasDrawOnlyTheLayersOfTheirMask) {
+    Camera& world = AddCamera(Vec3(0, 0, -10), kBlue);
+    world.SetCullingMask(~(1u << 5));
+    MeshRenderer& ui = AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(0.0f));
+    ui.object().SetLayer(5);
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), kBlueRgb)) << "the world camera leaves the interface out";
+    Camera& overlay = AddCamera(Vec3(0, 0, -10), kBlue, 1.0f);
+    overlay.SetCullingMask(1u << 5);
+    overlay.clearFlags = CameraClearFlags::Depth;
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255})) << "the interface camera draws it on top";
+}
+
+} // namespace
+} // namespace eng::test
