@@ -4,6 +4,7 @@
 // dispatch. An exception leaving a listener is logged and the remaining listeners still run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,10 +38,11 @@ public:
 
     /// Removes the subscription `id`. Returns whether it was present.
     bool Remove(ListenerId id) {
-        for (auto& l : _listeners) {
-            if (l.id == id && l.alive) return Kill(l);
-        }
-        return false;
+        // Ids only grow and compaction keeps the order, so the list is sorted by id.
+        auto it = std::lower_bound(_listeners.begin(), _listeners.end(), id,
+                                   [](const Listener& l, ListenerId v) { return l.id < v; });
+        if (it == _listeners.end() || it->id != id || !it->alive) return false;
+        return Kill(*it);
     }
 
     /// Removes the most recent subscription made with `key`. Returns whether one was present.
@@ -86,7 +88,7 @@ public:
                 detail::ReportListenerFailure("unknown exception");
             }
         }
-        if (--_depth == 0 && _dead > 0) Compact();
+        if (--_depth == 0 && _dead * 2 > _listeners.size()) Compact();
     }
 
     void operator()(Args... args) { Invoke(args...); }
@@ -102,7 +104,8 @@ private:
     bool Kill(Listener& l) {
         l.alive = false;
         ++_dead;
-        if (_depth == 0) Compact();
+        // Compacting lazily keeps removing many listeners one by one linear overall.
+        if (_depth == 0 && _dead * 2 > _listeners.size()) Compact();
         return true;
     }
 
@@ -114,7 +117,7 @@ private:
     std::vector<Listener> _listeners;
     ListenerId _nextId = 0;
     int _depth = 0;
-    int _dead = 0;
+    size_t _dead = 0;
 };
 
 } // namespace eng

@@ -20,6 +20,7 @@ struct ObjectId {
 template <>
 struct std::hash<eng::ObjectId> {
     size_t operator()(const eng::ObjectId& id) const noexcept {
-        return (static_cast<size_t>(id.generation) << 32) ^ id.index;
+        // Through 64 bits: size_t is 32 bits wide on wasm32 and 32-bit phones.
+        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.generation) << 32) | id.index);
     }
 };

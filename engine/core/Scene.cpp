@@ -107,7 +107,10 @@ void Scene::DestroyImmediate(Object& object) {
     Object* o = Get(id);
     if (!o) return;
     if (Transform* p = o->transform().parent()) {
-        std::erase(p->_children, &o->transform());
+        // From the back: clearing a large parent child by child from its end stays linear.
+        auto& siblings = p->_children;
+        const auto it = std::find(siblings.rbegin(), siblings.rend(), &o->transform());
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
     } else {
         RemoveRoot(o->transform());
     }
@@ -161,25 +164,41 @@ Object& Scene::templateRoot() {
 // ---------------------------------------------------------------------------------------------
 // Activation and the behaviour lifecycle
 
-void Scene::RefreshActive(Object& object, bool parentActive) {
-    const bool active = parentActive && object._activeSelf;
-    if (active == object._activeInHierarchy) return;
-    object._activeInHierarchy = active;
-    if (object._live) {
-        const ObjectId id = object.id();
-        for (size_t i = 0; i < object._behaviours.size(); ++i) {
-            if (active) {
-                ActivateBehaviour(*object._behaviours[i]);
-            } else {
-                DeactivateBehaviour(*object._behaviours[i]);
-            }
-            if (!Get(id)) return;
-        }
-        // A callback may have flipped this object again; the children follow what holds now.
-        if (object._activeInHierarchy != active) return;
+void Scene::RefreshActive(Object& top, bool parentActive) {
+    if ((parentActive && top._activeSelf) == top._activeInHierarchy) return;
+    // First the flags of the whole affected hierarchy, so that every callback below sees the
+    // hierarchy as it now is (an Awake may look for active children); then the callbacks, in
+    // hierarchy order. Subtrees whose state does not change are left alone.
+    struct Change {
+        ObjectId id;
+        bool active;
+    };
+    std::vector<Change> changes;
+    std::vector<std::pair<Object*, bool>> stack{{&top, parentActive}};
+    while (!stack.empty()) {
+        auto [o, pa] = stack.back();
+        stack.pop_back();
+        const bool active = pa && o->_activeSelf;
+        if (active == o->_activeInHierarchy) continue;
+        o->_activeInHierarchy = active;
+        changes.push_back({o->id(), active});
+        const auto& ch = o->transform().children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({&(*it)->object(), active});
     }
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* c : children) RefreshActive(c->object(), active);
+    for (const Change& c : changes) {
+        Object* o = Get(c.id);
+        // Gone, not part of the running scene, or flipped again by a callback (which then ran
+        // the callbacks of its own change).
+        if (!o || !o->_live || o->_activeInHierarchy != c.active) continue;
+        for (size_t i = 0; i < o->_behaviours.size(); ++i) {
+            if (c.active) {
+                ActivateBehaviour(*o->_behaviours[i]);
+            } else {
+                DeactivateBehaviour(*o->_behaviours[i]);
+            }
+            if (!Get(c.id) || o->_activeInHierarchy != c.active) break;
+        }
+    }
 }
 
 void Scene::ActivateBehaviour(Behaviour& b) {

@@ -5,11 +5,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/input/PointerHandlers.h"
 
 namespace eng {
 
-class Button final : public Behaviour {
+class Button final : public Behaviour, public PointerClickHandler {
 public:
+    /// A pointer click on the button's object (or a child without a click handler of its own).
+    void OnPointerClick(const PointerEventData&) override { Click(); }
+
     /// Raised by a click that the button accepts. Listeners are the subscribers' own (not
     /// designer fields): copies of a button start without listeners.
     Event<> onClick;

@@ -3,6 +3,8 @@
 // counts and the split of bright colours into bytes and exposure.
 #pragma once
 
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "game/foundation/Color32.h"
 #include "game/foundation/CompositeFormat.h"
@@ -11,8 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace eng {
+class Camera;
+}
 
 namespace game {
 
@@ -117,6 +125,87 @@ public:
     static const eng::Vec3& One();
 
     // ---- Scene and camera operations ----
+    // (only the operations the play code needs so far; the rest of the scene helpers follow)
+
+    /// Local position zero, no local rotation, local scale one.
+    static void Reset(eng::Transform& trans);
+
+    /// Destroys every direct child of `trans` at the end of the frame. Only the children present
+    /// now are affected: a child added later in the same frame (a new model) stays.
+    static void ClearAllChild(eng::Transform& trans);
+
+    /// The largest horizontal extent (x or z) of the world boxes of the renderers on `go` and below
+    /// it (skinned renderers first, plain ones when there are none; active objects only), never
+    /// less than 1, as a uniform scale; `y` receives the highest top of those boxes (-infinity
+    /// without renderers). (1, 1, 1) for a missing object or one without renderers.
+    static eng::Vec3 GetScaleFromRender(const eng::Object* go, float& y);
+
+    // Scene and camera operations (ExtentionFunSceneOps.cpp).
+
+    /// An animator's clips as far as the helpers below need them: names and lengths in seconds,
+    /// in the controller's order.
+    struct AnimatorClips {
+        struct Clip {
+            std::string name;
+            float length = 0.0f; ///< seconds
+        };
+        std::vector<Clip> animationClips;
+    };
+
+    /// The state of a navigation agent that `IsArriveDestination` reads.
+    struct NavAgentState {
+        bool enabled = true;
+        bool pathPending = false;
+        float remainingDistance = 0.0f;
+        float stoppingDistance = 0.0f;
+        bool hasPath = false;
+        eng::Vec3 velocity{0.0f};
+    };
+
+    /// The camera of the object tagged "UICamera" (cached until that camera is destroyed), or nullptr.
+    static eng::Camera* UICamera();
+    /// The world point of `targetCamera` at the screen position where `UICamera` sees `UIPos`, at
+    /// depth -100. Throws std::runtime_error when there is no interface camera.
+    static eng::Vec3 GetUI2WorldPosition(const eng::Vec3& UIPos, const eng::Camera& targetCamera);
+    /// The world point of `UICamera` at the screen position where the main camera sees `objPos`, at
+    /// depth 10. Throws std::runtime_error when either camera is missing.
+    static eng::Vec3 GetUI2WorldPositionToUICamera(const eng::Vec3& objPos);
+    /// Flips the object's own active flag.
+    static void SwitchActive(eng::Object& obj) { obj.SetActive(!obj.activeSelf()); }
+    /// The component T of the descendant at the "/"-separated path `transName` (nullptr when that
+    /// object has none). Throws std::invalid_argument naming `transName` when there is no such object.
+    template <typename T> static T* Find(const eng::Transform& trans, std::string_view transName) {
+        eng::Transform* found = trans.Find(transName);
+        if (!found)
+            throw std::invalid_argument("transName: no descendant \"" + std::string(transName) + "\"");
+        return found->object().GetComponent<T>();
+    }
+    /// The nearest ancestor of `trans` (itself not included) named `parentName`. Throws
+    /// std::invalid_argument "当前<name>对象无<parentName>父物体" when there is none.
+    static eng::Transform& FindOfParent(const eng::Transform& trans, std::string_view parentName);
+    /// The first of `transform` and its ancestors whose object carries `tag`, or nullptr.
+    static eng::Transform* RootParent(eng::Transform& transform, std::string_view tag);
+    /// The component T of the first of `transform` and its ancestors that has one, or nullptr.
+    template <typename T> static T* RootParent(const eng::Transform& transform) {
+        for (const eng::Transform* t = &transform; t; t = t->parent())
+            if (T* c = t->object().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    /// Appends every component T on `transform` and below it (inactive objects included), depth
+    /// first in child order, a node's own before its children's.
+    template <typename T>
+    static void GetAllComponents(const eng::Transform& transform, std::vector<T*>& list) {
+        transform.object().GetComponents(list);
+        for (eng::Transform* c : transform.children())
+            GetAllComponents(*c, list);
+    }
+    /// Seconds of the first clip named `clipName`; 0 when none matches or `animator` is null.
+    static float GetAnimatorClipLength(const AnimatorClips* animator, std::string_view clipName);
+    /// Whether the agent is enabled, has its path, is within its stopping distance and, with a
+    /// path, stands still.
+    static bool IsArriveDestination(const NavAgentState& agent);
+    /// Hands `obj` back to the object pool (`MonoPool::Push`).
+    static void Push(eng::Object* obj);
 
 private:
     friend struct ExtentionFunTestAccess;

@@ -1,0 +1,52 @@
+// The pointer pipeline: screen-space events from the platform become press, drag, release,
+// click, enter and exit on scene objects, picked by rays from every camera that takes pointer
+// input (the top-most camera first, so an interface camera drawn over the main one is tried
+// before it).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/input/PointerEvent.h"
+
+namespace eng {
+
+class Runtime;
+class Scene;
+class Object;
+
+struct PointerHit {
+    ObjectRef object;
+    Vec3 worldPosition{0.0f};
+};
+
+class PointerInput {
+public:
+    /// Registers the pipeline as a service and installs it in the pointer-event stage.
+    static void Install(Runtime& runtime, PointerInput& input);
+
+    /// Queues an event; queued events are handled in order at the next pointer-event stage.
+    void Queue(const PointerEvent& e) { _queue.push_back(e); }
+    /// Handles the queued events.
+    void Process(Scene& scene);
+    /// What a ray from `screen` hits: the first pickable volume seen by the top-most camera.
+    std::optional<PointerHit> Pick(Scene& scene, Vec2 screen) const;
+
+    /// Pixels the pointer must move from the press before drags begin.
+    float dragThreshold = 10.0f;
+    bool pressed() const { return _pressed; }
+    bool dragging() const { return _data.dragging; }
+
+private:
+    void Handle(Scene& scene, const PointerEvent& e);
+    void UpdateHover(Object* over);
+
+    std::vector<PointerEvent> _queue;
+    PointerEventData _data;
+    bool _pressed = false;
+    ObjectRef _dragTarget;
+    ObjectRef _clickTarget;
+    std::vector<ObjectRef> _hovered; ///< the hovered object and its ancestors
+};
+
+} // namespace eng

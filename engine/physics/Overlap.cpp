@@ -1,0 +1,276 @@
+#include "engine/physics/Overlap.h"
+
+#include "engine/physics/Gjk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+using Core = PosedShape::Core;
+
+// Squared distance between segments p1q1 and p2q2 (either may be a point).
+float SegmentSegmentDistance2(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2) {
+    const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    constexpr float kTiny = 1e-20f;
+    float s = 0.0f, t = 0.0f;
+    if (a <= kTiny && e <= kTiny) return glm::dot(r, r);
+    if (a <= kTiny) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= kTiny) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > 0.0f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return glm::length2((p1 + d1 * s) - (p2 + d2 * t));
+}
+
+void Ends(const PosedShape& s, Vec3& p, Vec3& q) {
+    if (s.core == Core::Segment) {
+        p = s.center - s.axes[0];
+        q = s.center + s.axes[0];
+    } else {
+        p = q = s.center;
+    }
+}
+
+bool Degenerate(const PosedShape& box) {
+    for (const Vec3& a : box.axes)
+        if (glm::length2(a) <= 1e-24f) return true;
+    return false;
+}
+
+// Separating axes for two parallelepipeds: three face normals each and nine edge pairs.
+bool BoxesOverlap(const PosedShape& a, const PosedShape& b) {
+    const Vec3 t = b.center - a.center;
+    auto separates = [&](const Vec3& n) {
+        const float ra = std::fabs(glm::dot(a.axes[0], n)) + std::fabs(glm::dot(a.axes[1], n)) +
+                         std::fabs(glm::dot(a.axes[2], n));
+        const float rb = std::fabs(glm::dot(b.axes[0], n)) + std::fabs(glm::dot(b.axes[1], n)) +
+                         std::fabs(glm::dot(b.axes[2], n));
+        return std::fabs(glm::dot(t, n)) > ra + rb;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (separates(glm::cross(a.axes[(i + 1) % 3], a.axes[(i + 2) % 3]))) return false;
+        if (separates(glm::cross(b.axes[(i + 1) % 3], b.axes[(i + 2) % 3]))) return false;
+    }
+    for (const Vec3& ea : a.axes) {
+        for (const Vec3& eb : b.axes) {
+            const Vec3 n = glm::cross(ea, eb);
+            // Parallel edges give no axis; the face normals already cover that case.
+            if (glm::length2(n) <= 1e-10f * glm::length2(ea) * glm::length2(eb)) continue;
+            if (separates(n)) return false;
+        }
+    }
+    return true;
+}
+
+// One posed shape as a GJK set (its core only; the radius goes into the margin).
+struct CoreSet {
+    const PosedShape* shape;
+    Vec3 Support(const Vec3& d) const { return shape->Support(d); }
+    Vec3 AnyPoint() const { return shape->center; }
+};
+
+// The convex hull of a shape's core at two poses, the second shifted by `offset`.
+struct HullSet {
+    const PosedShape* first;
+    const PosedShape* second;
+    Vec3 offset;
+    Vec3 Support(const Vec3& d) const {
+        const Vec3 p = first->Support(d);
+        const Vec3 q = second->Support(d) + offset;
+        return glm::dot(p, d) >= glm::dot(q, d) ? p : q;
+    }
+    Vec3 AnyPoint() const { return first->center; }
+};
+
+// Orthonormal rotation part of an affine matrix (Gram-Schmidt), for measuring turn angles.
+Mat3 RotationPart(const Mat4& m) {
+    Vec3 x = Vec3(m[0]), y = Vec3(m[1]);
+    x = glm::length2(x) > 0.0f ? glm::normalize(x) : Vec3(1, 0, 0);
+    y -= x * glm::dot(x, y);
+    y = glm::length2(y) > 1e-24f ? glm::normalize(y)
+                                 : glm::normalize(glm::cross(x, Vec3(0.577f, 0.577f, 0.577f)));
+    const Vec3 z = glm::cross(x, y);
+    return Mat3(x, y, z);
+}
+
+float TurnAngle(const Mat4& m0, const Mat4& m1) {
+    const Mat3 r = glm::transpose(RotationPart(m0)) * RotationPart(m1);
+    const float c = std::clamp((r[0][0] + r[1][1] + r[2][2] - 1.0f) * 0.5f, -1.0f, 1.0f);
+    return std::acos(c);
+}
+
+// Pose at fraction `t` of the way from m0 to m1: position moves straight, rotation turns evenly
+// (when both are proper rotations), scale blends.
+Mat4 Interpolate(const Mat4& m0, const Mat4& m1, float t) {
+    if (t <= 0.0f) return m0;
+    if (t >= 1.0f) return m1;
+    const Mat3 l0(m0), l1(m1);
+    Mat4 out;
+    if (glm::determinant(l0) > 0.0f && glm::determinant(l1) > 0.0f) {
+        const Vec3 s0(glm::length(l0[0]), glm::length(l0[1]), glm::length(l0[2]));
+        const Vec3 s1(glm::length(l1[0]), glm::length(l1[1]), glm::length(l1[2]));
+        const Quat q0 = glm::quat_cast(RotationPart(m0));
+        const Quat q1 = glm::quat_cast(RotationPart(m1));
+        const Mat3 r = glm::mat3_cast(glm::slerp(q0, glm::dot(q0, q1) < 0.0f ? -q1 : q1, t));
+        const Vec3 s = glm::mix(s0, s1, t);
+        out = Mat4(Vec4(r[0] * s.x, 0.0f), Vec4(r[1] * s.y, 0.0f), Vec4(r[2] * s.z, 0.0f), Vec4(0, 0, 0, 1));
+    } else {
+        const Mat3 l = l0 + (l1 - l0) * t;
+        out = Mat4(l);
+    }
+    out[3] = glm::mix(m0[3], m1[3], t);
+    return out;
+}
+
+} // namespace
+
+bool Overlaps(const PosedShape& a, const PosedShape& b) {
+    return Overlaps(a, a.Bounds(), b, b.Bounds());
+}
+
+bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, const Aabb& boundsB) {
+    const bool boxA = a.core == Core::Parallelepiped;
+    const bool boxB = b.core == Core::Parallelepiped;
+    if (!boundsA.Overlaps(boundsB)) return false;
+    if (boxA && boxB && !Degenerate(a) && !Degenerate(b)) return BoxesOverlap(a, b);
+    if (!boxA && !boxB) {
+        Vec3 p1, q1, p2, q2;
+        Ends(a, p1, q1);
+        Ends(b, p2, q2);
+        const float r = a.radius + b.radius;
+        return SegmentSegmentDistance2(p1, q1, p2, q2) <= r * r;
+    }
+    return GjkWithin(CoreSet{&a}, CoreSet{&b}, a.radius + b.radius);
+}
+
+int SweepSteps(const Mat4& from, const Mat4& to) {
+    constexpr float kMaxTurn = kPi / 8.0f;
+    // Most motions turn little or not at all: the cosine of the turn settles that without acos.
+    float trace = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        const Vec3 a(from[c]), b(to[c]);
+        const float len2 = glm::length2(a) * glm::length2(b);
+        trace += len2 > 0.0f ? glm::dot(a, b) / std::sqrt(len2) : 1.0f;
+    }
+    static const float kCosMaxTurn = std::cos(kMaxTurn);
+    if ((trace - 1.0f) * 0.5f >= kCosMaxTurn) return 1;
+    const float angle = TurnAngle(from, to);
+    return std::clamp(static_cast<int>(std::ceil(angle / kMaxTurn)), 1, ShapeMotion::kMaxSteps);
+}
+
+void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out) {
+    out.steps = std::clamp(steps, 1, ShapeMotion::kMaxSteps);
+    out.poses[0] = Pose(shape, from);
+    for (int k = 1; k <= out.steps; ++k) {
+        out.poses[k] =
+            Pose(shape, Interpolate(from, to, static_cast<float>(k) / static_cast<float>(out.steps)));
+    }
+}
+
+ShapeMotion Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps) {
+    ShapeMotion m;
+    Motion(shape, from, to, steps, m);
+    return m;
+}
+
+namespace {
+// Sub-step k of a motion runs from pose(k) to pose(k + 1).
+template <class PoseA, class PoseB> bool SweepSteps(int steps, const PoseA& poseA, const PoseB& poseB) {
+    for (int k = 0; k < steps; ++k) {
+        const PosedShape& pa = poseA(k);
+        const PosedShape& qa = poseA(k + 1);
+        const PosedShape& pb = poseB(k);
+        const PosedShape& qb = poseB(k + 1);
+        // Seen from B's moving centre, B only turns and A carries the difference of the motions.
+        const Vec3 shift = pb.center - qb.center;
+        const HullSet hullA{&pa, &qa, shift};
+        const HullSet hullB{&pb, &qb, shift};
+        const float margin = std::max(pa.radius, qa.radius) + std::max(pb.radius, qb.radius);
+        if (GjkWithin(hullA, hullB, margin)) return true;
+    }
+    return false;
+}
+} // namespace
+
+bool SweptOverlaps(const ShapeMotion& a, const ShapeMotion& b) {
+    return SweepSteps(
+        std::max(a.steps, b.steps), [&](int k) -> const PosedShape& { return a.poses[a.steps ? k : 0]; },
+        [&](int k) -> const PosedShape& { return b.poses[b.steps ? k : 0]; });
+}
+
+namespace {
+// Projection of a shape onto axis `n` (not normalised): centre and half-width.
+void Project(const PosedShape& s, const Vec3& n, float& centre, float& half) {
+    centre = glm::dot(s.center, n);
+    half = s.radius * glm::length(n);
+    if (s.core == Core::Segment) {
+        half += std::fabs(glm::dot(s.axes[0], n));
+    } else if (s.core == Core::Parallelepiped) {
+        half += std::fabs(glm::dot(s.axes[0], n)) + std::fabs(glm::dot(s.axes[1], n)) +
+                std::fabs(glm::dot(s.axes[2], n));
+    }
+}
+
+// Whether the hull of `p` and `q` and the shape `b` lie apart along `n`: the hull's projection is
+// the span of the two poses' projections.
+bool HullApartAlong(const PosedShape& p, const PosedShape& q, const PosedShape& b, const Vec3& n) {
+    float cp, hp, cq, hq, cb, hb;
+    Project(p, n, cp, hp);
+    Project(q, n, cq, hq);
+    Project(b, n, cb, hb);
+    const float lo = std::min(cp - hp, cq - hq), hi = std::max(cp + hp, cq + hq);
+    return hi < cb - hb || lo > cb + hb;
+}
+
+// A quick look for a separating axis among the face normals, which settles most near misses
+// without running GJK.
+bool HullApart(const PosedShape& p, const PosedShape& q, const PosedShape& b) {
+    for (const PosedShape* s : {&b, &q, &p}) {
+        if (s->core != Core::Parallelepiped) continue;
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 n = glm::cross(s->axes[(i + 1) % 3], s->axes[(i + 2) % 3]);
+            if (glm::length2(n) > 0.0f && HullApartAlong(p, q, b, n)) return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool SweptOverlaps(const ShapeMotion& a, const PosedShape& b) {
+    for (int k = 0; k < a.steps; ++k) {
+        const PosedShape& p = a.poses[k];
+        const PosedShape& q = a.poses[k + 1];
+        if (HullApart(p, q, b)) continue;
+        const HullSet hull{&p, &q, Vec3(0.0f)};
+        const HullSet still{&b, &b, Vec3(0.0f)};
+        if (GjkWithin(hull, still, std::max(p.radius, q.radius) + b.radius)) return true;
+    }
+    return false;
+}
+
+bool SweptOverlaps(const Shape& shapeA, const Mat4& a0, const Mat4& a1, const Shape& shapeB, const Mat4& b0,
+                   const Mat4& b1) {
+    const int steps = std::max(SweepSteps(a0, a1), SweepSteps(b0, b1));
+    return SweptOverlaps(Motion(shapeA, a0, a1, steps), Motion(shapeB, b0, b1, steps));
+}
+
+} // namespace eng

@@ -1,0 +1,47 @@
+// Overlap tests between placed shapes, at one pose and along a step's motion. Touching counts as
+// overlapping. Round pairs are solved in closed form, box pairs by separating axes, mixed pairs by
+// GJK; sweeps use GJK on the convex hull of each shape's poses within a sub-step.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/physics/PosedShape.h"
+#include "engine/physics/Shape.h"
+
+namespace eng {
+
+/// Whether the two placed shapes share a point.
+bool Overlaps(const PosedShape& a, const PosedShape& b);
+/// The same, with boxes already known to hold each shape (a quick first test).
+bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, const Aabb& boundsB);
+
+/// A shape's poses along one step, sampled finely enough for sweeping.
+struct ShapeMotion {
+    static constexpr int kMaxSteps = 16;
+    /// Number of sub-steps; zero for a shape that stands still at poses[0].
+    int steps = 0;
+    PosedShape poses[kMaxSteps + 1];
+};
+
+/// Sub-steps needed to follow the turn from `from` to `to`: one per 22.5 degrees, 1 to 16.
+int SweepSteps(const Mat4& from, const Mat4& to);
+
+/// Samples `shape` from pose `from` to `to` in `steps` sub-steps (1 to 16).
+ShapeMotion Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps);
+/// The same, written into `out` (a motion is about a kilobyte; this spares the copy).
+void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out);
+
+/// Whether two motions share a point at some moment; both have the same number of sub-steps, or
+/// one of them stands still.
+bool SweptOverlaps(const ShapeMotion& a, const ShapeMotion& b);
+
+/// Whether motion `a` meets `b`, which stands still.
+bool SweptOverlaps(const ShapeMotion& a, const PosedShape& b);
+
+/// Whether `shapeA` moving from pose `a0` to `a1` and `shapeB` moving from `b0` to `b1` share a
+/// point at some moment of the step. Both move together: a pair whose paths cross at different
+/// moments does not touch. Translation is exact; rotation is followed in sub-steps of at most
+/// 22.5 degrees (at most 16), the convex hull of each sub-step's two poses standing for its path.
+bool SweptOverlaps(const Shape& shapeA, const Mat4& a0, const Mat4& a1, const Shape& shapeB, const Mat4& b0,
+                   const Mat4& b1);
+
+} // namespace eng

@@ -1,0 +1,113 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/TriggerHandler.h"
+#include "engine/physics/TriggerVolume.h"
+
+namespace eng {
+
+void PhysicsSystem::Install(Runtime& runtime, PhysicsSystem& system) {
+    runtime.SetService<PhysicsSystem>(&system);
+    runtime.SetStage(FrameStage::Contacts, [&runtime, &system] { system.Step(runtime.scene()); });
+}
+
+void PhysicsSystem::Register(TriggerVolume& volume) {
+    if (!volume._id.IsNull() || volume._pending) return;
+    volume._pending = true;
+    _pending.emplace_back(&volume);
+}
+
+void PhysicsSystem::AddPending() {
+    for (const Ref<TriggerVolume>& ref : _pending) {
+        TriggerVolume* volume = ref.Get();
+        if (!volume || !volume->_pending) continue; // destroyed or disabled again meanwhile
+        volume->_pending = false;
+        std::uint32_t user;
+        if (!_freeUsers.empty()) {
+            user = _freeUsers.back();
+            _freeUsers.pop_back();
+            _byUser[user] = volume;
+        } else {
+            user = static_cast<std::uint32_t>(_byUser.size());
+            _byUser.emplace_back(volume);
+        }
+        Transform& t = volume->transform();
+        volume->_id = _world.Add(volume->LocalShape(), t.localToWorldMatrix(), user, true);
+        volume->scene().SetWatched(t, true);
+    }
+    _pending.clear();
+}
+
+void PhysicsSystem::Unregister(TriggerVolume& volume) {
+    volume._pending = false;
+    if (volume._id.IsNull()) return;
+    const auto user = static_cast<std::uint32_t>(_world.User(volume._id));
+    _world.Remove(volume._id);
+    volume._id = VolumeId{};
+    _byUser[user] = Ref<TriggerVolume>();
+    _freeUsers.push_back(user);
+    // The transform stays watched while another enabled volume on the object needs it.
+    for (const auto& b : volume.object().behaviours())
+        if (auto* other = dynamic_cast<TriggerVolume*>(b.get()); other && other != &volume && !other->_id.IsNull())
+            return;
+    volume.scene().SetWatched(volume.transform(), false);
+}
+
+void PhysicsSystem::Step(Scene& scene) {
+    AddPending();
+    _changed.clear();
+    scene.TakeChangedWatched(_changed);
+    for (Transform* t : _changed) {
+        const Mat4& world = t->localToWorldMatrix(); // also cleans the chain above it
+        for (const auto& b : t->object().behaviours())
+            if (auto* v = dynamic_cast<TriggerVolume*>(b.get()); v && !v->_id.IsNull()) _world.SetWorld(v->_id, world);
+    }
+    _begun.clear();
+    _world.Step(_begun);
+    // Every contact of the step is known before any is delivered, so a callback that turns a
+    // volume off does not cancel the other side's report of the same contact.
+    for (const Contact& c : _begun) {
+        TriggerVolume* a = c.userA < _byUser.size() ? _byUser[c.userA].Get() : nullptr;
+        TriggerVolume* b = c.userB < _byUser.size() ? _byUser[c.userB].Get() : nullptr;
+        if (!a || !b) continue;
+        const Ref<TriggerVolume> ra(a), rb(b);
+        Deliver(*a, *b);
+        if (ra && rb) Deliver(*b, *a);
+    }
+}
+
+void PhysicsSystem::Deliver(TriggerVolume& self, TriggerVolume& other) {
+    Object& object = self.object();
+    const Ref<TriggerVolume> otherRef(&other);
+    auto notify = [&](Object& target) {
+        const ObjectId id = target.id();
+        for (size_t i = 0; i < target.behaviours().size(); ++i) {
+            Behaviour* b = target.behaviours()[i].get();
+            auto* handler = dynamic_cast<TriggerHandler*>(b);
+            if (!handler || !b->isActiveAndEnabled()) continue;
+            target.scene().Guard(*b, "OnTriggerEnter", [handler, &other] { handler->OnTriggerEnter(other); });
+            if (!target.scene().Get(id) || !otherRef) return false;
+        }
+        return true;
+    };
+    const ObjectId selfId = object.id();
+    PhysicsBody* body = self.body();
+    Object* bodyObject = body ? &body->object() : nullptr;
+    const ObjectRef bodyRef(bodyObject);
+    if (!notify(object)) return;
+    if (bodyObject && bodyObject != &object && bodyRef && object.scene().Get(selfId)) notify(*bodyRef);
+}
+
+std::optional<PickHit> PhysicsSystem::Pick(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
+    AddPending();
+    auto hit = _world.Raycast(ray, maxDistance, [this, layerMask](VolumeId, std::uint64_t user) {
+        const TriggerVolume* v = user < _byUser.size() ? _byUser[user].Get() : nullptr;
+        return v && v->pickable && ((layerMask >> v->object().layer()) & 1u);
+    });
+    if (!hit) return std::nullopt;
+    TriggerVolume* v = _byUser[hit->user].Get();
+    return PickHit{v, &v->object(), hit->point, hit->distance};
+}
+
+} // namespace eng

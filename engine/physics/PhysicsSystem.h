@@ -1,0 +1,57 @@
+// Connects the scene's trigger volumes to the physics world: volumes follow their objects'
+// transforms, contacts that began in a step are found first and then delivered to the
+// behaviours on both objects (and on their bodies' objects), and pointer rays pick hit volumes.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Refs.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+class Object;
+class Runtime;
+class Scene;
+class Transform;
+class TriggerVolume;
+
+struct PickHit {
+    TriggerVolume* volume = nullptr;
+    Object* object = nullptr;
+    Vec3 point{0.0f};
+    float distance = 0.0f;
+};
+
+class PhysicsSystem {
+public:
+    /// Registers the system as a service of `runtime` and installs its frame stage.
+    static void Install(Runtime& runtime, PhysicsSystem& system);
+
+    PhysicsWorld& world() { return _world; }
+
+    /// Follows moved volumes, finds the contacts that began and delivers them.
+    void Step(Scene& scene);
+    /// The nearest pickable volume hit by `ray` within `maxDistance` on one of the layers of
+    /// `layerMask` (bit n for layer n), if any.
+    std::optional<PickHit> Pick(const Ray& ray, float maxDistance = 1e6f, std::uint32_t layerMask = 0xFFFFFFFFu);
+
+    /// Takes `volume` in at the next step or pick, so that fields set right after the volume was
+    /// added or enabled are the ones it starts with.
+    void Register(TriggerVolume& volume);
+    void Unregister(TriggerVolume& volume);
+
+private:
+    void Deliver(TriggerVolume& self, TriggerVolume& other);
+    void AddPending();
+
+    PhysicsWorld _world;
+    std::vector<Ref<TriggerVolume>> _pending; ///< enabled, not yet in the world
+    std::vector<Ref<TriggerVolume>> _byUser;  ///< index = the volume's user value
+    std::vector<std::uint32_t> _freeUsers;
+    std::vector<Transform*> _changed;
+    std::vector<Contact> _begun;
+};
+
+} // namespace eng

@@ -1,0 +1,435 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/Overlap.h"
+#include "engine/physics/PosedShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+Mat4 ToMat4(const glm::mat4x3& m) {
+    return Mat4(Vec4(m[0], 0), Vec4(m[1], 0), Vec4(m[2], 0), Vec4(m[3], 1));
+}
+
+glm::mat4x3 ToAffine(const Mat4& m) {
+    return glm::mat4x3(Vec3(m[0]), Vec3(m[1]), Vec3(m[2]), Vec3(m[3]));
+}
+
+void CheckWorld(const Mat4& world) {
+    if (!IsFinite(world)) throw std::invalid_argument("world: matrix entries must be finite");
+}
+
+// Entry and exit distances of a ray against a box, clipped to [0, tMax].
+bool RayAabb(const Ray& ray, const Aabb& box, float tMax, float& tEnter, float& tExit) {
+    float t0 = 0.0f, t1 = tMax;
+    for (int i = 0; i < 3; ++i) {
+        const float d = ray.direction[i];
+        if (std::fabs(d) < 1e-30f) {
+            if (ray.origin[i] < box.min[i] || ray.origin[i] > box.max[i]) return false;
+            continue;
+        }
+        float a = (box.min[i] - ray.origin[i]) / d;
+        float b = (box.max[i] - ray.origin[i]) / d;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    tEnter = t0;
+    tExit = t1;
+    return true;
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : _grid([this](uint32_t i) { return _volumes[i].binned; }) {}
+
+PhysicsWorld::Volume& PhysicsWorld::Get(VolumeId id) {
+    return const_cast<Volume&>(static_cast<const PhysicsWorld*>(this)->Get(id));
+}
+
+const PhysicsWorld::Volume& PhysicsWorld::Get(VolumeId id) const {
+    if (!Contains(id)) throw std::invalid_argument("id: no such volume in this world");
+    return _volumes[id.index];
+}
+
+bool PhysicsWorld::Contains(VolumeId id) const {
+    return !id.IsNull() && id.index < _volumes.size() && _volumes[id.index].generation == id.generation &&
+           (_volumes[id.index].flags & kAlive);
+}
+
+Aabb PhysicsWorld::CurrentBounds(const Volume& v) {
+    return Pose(v.shape, ToMat4(v.world)).Bounds();
+}
+
+void PhysicsWorld::MarkDirty(uint32_t index) {
+    Volume& v = _volumes[index];
+    if (v.flags & kDirty) return;
+    v.flags |= kDirty;
+    _dirty.push_back(index);
+}
+
+void PhysicsWorld::Rebin(uint32_t index, const Aabb& box) {
+    Volume& v = _volumes[index];
+    _grid.Move(index, v.binned, box);
+    v.binned = box;
+}
+
+VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled) {
+    ValidateShape(shape);
+    CheckWorld(world);
+    uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        if (_volumes.size() >= 0xFFFFFFF0u) throw std::length_error("PhysicsWorld: too many volumes");
+        index = static_cast<uint32_t>(_volumes.size());
+        _volumes.emplace_back();
+    }
+    Volume& v = _volumes[index];
+    v.world = ToAffine(world);
+    v.shape = shape;
+    v.user = user;
+    const uint32_t generation = (v.generation + 1) & kGenerationMask;
+    v.generation = generation == 0 ? 1 : generation;
+    v.flags = kAlive | (enabled ? kEnabled : 0u);
+    v.binned = CurrentBounds(v);
+    _grid.Insert(index, v.binned);
+    ++_count;
+    if (enabled) MarkDirty(index);
+    return IdOf(index);
+}
+
+bool PhysicsWorld::Remove(VolumeId id) {
+    if (!Contains(id)) return false;
+    Volume& v = _volumes[id.index];
+    DropContacts(id.index);
+    _grid.Remove(id.index, v.binned);
+    // Entries in _dirty and _moves are left behind; the cleared flags make the step skip them.
+    v.flags = 0;
+    v.shape = Shape{};
+    _free.push_back(id.index);
+    --_count;
+    return true;
+}
+
+void PhysicsWorld::SetWorld(VolumeId id, const Mat4& world) {
+    Volume& v = Get(id);
+    CheckWorld(world);
+    if (!(v.flags & kMoved)) {
+        v.moveSlot = static_cast<uint32_t>(_moves.size());
+        _moves.push_back(Moved{v.world, -1});
+        v.flags |= kMoved;
+    }
+    v.world = ToAffine(world);
+    MarkDirty(id.index);
+}
+
+void PhysicsWorld::SetEnabled(VolumeId id, bool enabled) {
+    Volume& v = Get(id);
+    if (enabled == static_cast<bool>(v.flags & kEnabled)) return;
+    if (enabled) {
+        v.flags |= kEnabled;
+        MarkDirty(id.index);
+    } else {
+        v.flags &= ~(kEnabled | kSweepable);
+        DropContacts(id.index);
+    }
+}
+
+void PhysicsWorld::SetShape(VolumeId id, const Shape& shape) {
+    Volume& v = Get(id);
+    ValidateShape(shape);
+    v.shape = shape;
+    v.flags |= kReshaped;
+    MarkDirty(id.index);
+}
+
+bool PhysicsWorld::IsEnabled(VolumeId id) const {
+    return Get(id).flags & kEnabled;
+}
+Mat4 PhysicsWorld::World(VolumeId id) const {
+    return ToMat4(Get(id).world);
+}
+const Shape& PhysicsWorld::GetShape(VolumeId id) const {
+    return Get(id).shape;
+}
+uint64_t PhysicsWorld::User(VolumeId id) const {
+    return Get(id).user;
+}
+Aabb PhysicsWorld::Bounds(VolumeId id) const {
+    return CurrentBounds(Get(id));
+}
+
+bool PhysicsWorld::InContact(VolumeId a, VolumeId b) const {
+    return Contains(a) && Contains(b) && HasPair(a.index, b.index);
+}
+
+bool PhysicsWorld::HasPair(uint32_t a, uint32_t b) const {
+    if (!(_volumes[a].flags & kHasContacts) || !(_volumes[b].flags & kHasContacts)) return false;
+    const auto ia = _partners.find(a);
+    const auto ib = _partners.find(b);
+    if (ia == _partners.end() || ib == _partners.end()) return false;
+    // Search the shorter list: a large volume may touch thousands of small ones.
+    const bool aShorter = ia->second.size() <= ib->second.size();
+    const auto& list = aShorter ? ia->second : ib->second;
+    const uint32_t other = aShorter ? b : a;
+    return std::find(list.begin(), list.end(), other) != list.end();
+}
+
+void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
+    _partners[a].push_back(b);
+    _partners[b].push_back(a);
+    _volumes[a].flags |= kHasContacts;
+    _volumes[b].flags |= kHasContacts;
+}
+
+void PhysicsWorld::RemovePair(uint32_t a, uint32_t b) {
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        const auto it = _partners.find(x);
+        if (it == _partners.end()) continue;
+        auto& list = it->second;
+        const auto pos = std::find(list.begin(), list.end(), y);
+        if (pos != list.end()) {
+            *pos = list.back();
+            list.pop_back();
+        }
+        if (list.empty()) {
+            _partners.erase(it);
+            _volumes[x].flags &= ~kHasContacts;
+        }
+    }
+}
+
+void PhysicsWorld::DropContacts(uint32_t index) {
+    const auto it = _partners.find(index);
+    if (it == _partners.end()) return;
+    const std::vector<uint32_t> partners = std::move(it->second);
+    _partners.erase(it);
+    _volumes[index].flags &= ~kHasContacts;
+    for (uint32_t p : partners)
+        RemovePair(p, index);
+}
+
+void PhysicsWorld::Step(std::vector<Contact>& begun) {
+    begun.clear();
+    _work.clear();
+    _separated.clear();
+    _motionCount = 0;
+    for (uint32_t i : _dirty) {
+        Volume& v = _volumes[i];
+        if ((v.flags & kAlive) && (v.flags & kDirty) && !(v.flags & kInWork)) {
+            v.flags |= kInWork;
+            _work.push_back(i);
+        }
+    }
+    _dirty.clear();
+
+    auto sweeps = [](const Volume& v) { return (v.flags & kMoved) && (v.flags & kSweepable); };
+    auto previous = [this](uint32_t i) {
+        const Volume& v = _volumes[i];
+        return ToMat4((v.flags & kMoved) ? _moves[v.moveSlot].world : v.world);
+    };
+    auto motionOf = [this](uint32_t i) -> const ShapeMotion& {
+        return _motions[static_cast<size_t>(_moves[_volumes[i].moveSlot].motion)];
+    };
+    // A mover's pose now is the last of its sampled path.
+    auto currentPose = [&](uint32_t i) {
+        const Volume& v = _volumes[i];
+        if (sweeps(v) && (v.flags & kEnabled)) {
+            const ShapeMotion& m = motionOf(i);
+            return m.poses[m.steps];
+        }
+        return Pose(v.shape, ToMat4(v.world));
+    };
+
+    // Volumes that moved are binned under their whole path (kept until they move again), so that
+    // two movers whose paths cross find each other. Their sampled paths are made once here.
+    for (uint32_t i : _work) {
+        const Volume& v = _volumes[i];
+        if (!(v.flags & (kMoved | kReshaped))) continue;
+        if (!(v.flags & kEnabled) || !sweeps(v)) {
+            Rebin(i, CurrentBounds(v));
+            continue;
+        }
+        const Mat4 from = previous(i);
+        const Mat4 to = ToMat4(v.world);
+        // Motion records are reused from step to step rather than made anew.
+        if (_motionCount == _motions.size()) _motions.emplace_back();
+        _moves[v.moveSlot].motion = static_cast<int32_t>(_motionCount);
+        ShapeMotion& m = _motions[_motionCount++];
+        Motion(v.shape, from, to, SweepSteps(from, to), m);
+        Aabb path = m.poses[0].Bounds();
+        path.Encapsulate(m.poses[m.steps].Bounds());
+        Rebin(i, path);
+    }
+
+    // Contacts of changed volumes that no longer overlap end here; they must not begin again in the
+    // same step just because the path touched on its way out.
+    for (uint32_t i : _work) {
+        const Volume& v = _volumes[i];
+        if (!(v.flags & kEnabled) || !(v.flags & kHasContacts)) continue;
+        const PosedShape pose = currentPose(i);
+        // Walked from the back: removing a pair moves the last entry into its place.
+        for (size_t k = _partners.at(i).size(); k-- > 0 && (_volumes[i].flags & kHasContacts);) {
+            const uint32_t p = _partners.at(i)[k];
+            const Volume& o = _volumes[p];
+            if (!Overlaps(pose, Pose(o.shape, ToMat4(o.world)))) {
+                RemovePair(i, p);
+                _separated.push_back(PairKey(i, p));
+            }
+        }
+    }
+    std::sort(_separated.begin(), _separated.end());
+
+    for (uint32_t i : _work) {
+        const Volume& v = _volumes[i];
+        if (!(v.flags & kEnabled)) continue;
+        const Aabb box = v.binned;
+        const Mat4 world = ToMat4(v.world);
+        const PosedShape pose = currentPose(i);
+        const Aabb poseBounds = pose.Bounds();
+        // Volumes that may pair with this one from here (a pair of two changed volumes is taken
+        // from the side of the lower index only).
+        auto eligible = [&](uint32_t c) {
+            const Volume& o = _volumes[c];
+            return c != i && (o.flags & (kAlive | kEnabled)) == (kAlive | kEnabled) &&
+                   !((o.flags & kInWork) && c < i);
+        };
+        auto test = [&](uint32_t c) {
+            const Volume& o = _volumes[c];
+            if (HasPair(i, c)) return;
+            if (!_separated.empty() &&
+                std::binary_search(_separated.begin(), _separated.end(), PairKey(i, c)))
+                return;
+            const Mat4 otherWorld = ToMat4(o.world);
+            const PosedShape otherPose = currentPose(c);
+            // A still volume's grid box is its bounds; a mover's holds them too.
+            const bool overlapsNow = Overlaps(pose, poseBounds, otherPose, o.binned);
+            bool touched = overlapsNow;
+            if (!touched && (sweeps(v) || sweeps(o))) {
+                if (sweeps(v) && sweeps(o) && motionOf(i).steps != motionOf(c).steps) {
+                    // Both turn, at different rates: sample both as finely as the faster one.
+                    const int steps = std::max(motionOf(i).steps, motionOf(c).steps);
+                    touched = SweptOverlaps(Motion(v.shape, previous(i), world, steps),
+                                            Motion(o.shape, previous(c), otherWorld, steps));
+                } else if (sweeps(v) && sweeps(o)) {
+                    touched = SweptOverlaps(motionOf(i), motionOf(c));
+                } else if (sweeps(v)) {
+                    touched = SweptOverlaps(motionOf(i), otherPose);
+                } else {
+                    touched = SweptOverlaps(motionOf(c), pose);
+                }
+            }
+            if (!touched) return;
+            begun.push_back(Contact{IdOf(i), IdOf(c), v.user, o.user});
+            // A pair that only met on the way stays apart and may begin again later.
+            if (overlapsNow) AddPair(i, c);
+        };
+
+        _candidates.clear();
+        // Most of what the grid returns shares a bucket by chance; only real neighbours are kept.
+        _grid.Query(box, [&](uint32_t c) {
+            if (eligible(c) && _volumes[c].binned.Overlaps(box)) _candidates.push_back(c);
+        });
+        if (_candidates.size() > 1) {
+            std::sort(_candidates.begin(), _candidates.end());
+            _candidates.erase(std::unique(_candidates.begin(), _candidates.end()), _candidates.end());
+        }
+        for (uint32_t c : _candidates)
+            test(c);
+    }
+
+    for (uint32_t i : _work) {
+        Volume& v = _volumes[i];
+        v.flags &= ~(kDirty | kMoved | kInWork | kSweepable | kReshaped);
+        if (v.flags & kEnabled) v.flags |= kSweepable;
+    }
+    _moves.clear();
+    _motionCount = 0;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDistance,
+                                                const RaycastFilter& filter) const {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(rayIn.origin[i]) || !std::isfinite(rayIn.direction[i]))
+            throw std::invalid_argument("ray: origin and direction must be finite");
+    if (std::isnan(maxDistance)) throw std::invalid_argument("maxDistance: must not be NaN");
+    const float len = glm::length(rayIn.direction);
+    if (!(len > 0.0f)) throw std::invalid_argument("ray: direction must not be zero");
+    if (maxDistance < 0.0f || _grid.Empty()) return std::nullopt;
+    const Ray ray{rayIn.origin, rayIn.direction / len};
+
+    float best = maxDistance;
+    std::optional<uint32_t> bestIndex;
+    auto test = [&](uint32_t i) {
+        const Volume& v = _volumes[i];
+        if (!(v.flags & kEnabled)) return;
+        float enter = 0.0f, exit = 0.0f;
+        if (!RayAabb(ray, v.binned, best, enter, exit)) return;
+        const auto t = RaycastShape(Pose(v.shape, ToMat4(v.world)), ray, best);
+        if (!t || (bestIndex && *t >= best)) return;
+        if (filter && !filter(IdOf(i), v.user)) return;
+        best = *t;
+        bestIndex = i;
+    };
+
+    // Volumes changed since the last step may lie outside the box the grid holds them under.
+    for (uint32_t i : _dirty) {
+        const Volume& v = _volumes[i];
+        if (!(v.flags & kAlive) || !(v.flags & kEnabled)) continue;
+        const auto t = RaycastShape(Pose(v.shape, ToMat4(v.world)), ray, best);
+        if (!t || (bestIndex && *t >= best)) continue;
+        if (filter && !filter(IdOf(i), v.user)) continue;
+        best = *t;
+        bestIndex = i;
+    }
+
+    // Walk the ray through each level in pieces one cell long, nearest first, and stop a level as
+    // soon as its pieces lie beyond the best hit so far.
+    float tStart = 0.0f, tEnd = 0.0f;
+    if (RayAabb(ray, _grid.Extent(), maxDistance, tStart, tEnd)) {
+        bool scanned = false;
+        _grid.ForEachLevel([&](int level, float cellSize) {
+            if (scanned) return;
+            const double pieces = std::ceil((static_cast<double>(tEnd) - tStart) / cellSize);
+            if (!(pieces <= static_cast<double>(_grid.BucketCount()))) {
+                _grid.VisitAll(test);
+                scanned = true;
+                return;
+            }
+            const auto count = static_cast<int64_t>(pieces);
+            for (int64_t k = 0; k < std::max<int64_t>(count, 1); ++k) {
+                const float t0 = tStart + static_cast<float>(k) * cellSize;
+                if (bestIndex && t0 > best) break;
+                const float t1 = std::min(tEnd, t0 + cellSize);
+                Aabb piece{glm::min(ray.At(t0), ray.At(t1)), glm::max(ray.At(t0), ray.At(t1))};
+                _grid.QueryLevel(level, piece, test);
+            }
+        });
+        if (!scanned) _grid.VisitOversized(test);
+    } else {
+        _grid.VisitOversized(test);
+    }
+    if (!bestIndex) return std::nullopt;
+    const Volume& v = _volumes[*bestIndex];
+    return RaycastHit{IdOf(*bestIndex), v.user, best, ray.At(best)};
+}
+
+size_t PhysicsWorld::MemoryBytes() const {
+    return _volumes.capacity() * sizeof(Volume) + _free.capacity() * sizeof(uint32_t) + _grid.MemoryBytes() +
+           _dirty.capacity() * sizeof(uint32_t) + _moves.capacity() * sizeof(Moved);
+}
+
+} // namespace eng

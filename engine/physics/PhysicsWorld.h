@@ -1,0 +1,141 @@
+// The world of trigger volumes: shapes placed by world matrices, found by a hashed grid, with the
+// contacts that begin in each step and ray casts for picking. It knows nothing of scene objects;
+// each volume carries a 64-bit user value through which its owner finds it again.
+//
+// A step tests only the volumes that changed since the previous one (moved, reshaped, added or
+// switched on) against their neighbourhood, so volumes that stay put cost nothing. A volume that
+// moved is tested along its whole path from its previous pose, so no speed carries it through a
+// thin volume unseen. A volume costs a 120-byte record plus about 12 bytes of grid.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Overlap.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/SpatialHash.h"
+#include "engine/physics/VolumeId.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+/// Says whether a volume may be hit by a ray; an empty filter accepts every volume.
+using RaycastFilter = std::function<bool(VolumeId id, uint64_t user)>;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Adds a volume; when enabled, its contacts with volumes it already overlaps begin at the next
+    /// Step. Throws std::invalid_argument for a bad `shape` or a non-finite `world`.
+    VolumeId Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled);
+    /// Removes a volume and its contacts without reporting anything. False for an id that is not
+    /// (or no longer) in the world.
+    bool Remove(VolumeId id);
+    /// Places a volume; its path from the pose it had at the last Step is tested at the next one.
+    void SetWorld(VolumeId id, const Mat4& world);
+    /// Switches a volume on or off. Off drops its contacts at once; on begins contacts with what it
+    /// overlaps at the next Step.
+    void SetEnabled(VolumeId id, bool enabled);
+    /// Replaces a volume's shape; contacts it loses end and new overlaps begin at the next Step.
+    void SetShape(VolumeId id, const Shape& shape);
+
+    /// Whether `id` refers to a volume of this world.
+    bool Contains(VolumeId id) const;
+    bool IsEnabled(VolumeId id) const;
+    Mat4 World(VolumeId id) const;
+    const Shape& GetShape(VolumeId id) const;
+    uint64_t User(VolumeId id) const;
+    /// Conservative world box of the volume's current pose.
+    Aabb Bounds(VolumeId id) const;
+    /// Whether `a` and `b` are in a contact that began and has not ended.
+    bool InContact(VolumeId a, VolumeId b) const;
+    /// Number of volumes.
+    size_t VolumeCount() const { return _count; }
+
+    /// Finds every pair of enabled volumes that begins to touch in this step and returns them in
+    /// `begun` (cleared first). A pair is reported once when it begins; it begins again only after
+    /// it has separated. Every contact of the step is found before any is returned, so whatever the
+    /// caller does while delivering them cannot hide another.
+    void Step(std::vector<Contact>& begun);
+
+    /// The nearest enabled volume that `ray` enters within `maxDistance` and `filter` accepts.
+    /// The direction need not be normalised (it must not be zero). Volumes holding the ray's
+    /// origin are not hit.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
+                                      const RaycastFilter& filter = {}) const;
+
+    /// Heap bytes held for the volumes and the grid (contacts not counted).
+    size_t MemoryBytes() const;
+    /// Bytes of one volume's record.
+    static constexpr size_t VolumeRecordBytes();
+
+private:
+    enum Flags : uint32_t {
+        kAlive = 1,
+        kEnabled = 2,
+        kDirty = 4,         // queued for the next step
+        kMoved = 8,         // placed since the last step; its pose then is in _moves[moveSlot]
+        kSweepable = 16,    // it was enabled at the last step, so its motion since then is swept
+        kInWork = 32,       // being tested in the current step
+        kReshaped = 64,     // its shape changed since the last step
+        kHasContacts = 128, // it has an entry in _partners
+    };
+    static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
+
+    // Kept small: a million of these is the grass of a large lawn. The grid box is the pose at the
+    // last step (or the path that led to it), so it stays valid however often the volume is placed
+    // in between; Raycast looks at volumes changed since then on their own.
+    struct Volume {
+        glm::mat4x3 world{1.0f};
+        Shape shape;
+        Aabb binned;
+        uint64_t user = 0;
+        uint32_t generation : 24 = 0;
+        uint32_t flags : 8 = 0;
+        uint32_t moveSlot = 0;
+    };
+
+    Volume& Get(VolumeId id);
+    const Volume& Get(VolumeId id) const;
+    VolumeId IdOf(uint32_t index) const { return VolumeId{index, _volumes[index].generation}; }
+    void MarkDirty(uint32_t index);
+    void Rebin(uint32_t index, const Aabb& box);
+    void DropContacts(uint32_t index);
+    bool HasPair(uint32_t a, uint32_t b) const;
+    void AddPair(uint32_t a, uint32_t b);
+    void RemovePair(uint32_t a, uint32_t b);
+    static Aabb CurrentBounds(const Volume& v);
+
+    std::vector<Volume> _volumes;
+    std::vector<uint32_t> _free;
+    size_t _count = 0;
+    SpatialHash _grid;
+    std::vector<uint32_t> _dirty;
+    // Pose at the last step of each volume placed since, and its sampled path once a step needs it.
+    struct Moved {
+        glm::mat4x3 world;
+        int32_t motion = -1;
+    };
+    std::vector<Moved> _moves;
+    std::vector<ShapeMotion> _motions;
+    size_t _motionCount = 0;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> _partners;
+    // Scratch of Step, kept to avoid allocating every frame.
+    std::vector<uint32_t> _work;
+    std::vector<uint32_t> _candidates;
+    std::vector<uint64_t> _separated;
+};
+
+constexpr size_t PhysicsWorld::VolumeRecordBytes() {
+    return sizeof(Volume);
+}
+
+} // namespace eng

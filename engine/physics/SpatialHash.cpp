@@ -1,0 +1,192 @@
+#include "engine/physics/SpatialHash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+constexpr int kLevelBias = 20;
+constexpr size_t kMinBuckets = 1024;
+// Cell coordinates are clamped so that far-out boxes cannot overflow the integer maths.
+constexpr double kMaxCoord = 1e12;
+
+// Cell edges and their inverses, exact powers of two.
+struct LevelTable {
+    float size[SpatialHash::kLevels];
+    double inverse[SpatialHash::kLevels];
+    constexpr LevelTable() : size(), inverse() {
+        float s = 1.0f / static_cast<float>(1 << kLevelBias);
+        for (int l = 0; l < SpatialHash::kLevels; ++l, s *= 2.0f) {
+            size[l] = s;
+            inverse[l] = 1.0 / static_cast<double>(s);
+        }
+    }
+};
+constexpr LevelTable kLevelTable;
+
+bool FiniteBox(const Aabb& b) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
+    return true;
+}
+} // namespace
+
+SpatialHash::SpatialHash(std::function<Aabb(uint32_t)> boxOf)
+    : _boxOf(std::move(boxOf)), _buckets(kMinBuckets, kEnd), _mask(kMinBuckets - 1) {}
+
+float SpatialHash::CellSize(int level) {
+    return kLevelTable.size[level];
+}
+
+bool SpatialHash::LevelOf(const Aabb& box, int& level) {
+    if (!FiniteBox(box)) return false;
+    const Vec3 size = box.max - box.min;
+    const float extent = std::max({size.x, size.y, size.z});
+    if (!(extent > 0.0f)) {
+        level = 0;
+        return true;
+    }
+    // The binary exponent e with extent < 2^e, read off the float's bits.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &extent, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 23) & 0xFFu) - 126;
+    // Cells at least twice the item: queries then touch about two cells per axis and level.
+    level = std::max(0, exponent + 1 + kLevelBias);
+    if (level >= kLevels) return false;
+    // Far from the origin a cell this small cannot be told apart in float; such boxes are rare.
+    const float reach = std::max(glm::compMax(glm::abs(box.min)), glm::compMax(glm::abs(box.max)));
+    return reach / CellSize(level) < static_cast<float>(kMaxCoord);
+}
+
+int64_t SpatialHash::CellCoord(double v, int level) {
+    // Cells are centred on multiples of their size, so that things laid out on whole units (a
+    // floor at y = 0, a grid of tufts) sit inside cells rather than on their borders.
+    const double c = std::clamp(v * kLevelTable.inverse[level] + 0.5, -kMaxCoord, kMaxCoord);
+    const auto i = static_cast<int64_t>(c);
+    return c < static_cast<double>(i) ? i - 1 : i;
+}
+
+uint64_t SpatialHash::CellHash(int level, int64_t x, int64_t y, int64_t z) {
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+    h ^= static_cast<uint64_t>(level + 1) * 0xD6E8FEB86659FD93ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return h;
+}
+
+bool SpatialHash::CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const {
+    if (!FiniteBox(box)) return false;
+    // An item's box reaches beyond its centre's cell by at most the largest half-extent on its level.
+    // Worked in double so that tiny cells far from the origin keep their margin.
+    const double half = static_cast<double>(_levelReach[level]);
+    const auto low = [&](int a) { return CellCoord(static_cast<double>(box.min[a]) - half, level); };
+    const auto high = [&](int a) { return CellCoord(static_cast<double>(box.max[a]) + half, level); };
+    lo = {low(0), low(1), low(2)};
+    hi = {high(0), high(1), high(2)};
+    const double n = static_cast<double>(hi.x - lo.x + 1) * static_cast<double>(hi.y - lo.y + 1) *
+                     static_cast<double>(hi.z - lo.z + 1);
+    if (n > 1e15) return false;
+    cells = static_cast<uint64_t>(n);
+    return true;
+}
+
+uint64_t SpatialHash::HomeHash(int level, const Aabb& box) {
+    const auto centre = [&](int a) {
+        return CellCoord((static_cast<double>(box.min[a]) + static_cast<double>(box.max[a])) * 0.5, level);
+    };
+    return CellHash(level, centre(0), centre(1), centre(2));
+}
+
+void SpatialHash::Link(uint32_t index, const Aabb& box) {
+    int level = 0;
+    if (!LevelOf(box, level)) {
+        _links[index].next = kInOversized;
+        _oversized.push_back(index);
+        return;
+    }
+    const uint64_t hash = HomeHash(level, box);
+    const size_t b = hash & _mask;
+    _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32)};
+    _buckets[b] = index;
+    ++_levelCount[level];
+    const Vec3 half = (box.max - box.min) * 0.5f;
+    _levelReach[level] = std::max(_levelReach[level], std::max({half.x, half.y, half.z}));
+    _lowestLevel = std::min(_lowestLevel, level);
+    _highestLevel = std::max(_highestLevel, level);
+}
+
+void SpatialHash::Insert(uint32_t index, const Aabb& box) {
+    if (_links.size() <= index) _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0});
+    if (_count == 0) {
+        _extent = box;
+    } else {
+        _extent.Encapsulate(box);
+    }
+    ++_count;
+    Link(index, box);
+    if (_count > _buckets.size()) Grow();
+}
+
+void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to) {
+    int levelFrom = 0, levelTo = 0;
+    // Small moves mostly stay in their cell: then only the level's reach may need to grow.
+    if (Contains(index) && _links[index].next != kInOversized && LevelOf(from, levelFrom) &&
+        LevelOf(to, levelTo) && levelFrom == levelTo && HomeHash(levelFrom, from) == HomeHash(levelTo, to)) {
+        const Vec3 half = (to.max - to.min) * 0.5f;
+        _levelReach[levelTo] = std::max(_levelReach[levelTo], std::max({half.x, half.y, half.z}));
+        _extent.Encapsulate(to);
+        return;
+    }
+    Remove(index, from);
+    Insert(index, to);
+}
+
+void SpatialHash::Remove(uint32_t index, const Aabb& box) {
+    if (!Contains(index)) return;
+    --_count;
+    if (_links[index].next == kInOversized) {
+        _oversized.erase(std::find(_oversized.begin(), _oversized.end(), index));
+        _links[index].next = kAbsent;
+        return;
+    }
+    int level = 0;
+    LevelOf(box, level);
+    const size_t b = HomeHash(level, box) & _mask;
+    for (uint32_t* link = &_buckets[b]; *link != kEnd; link = &_links[*link].next) {
+        if (*link == index) {
+            *link = _links[index].next;
+            break;
+        }
+    }
+    _links[index].next = kAbsent;
+    --_levelCount[level];
+}
+
+bool SpatialHash::Contains(uint32_t index) const {
+    return index < _links.size() && _links[index].next != kAbsent;
+}
+
+void SpatialHash::Grow() {
+    // Grow only the table, then relink every item from its box.
+    const size_t size = _buckets.size() * 2;
+    _buckets.assign(size, kEnd);
+    _mask = size - 1;
+    _levelCount.fill(0);
+    _levelReach.fill(0.0f);
+    for (uint32_t i = 0; i < _links.size(); ++i) {
+        if (_links[i].next == kAbsent || _links[i].next == kInOversized) continue;
+        Link(i, _boxOf(i));
+    }
+}
+
+size_t SpatialHash::MemoryBytes() const {
+    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) +
+           _oversized.capacity() * sizeof(uint32_t);
+}
+
+} // namespace eng

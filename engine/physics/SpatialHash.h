@@ -1,0 +1,162 @@
+// The broadphase: a hierarchy of loose uniform grids hashed into one bucket table. Each item sits
+// in the one cell holding its box centre, on the level whose cell edge is the smallest power of two
+// above twice the box's largest edge, so cell sizes follow the items and need no tuning. A query
+// visits only the few cells near its box on each level in use; its cost follows the size of the
+// neighbourhood, not the number of items. Per item it costs 8 bytes plus about 4 bytes of table.
+#pragma once
+
+#include "engine/math/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace eng {
+
+class SpatialHash {
+public:
+    /// `boxOf(index)` must return the box an item was inserted with; it is read when the table grows.
+    explicit SpatialHash(std::function<Aabb(uint32_t)> boxOf);
+
+    /// Adds item `index` (not yet present) with world box `box`.
+    void Insert(uint32_t index, const Aabb& box);
+    /// Removes item `index`; `box` must be the box it was inserted with.
+    void Remove(uint32_t index, const Aabb& box);
+    /// Moves item `index` (present) from box `from` to box `to`.
+    void Move(uint32_t index, const Aabb& from, const Aabb& to);
+    /// Whether item `index` is present.
+    bool Contains(uint32_t index) const;
+
+    /// Calls `visit(index)` for every item whose box may overlap `box` (more may come, some twice).
+    template <class F> void Query(const Aabb& box, F&& visit) const;
+    /// Like Query, on one level only (plus nothing else).
+    template <class F> void QueryLevel(int level, const Aabb& box, F&& visit) const;
+    /// Calls `visit(index)` for the items too large or too far out for any level.
+    template <class F> void VisitOversized(F&& visit) const {
+        for (uint32_t i : _oversized)
+            visit(i);
+    }
+    /// Calls `visit(index)` for every item.
+    template <class F> void VisitAll(F&& visit) const;
+
+    /// Calls `fn(level, cellSize)` for each level that holds items.
+    template <class F> void ForEachLevel(F&& fn) const {
+        for (int l = 0; l < kLevels; ++l)
+            if (_levelCount[l] > 0) fn(l, CellSize(l));
+    }
+    /// Box around every item inserted since construction (it never shrinks).
+    const Aabb& Extent() const { return _extent; }
+    bool Empty() const { return _count == 0; }
+    /// Number of buckets in the table.
+    size_t BucketCount() const { return _buckets.size(); }
+    /// Heap bytes held by the table and the per-item links.
+    size_t MemoryBytes() const;
+
+    static constexpr int kLevels = 40;
+    /// Cell edge of `level`: 2^(level - 20), from about a micrometre to a million units.
+    static float CellSize(int level);
+
+private:
+    static constexpr uint32_t kEnd = 0xFFFFFFFFu;
+    static constexpr uint32_t kAbsent = 0xFFFFFFFEu;
+    static constexpr uint32_t kInOversized = 0xFFFFFFFDu;
+
+    struct Cell {
+        int64_t x, y, z;
+    };
+    // Returns false when the box belongs in the oversized list.
+    static bool LevelOf(const Aabb& box, int& level);
+    static int64_t CellCoord(double v, int level);
+    static uint64_t HomeHash(int level, const Aabb& box);
+    static uint64_t CellHash(int level, int64_t x, int64_t y, int64_t z);
+    void Grow();
+    void Link(uint32_t index, const Aabb& box);
+    template <class F> void VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const;
+    template <class F> void VisitBucket(size_t bucket, F& visit) const {
+        for (uint32_t i = _buckets[bucket]; i != kEnd; i = _links[i].next)
+            visit(i);
+    }
+    // Visits the items of one cell only: cells sharing the bucket are told apart by their tag.
+    template <class F> void VisitCell(uint64_t hash, F& visit) const {
+        const auto tag = static_cast<uint32_t>(hash >> 32);
+        for (uint32_t i = _buckets[hash & _mask]; i != kEnd; i = _links[i].next)
+            if (_links[i].tag == tag) visit(i);
+    }
+    // Cells of `level` that may hold an item overlapping `box`; false when the range is huge.
+    bool CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const;
+
+    std::function<Aabb(uint32_t)> _boxOf;
+    std::vector<uint32_t> _buckets;
+    // Per item: the next item of its bucket and the upper half of its cell's hash.
+    struct Chain {
+        uint32_t next;
+        uint32_t tag;
+    };
+    std::vector<Chain> _links;
+    std::vector<uint32_t> _oversized;
+    std::array<uint32_t, kLevels> _levelCount{};
+    // Largest half-extent of any item put on each level since the table last grew.
+    std::array<float, kLevels> _levelReach{};
+    // Bounds of the levels ever used, so queries skip the empty ends of the ladder.
+    int _lowestLevel = kLevels;
+    int _highestLevel = -1;
+    size_t _count = 0;
+    size_t _mask = 0;
+    Aabb _extent{Vec3(0.0f), Vec3(0.0f)};
+};
+
+template <class F> void SpatialHash::VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const {
+    for (int64_t x = lo.x; x <= hi.x; ++x)
+        for (int64_t y = lo.y; y <= hi.y; ++y)
+            for (int64_t z = lo.z; z <= hi.z; ++z)
+                VisitCell(CellHash(level, x, y, z), visit);
+}
+
+template <class F> void SpatialHash::QueryLevel(int level, const Aabb& box, F&& visit) const {
+    Cell lo, hi;
+    uint64_t cells = 0;
+    if (!CellRange(level, box, lo, hi, cells) || cells > _buckets.size()) {
+        // Wider than the whole table: reading every bucket once is cheaper.
+        for (size_t b = 0; b < _buckets.size(); ++b)
+            VisitBucket(b, visit);
+        return;
+    }
+    VisitRange(level, lo, hi, visit);
+}
+
+template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
+    struct Range {
+        int level;
+        Cell lo, hi;
+    };
+    std::array<Range, kLevels> ranges;
+    int used = 0;
+    uint64_t total = 0;
+    for (int l = _lowestLevel; l <= _highestLevel; ++l) {
+        if (_levelCount[l] == 0) continue;
+        Range& r = ranges[used++];
+        r.level = l;
+        uint64_t cells = 0;
+        if (!CellRange(l, box, r.lo, r.hi, cells)) {
+            total = ~uint64_t{0};
+            break;
+        }
+        total += cells;
+    }
+    if (total > _buckets.size()) {
+        VisitAll(visit);
+        return;
+    }
+    for (int k = 0; k < used; ++k)
+        VisitRange(ranges[k].level, ranges[k].lo, ranges[k].hi, visit);
+    VisitOversized(visit);
+}
+
+template <class F> void SpatialHash::VisitAll(F&& visit) const {
+    for (size_t b = 0; b < _buckets.size(); ++b)
+        VisitBucket(b, visit);
+    VisitOversized(visit);
+}
+
+} // namespace eng

@@ -1,0 +1,49 @@
+// A trigger volume on a scene object: a box, sphere or capsule placed by the object's transform
+// (rotation and scale included). It reports the beginning of contacts with other volumes, and,
+// when `pickable`, it is a hit volume that pointer rays can hit.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/VolumeId.h"
+
+namespace eng {
+
+class PhysicsBody;
+class PhysicsSystem;
+
+enum class VolumeShape : std::int32_t { Box, Sphere, Capsule };
+
+inline std::vector<std::string_view> EnumNames(VolumeShape) { return {"Box", "Sphere", "Capsule"}; }
+
+class TriggerVolume : public Behaviour {
+public:
+    VolumeShape shape = VolumeShape::Box;
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};      ///< box
+    float radius = 0.5f;  ///< sphere and capsule
+    float height = 2.0f;  ///< capsule, end to end
+    std::int32_t axis = 1; ///< capsule: 0 = x, 1 = y, 2 = z
+    bool pickable = false; ///< pointer rays can hit it
+
+    void Fields(FieldVisitor& v) override;
+
+    /// The shape in the object's local frame.
+    Shape LocalShape() const;
+    /// The physics body this volume belongs to (on its object or above it), or nullptr.
+    PhysicsBody* body() const;
+    VolumeId id() const { return _id; }
+    /// Applies shape fields edited while the volume is enabled.
+    void RefreshShape();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    VolumeId _id;
+    bool _pending = false;
+};
+
+} // namespace eng

@@ -1,0 +1,46 @@
+#include "game/lawn/DaoPianEarn.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/TriggerVolume.h"
+#include "game/run/GameManager.h"
+#include "game/run/Require.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+void DaoPianEarn::OnTriggerEnter(eng::TriggerVolume& other) {
+    if (other.object().CompareTag(GrassTag)) isInGrass = true;
+}
+
+void DaoPianEarn::Start() {
+    timer = scene().runtime().random().Range(0.0f, 2.0f);
+}
+
+void DaoPianEarn::Update() {
+    if (timer <= 0.0f) {
+        timer += 1.0f;
+        if (isInGrass) GetOnceEarn();
+        isInGrass = false;
+        return;
+    }
+    const GameManager& manager = RequireInstance<GameManager>();
+    const float clickMaxSpeed = RequireConfig().inputCtrConfig.clickMaxSpeed;
+    // Without a positive ceiling there is no tap share; dividing by it would stop or race the timer.
+    const float tapShare = clickMaxSpeed > 0.0f ? manager.clickSpeed / clickMaxSpeed : 0.0f;
+    timer -= time().deltaTime * manager.tempSpeedScale * (tapShare * 0.5f + 1.0f);
+}
+
+void DaoPianEarn::GetOnceEarn() {
+    const std::int32_t lv = Progress().daoPianLv.value();
+    const std::vector<std::int32_t>& earnings = RequireConfig().earnConfig.data;
+    if (lv < 0 || static_cast<size_t>(lv) >= earnings.size())
+        throw std::out_of_range("daoPianLv: no earnings configured for blade level " + std::to_string(lv));
+    const std::int32_t n = earnings[static_cast<size_t>(lv)];
+    RequireInstance<GameManager>().SetFlyCount(transform(), n);
+    Progress().TokenSav.GetSav(TokenType::Money).Add(n, true);
+}
+
+} // namespace game

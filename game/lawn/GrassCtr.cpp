@@ -1,0 +1,58 @@
+#include "game/lawn/GrassCtr.h"
+
+#include "engine/core/Object.h"
+#include "game/run/GameManager.h"
+#include "game/run/Require.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+// Below this length a direction has no meaning and becomes zero.
+constexpr float kMinLength = 0.00001f;
+
+eng::Vec3 NormalizedOrZero(const eng::Vec3& v) {
+    const float length = glm::length(v);
+    return length > kMinLength ? v / length : eng::Vec3(0.0f);
+}
+} // namespace
+
+void GrassCtr::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "_collider", _collider);
+    eng::Field(v, "model", model);
+}
+
+void GrassCtr::OnTriggerEnter(eng::TriggerVolume& other) {
+    if (!other.object().CompareTag(WeaponTag)) return;
+    if (eng::Object* m = model.Get()) m->SetActive(false);
+    const eng::Vec3 p = transform().position();
+    const eng::Vec3 q = other.object().transform().position();
+    const eng::Vec3 h = NormalizedOrZero(eng::Vec3(p.x - q.x, 0.0f, p.z - q.z));
+    const eng::Vec3 d = NormalizedOrZero(h + eng::Vec3(0.0f, 1.0f, 0.0f));
+    RequireInstance<GameManager>().GetEffectd(p + RequireConfig().grassConfig.effectOffset, d);
+    if (eng::TriggerVolume* c = _collider.Get()) c->SetEnabled(false);
+}
+
+void GrassCtr::Start() {
+    GameManager& manager = RequireInstance<GameManager>();
+    manager.reloadGameEvent.Add(
+        [self = eng::Ref<GrassCtr>(this)] {
+            if (self) self->OnReload();
+        },
+        this);
+    _subscribedTo = &manager;
+}
+
+void GrassCtr::OnDisable() {
+    if (GameManager* manager = _subscribedTo.Get())
+        manager->reloadGameEvent.Remove(static_cast<const void*>(this));
+    _subscribedTo = eng::Ref<GameManager>();
+}
+
+void GrassCtr::OnReload() {
+    if (eng::Object* m = model.Get()) m->SetActive(true);
+    if (eng::TriggerVolume* c = _collider.Get()) c->SetEnabled(true);
+}
+
+} // namespace game

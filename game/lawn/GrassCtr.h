@@ -1,0 +1,35 @@
+// One grass tuft. A blade touching it hides its model, plays a cut effect pointing away from the
+// blade and switches the tuft's volume off, so it is cut once per pass; a field reset stands it up.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Refs.h"
+#include "engine/physics/TriggerHandler.h"
+#include "engine/physics/TriggerVolume.h"
+#include "game/run/GameManager.h"
+
+namespace game {
+
+class GrassCtr final : public eng::Behaviour, public eng::TriggerHandler {
+public:
+    static constexpr const char* WeaponTag = "Weapon";
+
+    eng::Ref<eng::TriggerVolume> _collider; ///< the tuft's own trigger volume
+    eng::ObjectRef model;                   ///< the visible tuft; hidden by deactivating it
+
+    void Fields(eng::FieldVisitor& v) override;
+
+    /// Cuts the tuft when `other` is a blade; anything else is ignored.
+    void OnTriggerEnter(eng::TriggerVolume& other) override;
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void OnReload();
+
+    eng::Ref<GameManager> _subscribedTo;
+};
+
+} // namespace game

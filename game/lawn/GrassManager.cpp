@@ -1,0 +1,134 @@
+#include "game/lawn/GrassManager.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "game/run/GameManager.h"
+#include "game/run/Require.h"
+#include "game/run/TurnTriggerCtr.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace game {
+
+void GrassManager::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "triggerCtrs", triggerCtrs);
+    eng::Field(v, "grassObj", grassObj);
+    eng::Field(v, "offset", offset);
+    eng::Field(v, "grassArea", grassArea);
+    eng::Field(v, "difScale", difScale);
+}
+
+eng::IVec2 GrassManager::CountXZ() const {
+    if (!(offset > 0.0f) || !std::isfinite(offset))
+        throw std::invalid_argument("offset: the grid spacing must be positive");
+    auto count = [this](float extent) {
+        if (!(extent >= 0.0f))
+            throw std::invalid_argument("grassArea: the field's size must not be negative");
+        const float c = std::ceil(extent / offset);
+        // Past the 32-bit range there is no count (and converting it would be undefined).
+        if (!(c <= static_cast<float>(std::numeric_limits<std::int32_t>::max())))
+            throw std::invalid_argument("grassArea: too many tufts for the grid spacing");
+        return static_cast<std::int32_t>(c);
+    };
+    return eng::IVec2(count(areaX()), count(areaZ()));
+}
+
+void GrassManager::OnAwake() {
+    InitTriggers();
+}
+
+void GrassManager::Start() {
+    Create();
+    ShowGrass(true);
+    // Never removed: the field lives as long as the scene (the ref covers a destroyed field).
+    RequireInstance<GameManager>().reloadGameEvent.Add(
+        [self = eng::Ref<GrassManager>(this)] {
+            if (self) self->OnReload();
+        },
+        this);
+}
+
+void GrassManager::OnReload() {
+    InitTriggers();
+}
+
+void GrassManager::InitTriggers() {
+    for (const eng::Ref<TurnTriggerCtr>& trigger : triggerCtrs)
+        if (TurnTriggerCtr* t = trigger.Get()) t->Init();
+}
+
+eng::Object& GrassManager::MakeTuft(std::int32_t i, std::int32_t j) {
+    if (!grassObj) throw std::invalid_argument("grassObj: the tuft template is missing");
+    eng::Object& tuft = scene().Instantiate(*grassObj, &transform());
+    tuft.SetActive(true);
+    tuft.transform().SetPosition(transform().position() + eng::Vec3(offset * static_cast<float>(i), 0.0f,
+                                                                    offset * static_cast<float>(j)));
+    return tuft;
+}
+
+void GrassManager::Create() {
+    ClearGrass();
+    eng::Random& random = scene().runtime().random();
+    for (std::int32_t i = 0; i < CountXZ().x; ++i) {
+        for (std::int32_t j = 0; j < CountXZ().y; ++j) {
+            eng::Object& tuft = MakeTuft(i, j);
+            eng::Transform& t = tuft.transform();
+            if (difScale) {
+                const float r = random.Range(0.5f, 1.0f);
+                t.SetLocalScale(eng::Vec3(r));
+            }
+            const float rotateOffset = RequireConfig().grassConfig.rotateOffset;
+            const float u = random.Range(-offset, offset);
+            const float v = random.Range(-offset, offset);
+            t.SetLocalPosition(t.localPosition() + eng::Vec3(u * 0.5f, 0.0f, v * 0.5f));
+            const float a = random.Range(-rotateOffset, rotateOffset);
+            const float b = random.Range(-rotateOffset, rotateOffset);
+            t.SetLocalEulerAngles(eng::Vec3(a, 0.0f, b));
+        }
+    }
+}
+
+void GrassManager::CreateGrass() {
+    _pacedColumn = 0;
+    _pacedStartFrame = time().frameCount;
+}
+
+void GrassManager::Update() {
+    // The paced build waits for the frame after it was asked for, then builds a column a frame.
+    if (_pacedColumn < 0 || time().frameCount <= _pacedStartFrame) return;
+    if (_pacedColumn >= CountXZ().x) {
+        _pacedColumn = -1;
+        return;
+    }
+    for (std::int32_t j = 0; j < CountXZ().y; ++j)
+        MakeTuft(_pacedColumn, j);
+    ++_pacedColumn;
+    if (_pacedColumn >= CountXZ().x) _pacedColumn = -1;
+}
+
+void GrassManager::ClearGrass() {
+    // From the back: each destruction then takes the last child, never shifting the others.
+    eng::Transform& self = transform();
+    while (self.childCount() > 0)
+        scene().DestroyImmediate(self.GetChild(self.childCount() - 1).object());
+}
+
+void GrassManager::ShowGrass(bool isShow) {
+    eng::Transform& self = transform();
+    for (size_t i = 0; i < self.childCount(); ++i)
+        self.GetChild(i).object().SetActive(isShow);
+}
+
+std::vector<GrassManager::WireBox> GrassManager::GetOutline() const {
+    const eng::IVec2 count = CountXZ();
+    const float x = offset * static_cast<float>(count.x);
+    const float z = offset * static_cast<float>(count.y);
+    WireBox box;
+    box.center = transform().position() + eng::Vec3(x * 0.5f, 0.0f, z * 0.5f);
+    box.size = eng::Vec3(x, offset * 5.0f, z);
+    return {box};
+}
+
+} // namespace game

@@ -1,0 +1,72 @@
+// The lawn: a rectangle from the manager's world position along +X and +Z filled with grass tufts
+// on a square grid, built once when the manager starts and reused for every pass (each tuft
+// restores itself at a reset). It also owns the field's two turn markers and re-initialises them.
+#pragma once
+
+#include "engine/core/Refs.h"
+#include "engine/math/Math.h"
+#include "game/foundation/MonoSingleBase.h"
+#include "game/run/TurnTriggerCtr.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class GrassManager final : public MonoSingleBase<GrassManager> {
+public:
+    static constexpr const char* kClassName = "GrassManager";
+
+    /// A wire box for the scene editor's view (world centre and size); never drawn in play.
+    struct WireBox {
+        eng::Vec3 center{0.0f};
+        eng::Vec3 size{0.0f};
+        eng::Color color{0.0f, 1.0f, 0.0f, 1.0f};
+    };
+
+    // ---- Designer fields ----
+    std::vector<eng::Ref<TurnTriggerCtr>> triggerCtrs; ///< the field's turn markers (at least two)
+    eng::ObjectRef grassObj;                           ///< the tuft template
+    float offset = 0.0f;                               ///< grid spacing along X and Z; positive
+    eng::Vec2 grassArea{0.0f};                         ///< x: extent along world X, y: along world Z
+    bool difScale = false;                             ///< give each tuft a random uniform size
+
+    void Fields(eng::FieldVisitor& v) override;
+
+    float areaX() const { return grassArea.x; }
+    float areaZ() const { return grassArea.y; }
+
+    /// The editor outline of the grid as built (it can reach past `grassArea`: counts are ceilings).
+    std::vector<WireBox> GetOutline() const;
+
+    /// Whether the paced build (`CreateGrass`) is still running.
+    bool creatingGrass() const { return _pacedColumn >= 0; }
+
+protected:
+    void OnAwake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    friend struct GrassManagerTestAccess;
+
+    /// Columns along X and rows along Z. Throws std::invalid_argument naming `offset` or
+    /// `grassArea` when they give no countable grid.
+    eng::IVec2 CountXZ() const;
+    void OnReload();
+    void Create();
+    /// Starts the paced build: from the next frame on, one column per frame, without clearing
+    /// and without random size, jitter or tilt.
+    void CreateGrass();
+    void ClearGrass();
+    void ShowGrass(bool isShow);
+    void ShowGrass() { ShowGrass(true); }
+    void HideGrass() { ShowGrass(false); }
+    void InitTriggers();
+    eng::Object& MakeTuft(std::int32_t i, std::int32_t j);
+
+    std::int32_t _pacedColumn = -1; ///< next column of the paced build; -1 when idle
+    long long _pacedStartFrame = 0; ///< the frame in which the paced build was asked for
+};
+
+} // namespace game

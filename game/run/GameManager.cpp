@@ -1,0 +1,262 @@
+#include "game/run/GameManager.h"
+
+#include "engine/camera/CameraRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextLabel3D.h"
+#include "game/data/EnumTraits.h"
+#include "game/lawn/GrassManager.h"
+#include "game/run/PlayerCtr.h"
+#include "game/run/Require.h"
+#include "game/run/TurnTriggerCtr.h"
+#include "game/workshop/ItemPanelCtr.h"
+
+#include <algorithm>
+#include <string>
+
+namespace game {
+
+const int GameManager::Area = eng::PropertyToId("_area");
+
+namespace {
+
+// Delayed calls of the game count real time, so a paused or slowed game still shows them out.
+eng::TweenSystem* Tweens(eng::Behaviour& b) {
+    eng::TweenSystem* tweens = b.scene().runtime().Service<eng::TweenSystem>();
+    if (!tweens) throw std::runtime_error("TweenSystem: the runtime has no tween system");
+    return tweens;
+}
+
+void SetActive(const eng::ObjectRef& ref, bool active) {
+    if (eng::Object* o = ref.Get()) o->SetActive(active);
+}
+
+void SetVignette(const eng::AssetRef<eng::PostProcessProfile>& profile, float intensity) {
+    if (!profile) return;
+    if (eng::Vignette* vignette = profile->vignette()) vignette->intensity = intensity;
+}
+
+} // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "material", material);
+    eng::Field(v, "effect", effect);
+    eng::Field(v, "flyCount", flyCount);
+    eng::Field(v, "inputPanel", inputPanel);
+    eng::Field(v, "buyBtn", buyBtn);
+    eng::Field(v, "cmTempSpeed", cmTempSpeed);
+    eng::Field(v, "volumeProfile", volumeProfile);
+}
+
+float GameManager::areaScale() const {
+    return RequireConfig().grassConfig.areaScale;
+}
+
+float GameManager::weaponWidth() const {
+    DataManager& data = Progress();
+    return RequireConfig().mowerConfig.GetWeaponWidth(data.daoPianLv.value(), data.zhiJiaLv.value());
+}
+
+// ---- Start, frame, disable ----
+
+void GameManager::Start() {
+    SetActive(effect, false);
+    InitEffect(100);
+    Progress().daoPianLv.AddValueChangedWithTrigger(
+        [self = eng::Ref<GameManager>(this)](std::int32_t lv) {
+            if (self) self->OnDaoPianLvChanged(lv);
+        },
+        this);
+    InitTempSpeedScale();
+}
+
+void GameManager::Update() {
+    GameConfig& config = RequireConfig();
+    if (material) material->SetFloat(Area, _area * areaScale() + config.grassConfig.areaOffset);
+    clickSpeed = std::max(0.0f, clickSpeed - time().deltaTime * config.inputCtrConfig.clickSub);
+    if (f > 20) needEffect = true;
+    ++f;
+}
+
+void GameManager::OnDisable() {
+    Progress().daoPianLv.OnValueChanged.Remove(static_cast<const void*>(this));
+}
+
+void GameManager::OnDestroy() {
+    // The progress store outlives the scene: a boost listener left behind would hold a reference
+    // into a scene that is gone.
+    DataManager& data = Progress();
+    for (PartType t : {PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
+        data.GetPartLvSav(t)->OnValueChangedTrigger.RemoveAll(static_cast<const void*>(this));
+}
+
+void GameManager::OnDaoPianLvChanged(std::int32_t lv) {
+    _area = RequireConfig().mowerConfig.GetWeaponWidth(lv, 0);
+}
+
+// ---- Money labels ----
+
+void GameManager::SetFlyCount(eng::Transform& c, std::int32_t n) {
+    if (!flyCount) throw std::invalid_argument("flyCount: the money-label template is missing");
+    eng::Object* label = nullptr;
+    // A label destroyed by someone else simply drops out of the queue.
+    while (!label && !flyCountQueue.empty()) {
+        label = flyCountQueue.front().Get();
+        flyCountQueue.pop_front();
+    }
+    if (!label) {
+        eng::Camera* main = eng::CameraRegistry::Main(scene());
+        eng::Transform* parent = main ? &main->transform() : nullptr;
+        label = &scene().Instantiate(*flyCount, parent);
+        label->transform().SetLocalPose(eng::Vec3(0.0f), eng::IdentityQuat(), eng::Vec3(1.0f));
+    }
+    label->transform().SetPosition(c.position() + eng::Vec3(0.0f, 0.3f, 0.0f));
+    const std::string text = "$" + std::to_string(n);
+    if (auto* text3d = label->GetComponentInChildren<eng::TextLabel3D>(true)) {
+        text3d->SetText(text);
+    } else if (auto* text2d = label->GetComponentInChildren<eng::TextLabel>(true)) {
+        text2d->SetText(text);
+    }
+    label->SetActive(true);
+    Tweens(*this)->DelayedCall(2.0f, [self = eng::Ref<GameManager>(this), ref = eng::ObjectRef(label)] {
+        eng::Object* o = ref.Get();
+        if (!o) return;
+        o->SetActive(false);
+        if (self) self->flyCountQueue.push_back(ref);
+    });
+}
+
+// ---- End of the field ----
+
+void GameManager::SetEndCheck(std::int32_t index) {
+    if (index == 1) {
+        endCheck1 = true;
+    } else {
+        endCheck2 = true;
+    }
+    if (endCheck1 && endCheck2) ReloadGame();
+}
+
+void GameManager::ReloadGame() {
+    endCheck1 = false;
+    endCheck2 = false;
+    RequireConfig().grassConfig.RefreshTexture();
+    reloadGameEvent.Invoke();
+}
+
+// ---- Lane offset ----
+
+float GameManager::GetOffsetWidth() {
+    GrassManager& grass = RequireInstance<GrassManager>();
+    if (grass.triggerCtrs.size() < 2)
+        throw std::out_of_range("triggerCtrs: the field needs two turn markers, it has " +
+                                std::to_string(grass.triggerCtrs.size()));
+    TurnTriggerCtr* first = grass.triggerCtrs[0].Get();
+    TurnTriggerCtr* second = grass.triggerCtrs[1].Get();
+    if (!first || !second) throw std::out_of_range("triggerCtrs: a turn marker of the field is missing");
+    return (first->weaponWidth + second->weaponWidth) / 2.0f;
+}
+
+// ---- Cut effects ----
+
+void GameManager::InitEffect(std::int32_t count) {
+    effePool.clear();
+    if (count <= 0) return;
+    if (!effect) throw std::invalid_argument("effect: the cut-effect template is missing");
+    PlayerCtr* player = PlayerCtr::Instance();
+    eng::Transform* parent = player ? &player->transform() : nullptr;
+    for (std::int32_t i = 0; i < count; ++i) {
+        eng::Object& copy = scene().Instantiate(*effect, parent);
+        copy.SetActive(false);
+        effePool.emplace_back(copy);
+    }
+}
+
+eng::Object* GameManager::GetEffectd(const eng::Vec3& pos, const eng::Vec3& dir) {
+    eng::Object* fx = nullptr;
+    while (!fx && !effePool.empty()) {
+        fx = effePool.front().Get();
+        effePool.pop_front();
+    }
+    if (!fx) return nullptr;
+    fx->SetActive(false);
+    fx->transform().SetPosition(pos);
+    fx->transform().SetRotation(eng::QuatLookRotation(dir, eng::Vec3(0.0f, 1.0f, 0.0f)));
+    fx->SetActive(true); // re-activation restarts the effect
+    effePool.emplace_back(*fx);
+    return fx;
+}
+
+// ---- Speed boost ----
+
+void GameManager::InitTempSpeedScale() {
+    DataManager& data = Progress();
+    DataManager::ForEachEnums<PartType>([&](PartType t) {
+        if (t != PartType::LunTai && t != PartType::TuiJinQi && t != PartType::YinQing) return;
+        // Never removed: the ref keeps a destroyed manager from being called.
+        data.GetPartLvSav(t)->OnValueChangedTrigger.Add(
+            [self = eng::Ref<GameManager>(this)] {
+                if (self) self->SetTempSpeedScale();
+            },
+            this);
+    });
+    SetActive(cmTempSpeed, false);
+    SetVignette(volumeProfile, 0.0f);
+}
+
+void GameManager::SetTempSpeedScale() {
+    GameConfig& config = RequireConfig();
+    SetActive(cmTempSpeed, true);
+    SetActive(inputPanel, false);
+    SetActive(buyBtn, false);
+    SetVignette(volumeProfile, config.partEffectConfig.vignetteIntensity);
+    tempSpeedScale = config.partEffectConfig.tempSpeedScale;
+    RequireInstance<PlayerCtr>().RefreshSpeed();
+    Tweens(*this)->DelayedCall(config.partEffectConfig.speedScaleDur, [self = eng::Ref<GameManager>(this)] {
+        if (self) self->EndTempSpeedScale();
+    });
+}
+
+void GameManager::EndTempSpeedScale() {
+    SetActive(cmTempSpeed, false);
+    Tweens(*this)->DelayedCall(1.0f, [self = eng::Ref<GameManager>(this)] {
+        if (!self) return;
+        SetActive(self->inputPanel, true);
+        SetActive(self->buyBtn, true);
+    });
+    SetVignette(volumeProfile, 0.0f);
+    tempSpeedScale = 1.0f;
+    RequireInstance<PlayerCtr>().RefreshSpeed();
+}
+
+// ---- Development operations ----
+
+void GameManager::AddDaoPianLv() {
+    Progress().daoPianLv.Add(1);
+}
+void GameManager::SetDaoPianLv(std::int32_t value) {
+    Progress().daoPianLv.Set(value);
+}
+void GameManager::AddDaoZhiJiaLv() {
+    Progress().zhiJiaLv.Add(1);
+}
+void GameManager::AddLunZiLv() {
+    Progress().lunTaiLv.Add(1);
+}
+void GameManager::AddDaoTuiJinQiLv() {
+    Progress().tuiJinQiLv.Add(1);
+}
+
+void GameManager::AddMoney() {
+    IntProperty& money = Progress().TokenSav.GetSav(TokenType::Money);
+    money.Add(money.value());
+}
+
+} // namespace game

@@ -1,0 +1,12 @@
+// Registration of the run-control behaviour types, so scene and template files can name them.
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+/// Registers "GameManager", "PlayerCtr", "PlayerCheckPoint", "DoolTrackPathCtr", "Postion2Name",
+/// "TurnTriggerCtr", "GameEndCheck", "ClickSpeedScale" and "CustomLockCameraY".
+void RegisterRunTypes(eng::TypeRegistry& types);
+
+} // namespace game

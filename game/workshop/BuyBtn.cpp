@@ -1,0 +1,91 @@
+#include "game/workshop/BuyBtn.h"
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "game/data/DataManager.h"
+#include "game/foundation/BigNum.h"
+#include "game/run/GameManager.h"
+#include "game/workshop/ButtonAction.h"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+std::int32_t ToInt32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+std::int32_t BuyBtn::INTCost() const {
+    return ToInt32(eng::RoundHalfEven(static_cast<double>(cost)));
+}
+
+float BuyBtn::CostOf(std::int32_t index) {
+    return static_cast<float>(index) * 11.5f * static_cast<float>(static_cast<std::int64_t>(index) + 1);
+}
+
+std::string BuyBtn::CostLabel(float cost) {
+    const double rounded = eng::RoundHalfEven(static_cast<double>(cost));
+    // Prices far past any reachable count still give a label rather than an undefined conversion.
+    const boost::multiprecision::cpp_int whole(std::isfinite(rounded) ? static_cast<long long>(rounded)
+                                                                      : 0LL);
+    return "<sprite name=\"SetIcon\">" + BigNum::NumDispose(whole, 1) + "$";
+}
+
+void BuyBtn::RefreshCost(std::int32_t index) {
+    cost = CostOf(index);
+    if (_cost) _cost->SetText(CostLabel(cost));
+}
+
+void BuyBtn::OnMoneyChanged(std::int32_t value) {
+    if (_btn) _btn->SetInteractable(cost <= static_cast<float>(value));
+}
+
+void BuyBtn::OnClick() {
+    GameManager* gm = GameManager::Instance(); // a missing manager is logged by Instance
+    // A purchase that cannot place a part would take the money for nothing: refuse it visibly.
+    if (!gm || !gm->CanAddItem()) {
+        if (ButtonAction* action = object().GetComponent<ButtonAction>()) action->Shake();
+        return;
+    }
+    DataManager& store = *DataManager::Instance();
+    const std::int32_t price = INTCost();
+    store.buyTimes.Add(1);
+    std::int32_t taken = 0;
+    store.TokenSav.GetSav(TokenType::Money).Sub(price, taken);
+    gm->AddItem();
+}
+
+void BuyBtn::Start() {
+    _cost = eng::Ref<eng::TextLabel>(object().GetComponentInChildren<eng::TextLabel>());
+    _btn = eng::Ref<eng::Button>(object().GetComponent<eng::Button>());
+    if (_btn) _btn->onClick.Add([this] { OnClick(); }, this);
+    const std::shared_ptr<DataManager>& store = DataManager::Shared();
+    _store = store;
+    store->buyTimes.AddValueChangedWithTrigger([this](std::int32_t index) { RefreshCost(index); }, this);
+    store->TokenSav.GetSav(TokenType::Money)
+        .AddValueChangedWithTrigger([this](std::int32_t value) { OnMoneyChanged(value); }, this);
+}
+
+void BuyBtn::OnDestroy() {
+    if (_btn) _btn->onClick.RemoveAll(this);
+}
+
+BuyBtn::~BuyBtn() {
+    // The store outlives scenes; it must not keep calling a destroyed button.
+    if (std::shared_ptr<DataManager> store = _store.lock()) {
+        store->buyTimes.OnValueChanged.RemoveAll(this);
+        store->TokenSav.GetSav(TokenType::Money).OnValueChanged.RemoveAll(this);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,60 @@
+// The workshop's buy button: each click spends the shown price on one random level-1 part for the
+// first free slot. The price grows with the number of purchases; the button is enabled only while
+// the money covers it. A click that could place no part takes nothing and shakes the button.
+#pragma once
+
+#include "engine/core/Refs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/foundation/MonoSingleBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class DataManager;
+
+class BuyBtn final : public MonoSingleBase<BuyBtn> {
+public:
+    static constexpr const char* kClassName = "BuyBtn";
+
+    BuyBtn() = default;
+    /// Leaves the progress store, which outlives scenes (also when a scene is torn down without
+    /// destruction callbacks).
+    ~BuyBtn() override;
+
+    /// The price label: the first interface text label on the object or below it (found at start).
+    eng::Ref<eng::TextLabel> _cost;
+    /// The button on the same object (found at start).
+    eng::Ref<eng::Button> _btn;
+    /// The current price, single precision.
+    float cost = 0.0f;
+
+    /// `cost` rounded halves to even, as a whole amount.
+    std::int32_t INTCost() const;
+
+    /// The price of purchase number `index`: index × 11.5 × (index + 1), single precision.
+    static float CostOf(std::int32_t index);
+    /// The label text of a price: the "SetIcon" sprite, the thousand-unit number and "$".
+    static std::string CostLabel(float cost);
+
+    /// Sets the price for purchase number `index` and rewrites the label.
+    void RefreshCost(std::int32_t index);
+    /// Enables the button exactly when the price is covered by `value`.
+    void OnMoneyChanged(std::int32_t value);
+    /// Buys one part, or shakes the button when no part could be placed.
+    void OnClick();
+
+protected:
+    void OnAwake() override {}
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    /// The store the button subscribed to; weak, since the store may be dropped before the scene.
+    std::weak_ptr<DataManager> _store;
+};
+
+} // namespace game

@@ -1,0 +1,382 @@
+#include "game/workshop/ItemPanelCtr.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "game/data/DataManager.h"
+#include "game/foundation/ExtentionFun.h"
+#include "game/run/PlayerCtr.h"
+#include "game/workshop/BuyBtn.h"
+#include "game/workshop/Trashcan.h"
+#include "game/workshop/WorkshopAccess.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+namespace {
+
+using workshop::Config;
+using workshop::Tweens;
+
+constexpr float kBackDur = 0.25f;     // seconds of the return to rest size
+constexpr float kSettleDur = 0.23f;   // seconds of a moved or discarded art settling
+constexpr float kShrinkDur = 0.1f;    // seconds of a discarded art shrinking away
+constexpr float kArtPopFrom = 1.3f;   // a new part's art starts this much larger
+constexpr float kArtPopDur = 0.35f;   // and settles over this many seconds
+constexpr float kPressFrom = 0.9f;    // the pressed part dips to this size
+constexpr float kPressTo = 1.2f;      // and is held at this size while dragged
+constexpr float kAfterLanding = 0.2f; // seconds from the landing to the level change
+constexpr float kDiscardDestroy = 0.1f;
+
+/// The mower anchor a part of `partType` lands on.
+eng::Transform& AnchorOf(PlayerCtr& player, PartType partType) {
+    const eng::ObjectRef* anchor = nullptr;
+    const char* name = "";
+    switch (partType) {
+    case PartType::DaoPian:
+        anchor = &player.daoPianPos, name = "daoPianPos";
+        break;
+    case PartType::ZhiJia:
+        anchor = &player.zhiJiaPos, name = "zhiJiaPos";
+        break;
+    case PartType::LunTai:
+    case PartType::TuiJinQi:
+    case PartType::YinQing:
+        anchor = &player.centerPos, name = "centerPos";
+        break;
+    default:
+        throw std::out_of_range("partType: no mower anchor for part type " + EnumName(partType));
+    }
+    if (!*anchor) throw std::runtime_error(std::string(name) + ": the mower has no such anchor");
+    return (*anchor)->transform();
+}
+
+/// `world` in the space of `t`'s parent (world space at the top level).
+eng::Vec3 InParentSpace(const eng::Transform& t, const eng::Vec3& world) {
+    return t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+}
+
+void DestroyLater(const eng::ObjectRef& ref, float seconds) {
+    Tweens().DelayedCall(
+        seconds,
+        [ref] {
+            if (eng::Object* o = ref.Get()) o->scene().Destroy(*o);
+        },
+        true);
+}
+
+} // namespace
+
+// ---- Record and look ----
+
+ItemCtr& ItemPanelCtr::Item() const {
+    if (!itemCtr) throw std::runtime_error("itemCtr: the slot " + object().name() + " has no item holder");
+    return *itemCtr;
+}
+
+eng::Transform& ItemPanelCtr::Holder() const {
+    return Item().transform();
+}
+eng::Transform& ItemPanelCtr::Model() const {
+    return Item().modelTransform();
+}
+eng::Transform& ItemPanelCtr::Model3D() const {
+    return Item().model3DTransform();
+}
+
+eng::Object* ItemPanelCtr::Art() const {
+    const eng::Transform& m = Model();
+    return m.childCount() > 0 ? &m.GetChild(0).object() : nullptr;
+}
+
+bool ItemPanelCtr::IsOwnCollider(const eng::Object* hit) const {
+    return hit && collider && &collider->object() == hit;
+}
+
+void ItemPanelCtr::Empty() {
+    itemPanelData = ItemPanelData{PartType::None, -1};
+}
+
+void ItemPanelCtr::StopModelTweens() {
+    if (itemCtr && itemCtr->model) Tweens().Kill(*itemCtr->model);
+}
+
+void ItemPanelCtr::Pop(eng::Object& target, float from, float to) {
+    const GameConfig::InputCtrConfig& input = Config().inputCtrConfig;
+    Tweens().Kill(target);
+    eng::TweenHandle pop = Tweens().Scale(target, to, input.outBackDur);
+    pop.From(from);
+    workshop::EaseByCurveOrOutBack(pop, input.outBackCurve);
+}
+
+void ItemPanelCtr::SetData(const ItemPanelData& d) {
+    itemPanelData.partType = d.partType;
+    itemPanelData.lv = d.lv;
+    eng::Object* prefab = workshop::FlatArtTemplate(d.partType, d.lv);
+    if (!prefab) return;
+    eng::Object& art = scene().Instantiate(*prefab, &Model());
+    art.SetActive(false);
+    ExtentionFun::Reset(art.transform());
+    art.SetActive(true);
+    Tweens().Scale(art, 1.0f, kArtPopDur).From(kArtPopFrom).SetEase(eng::Ease::OutBack);
+}
+
+void ItemPanelCtr::Refresh() {
+    Item().ClearModel();
+    // An empty slot has no art to build.
+    if (itemPanelData.partType == PartType::None) return;
+    eng::Object* prefab = workshop::FlatArtTemplate(itemPanelData.partType, itemPanelData.lv);
+    if (!prefab) return;
+    eng::Object& art = scene().Instantiate(*prefab, &Model());
+    ExtentionFun::Reset(art.transform());
+}
+
+void ItemPanelCtr::MergeData(const ItemPanelData& data) {
+    itemPanelData.partType = data.partType;
+    itemPanelData.lv = data.lv;
+}
+
+void ItemPanelCtr::Show3d(bool is3D) {
+    eng::Object& model = Model().object();
+    eng::Object& model3D = Model3D().object();
+    if (!is3D) {
+        model3D.SetActive(false);
+        if (!model.activeSelf()) {
+            model.SetActive(true);
+            ExtentionFun::Reset(model.transform());
+        }
+        return;
+    }
+    if (model.activeSelf()) model.SetActive(false);
+    if (model3D.transform().childCount() == 0) {
+        const GameConfig& config = Config();
+        eng::Object* prefab = config.mowerConfig.GetPartModel3d(itemPanelData.partType, itemPanelData.lv);
+        if (prefab) {
+            eng::Object& copy = scene().Instantiate(*prefab);
+            copy.SetActive(false);
+            eng::Transform& t = copy.transform();
+            ExtentionFun::Reset(t);
+            const GameConfig::InputCtrConfig& input = config.inputCtrConfig;
+            const float s = itemPanelData.partType == PartType::LunTai    ? input.model3DArtScale_LunTai
+                            : itemPanelData.partType == PartType::YinQing ? input.model3DArtScale_YinQing
+                                                                          : input.model3DArtScale;
+            t.SetLocalScale(eng::Vec3(s));
+            // Keeping the world pose makes `s` the copy's world scale, upright whatever the holder's turn.
+            t.SetParent(&model3D.transform(), true);
+            t.SetLocalPosition(eng::Vec3(0.0f));
+            if (itemPanelData.partType == PartType::DaoPian && t.childCount() > 1) {
+                // The blade model carries mower-only pieces that the workshop view leaves out.
+                eng::Transform& first = t.GetChild(0);
+                if (first.childCount() > 0) first.GetChild(0).object().SetActive(false);
+                if (first.childCount() > 2) {
+                    first.GetChild(2).SetLocalScale(eng::Vec3(1.0f));
+                    first.GetChild(2).SetLocalPosition(eng::Vec3(0.0f));
+                }
+                t.GetChild(1).object().SetActive(false);
+            }
+            copy.SetActive(true);
+        }
+    }
+    model3D.SetActive(true);
+}
+
+// ---- Gesture ----
+
+void ItemPanelCtr::Start() {
+    collider = eng::Ref<eng::TriggerVolume>();
+    for (eng::TriggerVolume* v : object().GetComponentsInChildren<eng::TriggerVolume>(true))
+        if (v->pickable) {
+            collider = eng::Ref<eng::TriggerVolume>(v);
+            break;
+        }
+    itemTargetLocalPos = eng::Vec3(0.0f);
+}
+
+void ItemPanelCtr::Update() {
+    if (!itemCtr) return;
+    eng::Transform& holder = itemCtr->transform();
+    const eng::Vec3 p = holder.localPosition();
+    holder.SetLocalPosition(p + (itemTargetLocalPos - p) * 0.5f);
+}
+
+void ItemPanelCtr::OnPointerDown(const eng::PointerEventData& e) {
+    // A gesture on an empty slot has nothing to carry.
+    _gesture = itemPanelData.partType != PartType::None && itemCtr;
+    if (!_gesture) return;
+    offset = InParentSpace(Holder(), e.worldPosition);
+    Pop(Model().object(), kPressFrom, kPressTo);
+}
+
+void ItemPanelCtr::OnDrag(const eng::PointerEventData& e) {
+    if (!_gesture) return;
+    const eng::Object* hit = e.currentObject.Get();
+    // Over nothing there is no point to follow; the part waits where it is.
+    if (!hit) return;
+    itemTargetLocalPos = InParentSpace(Holder(), e.worldPosition) - offset;
+    if (!IsOwnCollider(hit)) Show3d(hit->CompareTag(kGroundTag));
+}
+
+void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
+    if (!_gesture) return;
+    _gesture = false;
+    eng::Object* hit = e.currentObject.Get();
+    if (!hit || IsOwnCollider(hit)) return Back();
+
+    if (ItemPanelCtr* target = hit->GetComponentInParent<ItemPanelCtr>()) {
+        // Anything else of the slot's own hierarchy counts as the slot itself.
+        if (target == this) return Back();
+        const ItemPanelData& there = target->itemPanelData;
+        if (there.partType == PartType::None) return Move(*target);
+        if (there.partType == itemPanelData.partType && there.lv == itemPanelData.lv) {
+            if (DataManager::CheckMaxLv(itemPanelData.partType, itemPanelData.lv)) return Back();
+            return Merge(*target);
+        }
+    }
+    if (hit->CompareTag(kGroundTag)) {
+        if (!DataManager::Instance()->CanUpgrade(itemPanelData)) return Back();
+        return Upgrade();
+    }
+    if (hit->CompareTag(kTrashCanTag)) return Discard(*hit);
+    Back();
+}
+
+// ---- Outcomes ----
+
+void ItemPanelCtr::Back() {
+    Show3d(false);
+    StopModelTweens();
+    Tweens().Scale(Model().object(), 1.0f, kBackDur);
+    itemTargetLocalPos = eng::Vec3(0.0f);
+}
+
+void ItemPanelCtr::Move(ItemPanelCtr& target) {
+    eng::Object* art = Art();
+    target.StopModelTweens();
+    target.Model().SetLocalScale(eng::Vec3(1.0f));
+    target.Holder().SetPosition(Holder().position());
+    if (art) art->transform().SetParent(&target.Model(), true);
+
+    ExtentionFun::ClearAllChild(Model3D());
+    itemTargetLocalPos = eng::Vec3(0.0f);
+    ExtentionFun::Reset(Holder());
+    StopModelTweens();
+    Model().SetLocalScale(eng::Vec3(1.0f));
+    ExtentionFun::Reset(Model());
+
+    // The art was held 1.2 times larger; it settles to its own size in its new slot.
+    if (art) Tweens().CreateSequence().Append(Tweens().Scale(*art, 1.0f, kSettleDur));
+
+    target.itemPanelData.partType = itemPanelData.partType;
+    target.itemPanelData.lv = itemPanelData.lv;
+    Empty();
+}
+
+void ItemPanelCtr::Merge(ItemPanelCtr& target) {
+    ExtentionFun::ClearAllChild(target.Model3D());
+    ExtentionFun::ClearAllChild(Model3D());
+
+    eng::Object* art = Art();
+    target.StopModelTweens();
+    target.Model().SetLocalScale(eng::Vec3(1.0f));
+    target.Holder().SetPosition(Holder().position());
+    if (art) art->transform().SetParent(&target.Model(), true);
+
+    itemTargetLocalPos = eng::Vec3(0.0f);
+    ExtentionFun::Reset(Holder());
+    StopModelTweens();
+    Model().SetLocalScale(eng::Vec3(1.0f));
+
+    target.Pop(target.Model().object(), 0.0f, 1.0f);
+
+    target.itemPanelData.lv = itemPanelData.lv + 1;
+    target.itemPanelData.partType = itemPanelData.partType;
+    Empty();
+    target.Refresh();
+}
+
+void ItemPanelCtr::Upgrade() {
+    const PartType partType = itemPanelData.partType;
+    const std::int32_t lv = itemPanelData.lv;
+    PlayerCtr* player = PlayerCtr::Instance(); // a missing mower is logged by Instance
+    if (!player) return Back();
+    // Chosen before anything changes, so a part type without an anchor leaves the slot as it was.
+    eng::Transform& anchor = AnchorOf(*player, partType);
+    const GameConfig::InputCtrConfig& input = Config().inputCtrConfig;
+
+    Show3d(true);
+    ExtentionFun::ClearAllChild(Model());
+    Model().object().SetActive(true);
+
+    eng::Transform& holder3D = Model3D();
+    eng::Object* copy = holder3D.childCount() > 0 ? &holder3D.GetChild(0).object() : nullptr;
+    if (copy) copy->transform().SetParent(&anchor, true);
+    ExtentionFun::Reset(holder3D);
+    itemTargetLocalPos = eng::Vec3(0.0f);
+    ExtentionFun::Reset(Holder());
+    StopModelTweens();
+    Model().SetLocalScale(eng::Vec3(1.0f));
+    Empty();
+
+    const eng::ObjectRef copyRef(copy);
+    auto landed = [copyRef, partType, lv] {
+        if (eng::Object* c = copyRef.Get()) {
+            c->SetActive(false);
+            DestroyLater(copyRef, kAfterLanding);
+        }
+        if (partType == PartType::TuiJinQi || partType == PartType::YinQing)
+            if (PlayerCtr* p = PlayerCtr::Instance()) p->PlayUpgradeEffect();
+        Tweens().DelayedCall(
+            kAfterLanding, [partType, lv] { DataManager::Instance()->Set(partType, lv); }, true);
+    };
+    if (copy)
+        Tweens()
+            .LocalJump(*copy, eng::Vec3(0.0f), input.jumpPower, 1, input.jumpDur, false)
+            .OnComplete(std::move(landed));
+    else // no 3D model configured: the level still follows after the jump's time
+        Tweens().DelayedCall(input.jumpDur, std::move(landed), false);
+}
+
+void ItemPanelCtr::Discard(eng::Object& trashcan) {
+    const std::int32_t lv = itemPanelData.lv;
+    eng::Object* art = Art();
+    if (art) art->transform().SetParent(&trashcan.transform(), true);
+
+    ExtentionFun::ClearAllChild(Model3D());
+    itemTargetLocalPos = eng::Vec3(0.0f);
+    ExtentionFun::Reset(Holder());
+    StopModelTweens();
+    Model().SetLocalScale(eng::Vec3(1.0f));
+    ExtentionFun::Reset(Model());
+
+    const eng::ObjectRef artRef(art);
+    auto refundStep = [artRef, lv] {
+        if (eng::Object* a = artRef.Get()) {
+            a->SetActive(false);
+            DestroyLater(artRef, kDiscardDestroy);
+        }
+        BuyBtn* buy = BuyBtn::Instance(); // a missing button is logged by Instance
+        if (!buy) return;
+        const std::int32_t refund = Trashcan::Refund(buy->INTCost(), lv);
+        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(refund);
+        DataManager::Instance()->TokenSav.GetSav(TokenType::Money).Add(refund);
+    };
+    if (art) {
+        eng::TweenSystem& tw = Tweens();
+        tw.CreateSequence()
+            .Append(tw.Scale(*art, 1.0f, kSettleDur))
+            .Join(tw.LocalMove(*art, eng::Vec3(0.0f), kSettleDur, false))
+            .Append(tw.Scale(*art, 0.0f, kShrinkDur))
+            .AppendCallback(std::move(refundStep));
+    } else {
+        Tweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
+    }
+    Empty();
+}
+
+void ItemPanelCtr::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "itemCtr", itemCtr);
+    eng::Field(v, "itemPanelData", itemPanelData);
+}
+
+} // namespace game

@@ -1,0 +1,86 @@
+// One slot of the workshop grid: it holds at most one mower part and turns the pointer's press,
+// drag and release into the outcomes of a drop: back home, a move to an empty slot, a merge with
+// an equal part, an upgrade of the mower on the lawn or a discard into the trashcan.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Refs.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/math/Math.h"
+#include "engine/physics/TriggerVolume.h"
+#include "game/data/ItemPanelData.h"
+#include "game/workshop/ItemCtr.h"
+
+namespace eng {
+class Object;
+class Transform;
+} // namespace eng
+
+namespace game {
+
+class ItemPanelCtr final : public eng::Behaviour,
+                           public eng::PointerDownHandler,
+                           public eng::DragHandler,
+                           public eng::PointerUpHandler,
+                           public eng::PointerClickHandler,
+                           public eng::PointerEnterHandler {
+public:
+    static constexpr const char* kGroundTag = "Ground";
+    static constexpr const char* kTrashCanTag = "TrashCan";
+
+    /// The slot's item holder, a child of the slot.
+    eng::Ref<ItemCtr> itemCtr;
+    /// The slot's content; the record is never replaced, only its fields are overwritten.
+    ItemPanelData itemPanelData;
+    /// The first pickable volume in the slot's own hierarchy, found when the slot starts.
+    eng::Ref<eng::TriggerVolume> collider;
+    /// Where the item holder heads, in its parent's space; zero is the resting place.
+    eng::Vec3 itemTargetLocalPos{0.0f};
+    /// The pressed point, in the item holder's parent's space.
+    eng::Vec3 offset{0.0f};
+
+    /// Takes `d`'s type and level and shows the new part's art with a pop.
+    void SetData(const ItemPanelData& d);
+    /// Rebuilds the flat art from the record, without animation.
+    void Refresh();
+    /// Copies `data`'s type and level into the record; nothing else.
+    void MergeData(const ItemPanelData& data);
+
+    void OnPointerDown(const eng::PointerEventData& e) override;
+    void OnDrag(const eng::PointerEventData& e) override;
+    void OnPointerUp(const eng::PointerEventData& e) override;
+    void OnPointerClick(const eng::PointerEventData&) override {}
+    void OnPointerEnter(const eng::PointerEventData&) override {}
+
+    void Fields(eng::FieldVisitor& v) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    ItemCtr& Item() const;
+    eng::Transform& Holder() const;
+    eng::Transform& Model() const;
+    eng::Transform& Model3D() const;
+    /// The flat art (the first child of `model`), or nullptr.
+    eng::Object* Art() const;
+    bool IsOwnCollider(const eng::Object* hit) const;
+    void Empty();
+    /// Stops the pops still running on `model`, so a reset size is not overwritten afterwards.
+    void StopModelTweens();
+    /// A uniform scale pop of `target` from `from` to `to` over the slot pop time and curve.
+    void Pop(eng::Object& target, float from, float to);
+
+    void Back();
+    void Show3d(bool is3D);
+    void Move(ItemPanelCtr& target);
+    void Merge(ItemPanelCtr& target);
+    void Upgrade();
+    void Discard(eng::Object& trashcan);
+
+    /// A gesture that began on a slot holding a part; gestures on an empty slot are ignored.
+    bool _gesture = false;
+};
+
+} // namespace game

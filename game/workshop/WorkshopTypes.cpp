@@ -1,0 +1,34 @@
+#include "game/workshop/WorkshopTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/foundation/ShowChildCount.h"
+#include "game/workshop/AssetNum.h"
+#include "game/workshop/ButtonAction.h"
+#include "game/workshop/BuyBtn.h"
+#include "game/workshop/InputPanelCtr.h"
+#include "game/workshop/ItemCtr.h"
+#include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/LayOutTool.h"
+#include "game/workshop/MergeManager.h"
+#include "game/workshop/OnSelectState.h"
+#include "game/workshop/ProgressBar3D.h"
+#include "game/workshop/Trashcan.h"
+
+namespace game {
+
+void RegisterWorkshopTypes(eng::TypeRegistry& types) {
+    types.Register<ItemCtr>("ItemCtr");
+    types.Register<ItemPanelCtr>("ItemPanelCtr");
+    types.Register<InputPanelCtr>("InputPanelCtr");
+    types.Register<Trashcan>("Trashcan");
+    types.Register<OnSelectState>("OnSelectState");
+    types.Register<MergeManager>("MergeManager");
+    types.Register<BuyBtn>("BuyBtn");
+    types.Register<AssetNum>("AssetNum");
+    types.Register<ButtonAction>("ButtonAction");
+    types.Register<ProgressBar3D>("ProgressBar3D");
+    types.Register<LayOutTool>("LayOutTool");
+    types.Register<ShowChildCount>("ShowChildCount");
+}
+
+} // namespace game

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/input/PointerInput.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/TriggerVolume.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+// Records every pointer event it receives as "<object>.<event>[@<object under the pointer>]".
+struct Probe : eng::Behaviour,
+               eng::PointerDownHandler,
+               eng::PointerUpHandler,
+               eng::DragHandler,
+               eng::PointerClickHandler,
+               eng::PointerEnterHandler,
+               eng::PointerExitHandler {
+    std::vector<std::string>* journal = nullptr;
+    void Note(const char* what, const eng::PointerEventData& e) {
+        std::string over = e.currentObject ? e.currentObject->name() : "none";
+        journal->push_back(object().name() + "." + what + "@" + over);
+    }
+    void OnPointerDown(const eng::PointerEventData& e) override { Note("down", e); }
+    void OnPointerUp(const eng::PointerEventData& e) override { Note("up", e); }
+    void OnDrag(const eng::PointerEventData& e) override { Note("drag", e); }
+    void OnPointerClick(const eng::PointerEventData& e) override { Note("click", e); }
+    void OnPointerEnter(const eng::PointerEventData& e) override { Note("enter", e); }
+    void OnPointerExit(const eng::PointerEventData& e) override { Note("exit", e); }
+};
+
+// A camera at the origin looking along +z at two 2 × 2 hit volumes, A on the left, B on the right.
+struct PointerInputTest : ::testing::Test {
+    eng::Runtime rt;
+    eng::PhysicsSystem physics;
+    eng::PointerInput input;
+    eng::Screen screen;
+    std::vector<std::string> journal;
+    eng::Camera* camera = nullptr;
+
+    PointerInputTest() {
+        eng::PhysicsSystem::Install(rt, physics);
+        eng::PointerInput::Install(rt, input);
+        screen.SetSize(200, 100);
+        rt.SetService<eng::Screen>(&screen);
+        camera = &rt.scene().Create("camera").AddComponent<eng::Camera>();
+        camera->SetTakesPointerInput(true);
+        AddTarget("A", Vec3(-2, 0, 10));
+        AddTarget("B", Vec3(2, 0, 10));
+        rt.Frame(1 / 60.f);
+    }
+    void AddTarget(const char* name, Vec3 at) {
+        eng::Object& o = rt.scene().Create(name);
+        o.transform().SetPosition(at);
+        auto& v = o.AddComponent<eng::TriggerVolume>();
+        v.size = Vec3(2, 2, 0.2f);
+        v.pickable = true;
+        o.AddComponent<Probe>().journal = &journal;
+    }
+    Vec2 ScreenOf(Vec3 world) const {
+        const Vec3 s = camera->WorldToScreenPoint(world);
+        return Vec2(s.x, s.y);
+    }
+    void Send(eng::PointerAction a, Vec2 p) {
+        input.Queue({a, p, false});
+        rt.Frame(1 / 60.f);
+    }
+};
+
+TEST_F(PointerInputTest, TapGivesPressReleaseAndClick) {
+    const Vec2 a = ScreenOf(Vec3(-2, 0, 10));
+    Send(eng::PointerAction::Down, a);
+    Send(eng::PointerAction::Move, a + Vec2(3, 0)); // below the drag threshold
+    Send(eng::PointerAction::Up, a + Vec2(3, 0));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter@A", "A.down@A", "A.up@A", "A.click@A"}));
+}
+
+TEST_F(PointerInputTest, DragPastTheThresholdAndReleaseOverAnotherObject) {
+    const Vec2 a = ScreenOf(Vec3(-2, 0, 10));
+    const Vec2 b = ScreenOf(Vec3(2, 0, 10));
+    const Vec2 gap = ScreenOf(Vec3(0, 0, 10)); // between the two volumes: nothing there
+    Send(eng::PointerAction::Down, a);
+    Send(eng::PointerAction::Move, gap);
+    Send(eng::PointerAction::Move, b);
+    Send(eng::PointerAction::Up, b);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter@A", "A.down@A", "A.exit@none", "A.drag@none", "B.enter@B",
+                                                 "A.drag@B", "A.up@B"}))
+        << "release goes to the pressed object with what is under the pointer; no click after a drag";
+}
+
+TEST_F(PointerInputTest, PressOnNothingAndTouchLiftLeaves) {
+    Send(eng::PointerAction::Down, Vec2(1, 1));
+    Send(eng::PointerAction::Up, Vec2(1, 1));
+    EXPECT_TRUE(journal.empty());
+    const Vec2 b = ScreenOf(Vec3(2, 0, 10));
+    input.Queue({eng::PointerAction::Down, b, true});
+    input.Queue({eng::PointerAction::Up, b, true});
+    rt.Frame(1 / 60.f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B.enter@B", "B.down@B", "B.up@B", "B.click@B", "B.exit@none"}));
+}
+
+TEST_F(PointerInputTest, InterfaceCameraIsTriedFirst) {
+    // A second camera drawn on top, looking at a volume of its own far to the side.
+    eng::Object& ui = rt.scene().Create("ui camera");
+    ui.transform().SetPosition(Vec3(100, 0, 0));
+    auto& uiCam = ui.AddComponent<eng::Camera>();
+    uiCam.SetTakesPointerInput(true);
+    uiCam.SetDepth(10);
+    AddTarget("Slot", Vec3(100, 0, 10));
+    rt.Frame(1 / 60.f);
+    journal.clear();
+    const auto hit = input.Pick(rt.scene(), Vec2(100, 50));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), "Slot");
+    EXPECT_NEAR(hit->worldPosition.z, 9.9f, 1e-3f) << "the world point on the volume's near face";
+}
+
+} // namespace

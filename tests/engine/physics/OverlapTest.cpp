@@ -1,0 +1,220 @@
+#include "engine/physics/Overlap.h"
+
+#include "engine/physics/Gjk.h"
+#include "engine/physics/PosedShape.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+Mat4 At(Vec3 position, Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f)) {
+    return ComposeTRS(position, QuatFromEuler(euler), scale);
+}
+
+struct OverlapCase {
+    std::string name;
+    Shape a;
+    Mat4 worldA;
+    Shape b;
+    Mat4 worldB;
+    bool expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const OverlapCase& c) {
+    return os << c.name;
+}
+
+class OverlapTable : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(OverlapTable, AgreesBothWays) {
+    const OverlapCase& c = GetParam();
+    const PosedShape a = Pose(c.a, c.worldA);
+    const PosedShape b = Pose(c.b, c.worldB);
+    EXPECT_EQ(Overlaps(a, b), c.expected);
+    EXPECT_EQ(Overlaps(b, a), c.expected);
+    // A shape that stays put sweeps to exactly its overlap.
+    EXPECT_EQ(SweptOverlaps(c.a, c.worldA, c.worldA, c.b, c.worldB, c.worldB), c.expected);
+}
+
+const Box kUnitBox{Vec3(0.0f), Vec3(1.0f)};
+const Sphere kHalfSphere{Vec3(0.0f), 0.5f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, OverlapTable,
+    ::testing::Values(
+        OverlapCase{"SphereSphereTouching", kHalfSphere, At({0, 0, 0}), kHalfSphere, At({0.999f, 0, 0}),
+                    true},
+        OverlapCase{"SphereSphereApart", kHalfSphere, At({0, 0, 0}), kHalfSphere, At({1.01f, 0, 0}), false},
+        OverlapCase{"SphereScaledByLargestAxis", kHalfSphere, At({0, 0, 0}, {}, {1, 3, 1}), kHalfSphere,
+                    At({1.9f, 0, 0}), true},
+        OverlapCase{"SphereOffsetCentreFollowsMatrix", Sphere{Vec3(2, 0, 0), 0.5f}, At({0, 0, 0}, {0, 90, 0}),
+                    kHalfSphere, At({0, 0, -2}), true},
+        OverlapCase{"SphereCapsuleAlongAxis", kHalfSphere, At({0, 1.9f, 0}),
+                    Capsule{Vec3(0.0f), 0.5f, 3.0f, 1}, At({0, 0, 0}), true},
+        OverlapCase{"SphereCapsuleBeyondCap", kHalfSphere, At({0, 2.05f, 0}),
+                    Capsule{Vec3(0.0f), 0.5f, 3.0f, 1}, At({0, 0, 0}), false},
+        OverlapCase{"CapsuleLaidDownByRotation", kHalfSphere, At({1.9f, 0, 0}),
+                    Capsule{Vec3(0.0f), 0.5f, 3.0f, 1}, At({0, 0, 0}, {0, 0, 90}), true},
+        OverlapCase{"CapsuleCapsuleCrossed", Capsule{Vec3(0.0f), 0.1f, 4.0f, 0}, At({0, 0, 0}),
+                    Capsule{Vec3(0.0f), 0.1f, 4.0f, 2}, At({0, 0.19f, 0}), true},
+        OverlapCase{"CapsuleCapsuleCrossedApart", Capsule{Vec3(0.0f), 0.1f, 4.0f, 0}, At({0, 0, 0}),
+                    Capsule{Vec3(0.0f), 0.1f, 4.0f, 2}, At({0, 0.21f, 0}), false},
+        OverlapCase{"CapsuleHeightScaled", Capsule{Vec3(0.0f), 0.25f, 1.0f, 2}, At({0, 0, 0}, {}, {1, 1, 4}),
+                    kHalfSphere, At({0, 0, 2.45f}), true},
+        OverlapCase{"BoxBoxFaces", kUnitBox, At({0, 0, 0}), kUnitBox, At({0.99f, 0, 0}), true},
+        OverlapCase{"BoxBoxApart", kUnitBox, At({0, 0, 0}), kUnitBox, At({1.01f, 0, 0}), false},
+        OverlapCase{"BoxBoxCornerIn", kUnitBox, At({0, 0, 0}), kUnitBox, At({1.2f, 0, 0}, {0, 45, 0}), true},
+        OverlapCase{"BoxBoxCornerOut", kUnitBox, At({0, 0, 0}), kUnitBox, At({1.25f, 0, 0}, {0, 45, 0}),
+                    false},
+        OverlapCase{"BoxBoxTiltedApart", kUnitBox, At({0, 0, 0}, {45, 0, 0}), kUnitBox,
+                    At({0, 1.45f, 1.45f}, {0, 45, 0}), false},
+        OverlapCase{"BoxBoxTiltedTouching", kUnitBox, At({0, 0, 0}, {45, 0, 0}), kUnitBox,
+                    At({0, 0.9f, 0.9f}, {0, 45, 0}), true},
+        // Two diamonds with crossed ridges: only the axis across both ridges separates them.
+        OverlapCase{"BoxBoxEdgeEdgeApart", kUnitBox, At({0, 0, 0}, {0, 0, 45}), kUnitBox,
+                    At({0, 1.5f, 0}, {45, 0, 0}), false},
+        OverlapCase{"BoxBoxEdgeEdgeTouching", kUnitBox, At({0, 0, 0}, {0, 0, 45}), kUnitBox,
+                    At({0, 1.4f, 0}, {45, 0, 0}), true},
+        OverlapCase{"BoxScaledThin", Box{Vec3(0.0f), Vec3(1, 1, 0.01f)}, At({0, 0, 0}, {}, {3, 1, 1}),
+                    kHalfSphere, At({1.8f, 0, 0.3f}), true},
+        OverlapCase{"BoxSphereCornerApart", kUnitBox, At({0, 0, 0}), kHalfSphere, At({0.9f, 0.9f, 0}), false},
+        OverlapCase{"BoxSphereCornerTouching", kUnitBox, At({0, 0, 0}), kHalfSphere, At({0.8f, 0.8f, 0}),
+                    true},
+        OverlapCase{"BoxRotatedSphere", kUnitBox, At({0, 0, 0}, {0, 45, 0}), kHalfSphere, At({1.15f, 0, 0}),
+                    true},
+        OverlapCase{"BoxRotatedSphereApart", kUnitBox, At({0, 0, 0}, {0, 45, 0}), kHalfSphere,
+                    At({1.25f, 0, 0}), false},
+        OverlapCase{"BoxCapsuleSideways", kUnitBox, At({0, 0, 0}), Capsule{Vec3(0.0f), 0.2f, 10.0f, 0},
+                    At({0, 0.69f, 0}), true},
+        OverlapCase{"BoxCapsuleSidewaysApart", kUnitBox, At({0, 0, 0}), Capsule{Vec3(0.0f), 0.2f, 10.0f, 0},
+                    At({0, 0.71f, 0}), false},
+        OverlapCase{"ZeroThicknessBoxSphere", Box{Vec3(0.0f), Vec3(2, 2, 0)}, At({0, 0, 0}), kHalfSphere,
+                    At({0, 0, 0.49f}), true},
+        OverlapCase{"ZeroThicknessBoxes", Box{Vec3(0.0f), Vec3(2, 2, 0)}, At({0, 0, 0}),
+                    Box{Vec3(0.0f), Vec3(2, 0, 2)}, At({0, 0.5f, 0.5f}), true}),
+    [](const auto& info) { return info.param.name; });
+
+// Reference closest distance from a point to a box that the matrix does not shear.
+float PointBoxDistance(const Vec3& p, const PosedShape& box) {
+    Vec3 q = box.center;
+    for (const Vec3& axis : box.axes) {
+        const float half = glm::length(axis);
+        const Vec3 u = axis / half;
+        q += u * glm::clamp(glm::dot(p - box.center, u), -half, half);
+    }
+    return glm::length(p - q);
+}
+
+// GJK answers for boxes and round shapes must match closed-form references in every orientation.
+TEST(OverlapRandom, RoundShapesAgainstBoxesMatchClosestPoint) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> pos(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> size(0.05f, 2.0f);
+    int checked = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Box box{Vec3(u(rng), u(rng), u(rng)) * 0.2f, Vec3(size(rng), size(rng), size(rng))};
+        const Mat4 boxWorld =
+            At(Vec3(pos(rng), pos(rng), pos(rng)) * 0.3f, Vec3(u(rng), u(rng), u(rng)) * 180.0f,
+               Vec3(size(rng), size(rng), size(rng)));
+        const PosedShape pb = Pose(box, boxWorld);
+        const bool capsule = i % 2 == 1;
+        const Shape round = capsule ? Shape{Capsule{Vec3(0.0f), size(rng) * 0.3f, size(rng) * 2.0f, i % 3}}
+                                    : Shape{Sphere{Vec3(0.0f), size(rng) * 0.5f}};
+        const Mat4 roundWorld = At(Vec3(pos(rng), pos(rng), pos(rng)), Vec3(u(rng), u(rng), u(rng)) * 180.0f);
+        const PosedShape pr = Pose(round, roundWorld);
+        float distance = std::numeric_limits<float>::max();
+        const Vec3 a = pr.center - pr.axes[0], b = pr.center + pr.axes[0];
+        const int samples = capsule ? 2000 : 1;
+        for (int s = 0; s < samples; ++s) {
+            const float t = samples == 1 ? 0.0f : static_cast<float>(s) / static_cast<float>(samples - 1);
+            distance = std::min(distance, PointBoxDistance(glm::mix(a, b, t), pb));
+        }
+        // Skip near-touching cases, where the sampled reference itself is uncertain.
+        if (std::fabs(distance - pr.radius) < 2e-3f) continue;
+        ++checked;
+        ASSERT_EQ(Overlaps(pb, pr), distance <= pr.radius) << "case " << i << " distance " << distance;
+    }
+    EXPECT_GT(checked, 3800);
+}
+
+struct CoreOf {
+    PosedShape shape;
+    Vec3 Support(const Vec3& d) const { return shape.Support(d); }
+    Vec3 AnyPoint() const { return shape.center; }
+};
+
+// Separating axes and GJK are independent answers for box pairs; both must agree.
+TEST(OverlapRandom, BoxPairsAgreeWithGjk) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> size(0.02f, 2.0f);
+    int overlapping = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const PosedShape a = Pose(Box{Vec3(0.0f), Vec3(size(rng), size(rng), size(rng))},
+                                  At(Vec3(u(rng), u(rng), u(rng)), Vec3(u(rng), u(rng), u(rng)) * 180.0f));
+        const PosedShape b =
+            Pose(Box{Vec3(0.0f), Vec3(size(rng), size(rng), size(rng))},
+                 At(Vec3(u(rng), u(rng), u(rng)) * 1.5f, Vec3(u(rng), u(rng), u(rng)) * 180.0f));
+        const bool sat = Overlaps(a, b);
+        // Near-touching pairs may fall either way within rounding; probe with a small margin.
+        if (GjkWithin(CoreOf{a}, CoreOf{b}, 0.0f) != sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) {
+            FAIL() << "case " << i << ": separating axes say " << sat;
+        }
+        if (sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) FAIL() << "case " << i;
+        overlapping += sat ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 500);
+    EXPECT_LT(overlapping, 4500);
+}
+
+TEST(Pose, BoundsHoldTheShapeUnderShear) {
+    // A parent scaled unevenly with a rotated child gives a sheared matrix.
+    const Mat4 world = At({1, 2, 3}, {}, {3, 1, 1}) * At({0, 0, 0}, {0, 0, 30});
+    const PosedShape box = Pose(Box{Vec3(0.5f, 0, 0), Vec3(1.0f)}, world);
+    const Aabb bounds = box.Bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local(corner & 1 ? 1.0f : 0.0f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+        const Vec3 p = TransformPoint(world, local);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_GE(p[a], bounds.min[a] - 1e-4f);
+            EXPECT_LE(p[a], bounds.max[a] + 1e-4f);
+        }
+    }
+}
+
+TEST(Sweep, TranslationPassesThroughThinBox) {
+    const Box wall{Vec3(0.0f), Vec3(0.01f, 2.0f, 2.0f)};
+    EXPECT_TRUE(
+        SweptOverlaps(kHalfSphere, At({-50, 0, 0}), At({50, 0, 0}), wall, At({0, 0, 0}), At({0, 0, 0})));
+    EXPECT_FALSE(
+        SweptOverlaps(kHalfSphere, At({-50, 0, 3}), At({50, 0, 3}), wall, At({0, 0, 0}), At({0, 0, 0})));
+}
+
+TEST(Sweep, TurningBladeSweepsItsArc) {
+    // A long thin blade turning 90 degrees about its end passes over a ball that neither pose touches.
+    const Box blade{Vec3(2.0f, 0, 0), Vec3(4.0f, 0.05f, 0.05f)};
+    const Sphere ball{Vec3(0.0f), 0.05f};
+    const Mat4 ballAt = At({2.5f, 0, 2.5f});
+    EXPECT_TRUE(SweptOverlaps(blade, At({0, 0, 0}), At({0, 0, 0}, {0, -90, 0}), ball, ballAt, ballAt));
+    EXPECT_FALSE(Overlaps(Pose(blade, At({0, 0, 0})), Pose(ball, ballAt)));
+    EXPECT_FALSE(Overlaps(Pose(blade, At({0, 0, 0}, {0, -90, 0})), Pose(ball, ballAt)));
+    // Turning the other way never comes near it.
+    EXPECT_FALSE(SweptOverlaps(blade, At({0, 0, 0}), At({0, 0, 0}, {0, 90, 0}), ball, ballAt, ballAt));
+}
+
+TEST(Sweep, TwoMoversMeetOnlyWhenTheyAreThereTogether) {
+    const Sphere s{Vec3(0.0f), 0.5f};
+    // Both cross the origin halfway through the step.
+    EXPECT_TRUE(SweptOverlaps(s, At({-10, 0, 0}), At({10, 0, 0}), s, At({0, 0, -10}), At({0, 0, 10})));
+    // B crosses the origin at a quarter of the step, when A is still 5 units away.
+    EXPECT_FALSE(SweptOverlaps(s, At({-10, 0, 0}), At({10, 0, 0}), s, At({0, 0, -10}), At({0, 0, 30})));
+    // Moving together side by side, touching all along.
+    EXPECT_TRUE(SweptOverlaps(s, At({-10, 0, 0}), At({10, 0, 0}), s, At({-10, 0.9f, 0}), At({10, 0.9f, 0})));
+}
+
+} // namespace
