@@ -1,22 +1,133 @@
-// The headless simulator: the game's runtime at a fixed step, without a window.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+// mowforge-sim: the game headless, at a fixed step. The designer's balance tool and the driver of
+// the end-to-end tests; its options, script lines and state lines are a contract (see SimUsage).
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
 
+#include "apps/sim/BalanceReport.h"
+#include "apps/sim/SimOptions.h"
+#include "apps/sim/Simulator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SqliteSettingsStore.h"
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+std::unique_ptr<eng::SettingsStore> OpenStore(const sim::SimOptions& o) {
+    if (o.save) return eng::SqliteSettingsStore::Open(*o.save);
+    return std::make_unique<eng::MemorySettingsStore>();
+}
+
+void ApplyOverrides(const sim::SimOptions& o, eng::SettingsStore& store) {
+    for (const auto& s : o.overrides) {
+        switch (s.kind) {
+        case sim::SettingOverride::Kind::Int: store.SetInt(s.key, std::stoi(s.value)); break;
+        case sim::SettingOverride::Kind::Float: store.SetFloat(s.key, std::stof(s.value)); break;
+        case sim::SettingOverride::Kind::Text: store.SetText(s.key, s.value); break;
+        }
+    }
+}
+
+int RunScript(sim::Simulator& simulator, std::istream& in, bool checkFirst) {
+    std::vector<sim::Command> commands;
+    std::string text;
+    int line = 0;
+    try {
+        if (checkFirst) {
+            // A script file is checked whole before anything runs: nothing half-done.
+            while (std::getline(in, text)) commands.push_back(sim::ParseLine(text, ++line));
+            for (const auto& c : commands)
+                if (!simulator.Execute(c, std::cout)) break;
+        } else {
+            while (std::getline(in, text)) {
+                if (!simulator.Execute(sim::ParseLine(text, ++line), std::cout)) break;
+                std::cout.flush();
+            }
+        }
+    } catch (const sim::ScriptError& e) {
+        std::cerr << "mowforge-sim: " << e.what() << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+void PlayRealTime(sim::Simulator& simulator) {
+    std::signal(SIGINT, [](int) { g_interrupted = true; });
+    std::signal(SIGTERM, [](int) { g_interrupted = true; });
+    const float fps = simulator.session().fps();
+    auto next = std::chrono::steady_clock::now();
+    long long frame = 0;
+    while (!g_interrupted) {
+        simulator.session().Frame();
+        if (++frame % static_cast<long long>(fps) == 0) {
+            const auto s = simulator.state().State();
+            std::cout << "t=" << s.value("time", 0.0) << "s money=" << s.value("money", 0)
+                      << " levels=" << s["levels"].dump() << " cut=" << s.value("tuftsCut", 0) << "/"
+                      << s.value("tufts", 0) << std::endl;
+        }
+        next += std::chrono::microseconds(static_cast<long long>(1e6 / fps));
+        std::this_thread::sleep_until(next);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 5.0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+    sim::SimOptions options;
+    try {
+        options = sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "mowforge-sim: " << e.what() << "\n" << sim::SimUsage();
+        return 2;
     }
-    eng::Log::SetEchoToStderr(true);
-    eng::Runtime runtime(1);
-    runtime.SetFixedStep(1.0f / 60.0f);
-    const auto frames = static_cast<long long>(seconds * 60.0);
-    for (long long f = 0; f < frames; ++f) runtime.Frame(1.0f / 60.0f);
-    std::printf("{\"frame\":%lld,\"time\":%.3f}\n", runtime.time().frameCount, runtime.time().time);
-    return 0;
+    if (options.help) {
+        std::cout << sim::SimUsage();
+        return 0;
+    }
+    eng::Log::SetEchoToStderr(std::getenv("MOWFORGE_LOG") != nullptr);
+    try {
+        std::unique_ptr<eng::SettingsStore> store = OpenStore(options);
+        ApplyOverrides(options, *store);
+        game::SessionOptions session;
+        session.assets = options.assets;
+        session.settings = store.get();
+        session.seed = options.seed;
+        session.fps = options.fps;
+        session.lawnArea = options.lawn;
+        sim::Simulator simulator(session);
+
+        if (options.report) {
+            const auto result = sim::PlayBalanceRun(simulator, *options.seconds);
+            std::ofstream(*options.report) << sim::BalanceChartSvg(result);
+            auto state = simulator.state().State();
+            state["allMaxTime"] = result.allMaxTime;
+            std::cout << state.dump() << '\n';
+            return 0;
+        }
+        if (options.script) {
+            if (*options.script == "-") return RunScript(simulator, std::cin, false);
+            std::ifstream in(*options.script);
+            if (!in) {
+                std::cerr << "mowforge-sim: cannot read script " << *options.script << '\n';
+                return 2;
+            }
+            return RunScript(simulator, in, true);
+        }
+        if (options.seconds) {
+            simulator.Run(*options.seconds);
+            std::cout << simulator.state().State().dump() << '\n';
+            return 0;
+        }
+        PlayRealTime(simulator);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "mowforge-sim: " << e.what() << '\n';
+        return 1;
+    }
 }

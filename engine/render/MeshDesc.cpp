@@ -1,6 +1,6 @@
 #include "engine/render/MeshDesc.h"
 
-#include <bit>
+#include <cstring>
 #include <functional>
 
 namespace eng {
@@ -32,7 +32,10 @@ void Mix(std::size_t& h, std::size_t v) {
 
 void MixFloat(std::size_t& h, float f) {
     if (f == 0.0f) f = 0.0f; // -0 equals +0, so it must hash the same
-    Mix(h, std::bit_cast<std::uint32_t>(f));
+    // memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast yet.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(h, bits);
 }
 
 void MixVec3(std::size_t& h, const Vec3& p) {

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-/// Registers "MeshRenderer", "SkinnedMeshRenderer" and "ParticleBurst".
+/// Registers "MeshRenderer", "SkinnedMeshRenderer", "ParticleBurst", "PositionConstraint" and
+/// "ConstantMotion".
 void RegisterRenderTypes(TypeRegistry& types);
 
 } // namespace eng

@@ -125,7 +125,8 @@ public:
     static const eng::Vec3& One();
 
     // ---- Scene and camera operations ----
-    // (only the operations the play code needs so far; the rest of the scene helpers follow)
+    // Reset, ClearAllChild and GetScaleFromRender (ExtentionFunScene.cpp); the other scene and
+    // camera helpers follow below.
 
     /// Local position zero, no local rotation, local scale one.
     static void Reset(eng::Transform& trans);

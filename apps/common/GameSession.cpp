@@ -1,0 +1,40 @@
+#include "apps/common/GameSession.h"
+
+#include "game/GameTypes.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameConfig.h"
+#include "game/data/SaveCtr.h"
+#include "game/lawn/GrassManager.h"
+
+namespace game {
+
+GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
+    if (!options.settings) throw std::invalid_argument("settings: a session needs a settings store");
+    // A session starts from what the store holds, never from a previous session's memory.
+    DataManager::Clear();
+    SaveCtr::Clear();
+    GameConfig::Clear();
+    _runtime = std::make_unique<eng::Runtime>(options.seed);
+    if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
+    _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *options.settings);
+    _engine->screen().SetSize(options.screenWidth, options.screenHeight);
+    RegisterGameTypes(_runtime->types());
+    GameConfig::LoadOrThrow();
+    _engine->loader().LoadScene(options.scene);
+    if (options.lawnArea) {
+        // Before the first frame: the field builds its grid when it starts.
+        if (GrassManager* grass = GrassManager::Instance()) grass->grassArea = *options.lawnArea;
+    }
+}
+
+GameSession::~GameSession() {
+    _engine.reset();
+    _runtime.reset();
+    DataManager::Clear();
+    SaveCtr::Clear();
+    GameConfig::Clear();
+}
+
+void GameSession::Frame(float realSeconds) { _runtime->Frame(realSeconds); }
+
+} // namespace game

@@ -1,0 +1,49 @@
+// One running game: the runtime with the engine's systems, the game's behaviour types, the
+// configuration and the designer's scene. Every app (desktop, browser, simulator) owns one and
+// calls the same `Frame`, so a scripted run in the simulator is the same run as on a phone.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Runtime.h"
+#include "engine/runtime/EngineServices.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace game {
+
+struct SessionOptions {
+    std::filesystem::path assets;               ///< the assets folder
+    eng::SettingsStore* settings = nullptr;     ///< where progress is kept (not owned)
+    std::uint64_t seed = 1;                     ///< every random draw of the run comes from it
+    float fps = 60.0f;                          ///< frames per second of the fixed step (0: real time)
+    std::optional<eng::Vec2> lawnArea;          ///< overrides the lawn's size, for scale runs
+    std::int32_t screenWidth = 1080;            ///< pixels
+    std::int32_t screenHeight = 2340;
+    const char* scene = "Main";
+};
+
+class GameSession {
+public:
+    /// Loads the configuration and the scene; throws with a clear message when either is faulty.
+    explicit GameSession(const SessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Runs one frame (of the fixed step, or of `realSeconds` without one).
+    void Frame(float realSeconds = 0.0f);
+
+    eng::Runtime& runtime() { return *_runtime; }
+    eng::EngineServices& engine() { return *_engine; }
+    float fps() const { return _fps; }
+
+private:
+    std::unique_ptr<eng::Runtime> _runtime;
+    std::unique_ptr<eng::EngineServices> _engine;
+    float _fps;
+};
+
+} // namespace game

@@ -1,0 +1,48 @@
+#include "apps/common/GameView.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "apps/common/GameSession.h"
+#include "engine/platform/headless/OffscreenContext.h"
+#include "game/run/GameManager.h"
+
+namespace game {
+
+bool GameView::Init() {
+    if (!_renderer.Init(eng::RendererConfig{})) return false; // the build's copy of DejaVu Sans
+    if (GameManager* gm = GameManager::Instance()) _renderer.SetPostProcessProfile(gm->volumeProfile.shared());
+    return true;
+}
+
+void GameView::Render(eng::GlContext& context) {
+    eng::Screen& screen = _session.engine().screen();
+    const int w = context.framebufferWidth(), h = context.framebufferHeight();
+    if (w > 0 && h > 0 && (screen.width() != w || screen.height() != h)) screen.SetSize(w, h);
+    _renderer.Render(_session.runtime().scene(), context);
+}
+
+std::string GameView::StatsLine() const {
+    const eng::RenderStats& s = _renderer.stats();
+    std::ostringstream line;
+    line << "draw calls " << s.drawCalls << ", triangles " << s.triangles << ", grass " << s.grassInstances
+         << " in " << s.grassBatches << " batch(es), frame " << s.frameMilliseconds << " ms";
+    return line.str();
+}
+
+std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width, int height,
+                           bool printStats) {
+    eng::OffscreenContext context;
+    if (!context.Create(width, height)) return "no off-screen GL context: " + context.error();
+    GameView view(session);
+    if (!view.Init()) return "renderer: " + view.error();
+    for (int i = 0; i < frames; ++i) {
+        session.Frame();
+        view.Render(context);
+    }
+    if (!view.renderer().SaveScreenshot(png)) return "screenshot: " + view.error();
+    if (printStats) std::printf("%s\n", view.StatsLine().c_str());
+    return {};
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+// Gestures through the same pointer pipeline as a finger: screen points, camera rays, hit
+// volumes and the drag threshold. Nothing here calls a handler directly.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/math/Math.h"
+
+namespace game {
+class GameSession;
+}
+
+namespace sim {
+
+class Gestures {
+public:
+    explicit Gestures(game::GameSession& session) : _session(session) {}
+
+    /// Screen pixels of a fraction of the screen (x right, y down from the top, as a person reads).
+    eng::Vec2 FromFractions(float x, float y) const;
+    /// Where `target` is on screen: a slot index ("0".."14"), "lawn", "trash", "buy" or "none".
+    std::optional<eng::Vec2> ScreenPointOf(const std::string& target) const;
+
+    void Down(eng::Vec2 p);
+    void Move(eng::Vec2 p);
+    void Up(eng::Vec2 p);
+    /// A press and a release at `p` within one frame.
+    void Tap(eng::Vec2 p);
+    /// Press on `from`, move past the threshold over several frames, release over `to`.
+    void Drag(eng::Vec2 from, eng::Vec2 to);
+
+private:
+    void Frame();
+    game::GameSession& _session;
+};
+
+} // namespace sim

@@ -1,0 +1,90 @@
+#include "apps/sim/GreedyPlayer.h"
+
+#include <string>
+#include <vector>
+
+#include "apps/sim/Simulator.h"
+#include "engine/ui/Button.h"
+#include "game/data/DataManager.h"
+#include "game/run/GameManager.h"
+#include "game/workshop/BuyBtn.h"
+#include "game/workshop/ItemPanelCtr.h"
+
+namespace sim {
+
+namespace {
+
+std::vector<game::ItemPanelCtr*> Slots() {
+    game::GameManager* gm = game::GameManager::Instance();
+    if (!gm || !gm->inputPanel || !gm->inputPanel->activeInHierarchy()) return {};
+    return gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>();
+}
+
+} // namespace
+
+bool GreedyPlayer::Done() const {
+    game::DataManager& dm = *game::DataManager::Instance();
+    for (game::PartType t : {game::PartType::DaoPian, game::PartType::ZhiJia, game::PartType::LunTai,
+                             game::PartType::TuiJinQi, game::PartType::YinQing})
+        if (!dm.CheckMaxLv(t)) return false;
+    return true;
+}
+
+bool GreedyPlayer::TryMount() {
+    game::DataManager& dm = *game::DataManager::Instance();
+    const auto slots = Slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const auto& d = slots[i]->itemPanelData;
+        if (d.partType == game::PartType::None || !dm.CanUpgrade(d)) continue;
+        auto from = _sim.gestures().ScreenPointOf(std::to_string(i));
+        auto to = _sim.gestures().ScreenPointOf("lawn");
+        if (!from || !to) return false;
+        _sim.gestures().Drag(*from, *to);
+        return true;
+    }
+    return false;
+}
+
+bool GreedyPlayer::TryMerge() {
+    const auto slots = Slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const auto& a = slots[i]->itemPanelData;
+        if (a.partType == game::PartType::None || game::DataManager::CheckMaxLv(a.partType, a.lv)) continue;
+        for (size_t j = i + 1; j < slots.size(); ++j) {
+            const auto& b = slots[j]->itemPanelData;
+            if (b.partType != a.partType || b.lv != a.lv) continue;
+            auto from = _sim.gestures().ScreenPointOf(std::to_string(j));
+            auto to = _sim.gestures().ScreenPointOf(std::to_string(i));
+            if (!from || !to) return false;
+            _sim.gestures().Drag(*from, *to);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GreedyPlayer::TryBuy() {
+    game::BuyBtn* buy = game::BuyBtn::Instance();
+    if (!buy || !buy->object().activeInHierarchy()) return false;
+    auto* button = buy->object().GetComponent<eng::Button>();
+    if (!button || !button->interactable()) return false;
+    game::GameManager* gm = game::GameManager::Instance();
+    if (!gm || !gm->CanAddItem()) return false; // a full grid: merge or mount first
+    auto p = _sim.gestures().ScreenPointOf("buy");
+    if (!p) return false;
+    _sim.gestures().Tap(*p);
+    return true;
+}
+
+void GreedyPlayer::Step() {
+    if (TryMount() || TryMerge() || TryBuy()) return;
+    // Otherwise play on, tapping the lawn every half second as a player would now and then.
+    if (++_stepsSinceTap >= 30) {
+        _stepsSinceTap = 0;
+        _sim.gestures().Tap(*_sim.gestures().ScreenPointOf("lawn"));
+        return;
+    }
+    _sim.session().Frame();
+}
+
+} // namespace sim

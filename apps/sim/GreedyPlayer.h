@@ -1,0 +1,27 @@
+// A simple greedy player for balance runs: it taps now and then, buys whenever it can afford a
+// part, merges equal parts and mounts parts that are better than the mower's.
+#pragma once
+
+namespace sim {
+
+class Simulator;
+
+class GreedyPlayer {
+public:
+    explicit GreedyPlayer(Simulator& sim) : _sim(sim) {}
+
+    /// Plays one decision (a gesture, or one plain frame when there is nothing to do).
+    void Step();
+    /// Whether every part of the mower is at its highest level.
+    bool Done() const;
+
+private:
+    bool TryMount();
+    bool TryMerge();
+    bool TryBuy();
+
+    Simulator& _sim;
+    int _stepsSinceTap = 0;
+};
+
+} // namespace sim

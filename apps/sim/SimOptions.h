@@ -1,0 +1,38 @@
+// The simulator's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace sim {
+
+struct SettingOverride {
+    enum class Kind { Int, Float, Text } kind;
+    std::string key;
+    std::string value;
+};
+
+struct SimOptions {
+    std::string assets = "assets";
+    std::optional<std::string> save; ///< SQLite store file; in memory without it
+    std::uint64_t seed = 1;
+    float fps = 60.0f;
+    std::optional<std::string> script; ///< "-" for standard input
+    std::optional<double> seconds;
+    std::vector<SettingOverride> overrides;
+    std::optional<eng::Vec2> lawn;
+    std::optional<std::string> report; ///< SVG file of the balance report
+    bool help = false;
+};
+
+/// Parses the arguments; throws std::invalid_argument with a message naming the bad option.
+SimOptions ParseSimOptions(const std::vector<std::string>& args);
+
+/// The usage text.
+const char* SimUsage();
+
+} // namespace sim

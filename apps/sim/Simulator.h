@@ -1,0 +1,33 @@
+// The headless simulator: a game session at a fixed step, driven by script commands.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "apps/common/GameSession.h"
+#include "apps/sim/Gestures.h"
+#include "apps/sim/Script.h"
+#include "apps/sim/StateWriter.h"
+
+namespace sim {
+
+class Simulator {
+public:
+    explicit Simulator(const game::SessionOptions& options);
+
+    /// Runs one command; false once the script asked to quit. Throws ScriptError.
+    bool Execute(const Command& c, std::ostream& out);
+    /// Advances whole frames covering `seconds` of game time.
+    void Run(double seconds);
+
+    game::GameSession& session() { return _session; }
+    Gestures& gestures() { return _gestures; }
+    StateWriter& state() { return _state; }
+
+private:
+    game::GameSession _session;
+    Gestures _gestures;
+    StateWriter _state;
+};
+
+} // namespace sim

@@ -1,0 +1,172 @@
+#include "apps/sim/StateWriter.h"
+
+#include <cmath>
+
+#include "apps/common/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextLabel3D.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameConfig.h"
+#include "game/lawn/DaoPianEarn.h"
+#include "game/lawn/GrassCtr.h"
+#include "game/lawn/GrassManager.h"
+#include "game/run/GameManager.h"
+#include "game/run/PlayerCtr.h"
+#include "game/workshop/AssetNum.h"
+#include "game/workshop/BuyBtn.h"
+#include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/Trashcan.h"
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+// Numbers in the state keep six significant digits: enough for tests, stable across runs.
+double Round6(double v) {
+    if (!std::isfinite(v) || v == 0.0) return std::isfinite(v) ? v : 0.0;
+    const double scale = std::pow(10.0, 6 - static_cast<int>(std::ceil(std::log10(std::fabs(v)))));
+    return std::round(v * scale) / scale;
+}
+
+json Vec(const eng::Vec4& v) { return json::array({Round6(v.x), Round6(v.y), Round6(v.z), Round6(v.w)}); }
+
+std::string TextOf(eng::Object* o) {
+    if (!o) return "";
+    if (auto* l = o->GetComponentInChildren<eng::TextLabel>(true)) return l->text();
+    if (auto* l = o->GetComponentInChildren<eng::TextLabel3D>(true)) return l->text();
+    return "";
+}
+
+json Levels(game::DataManager& dm) {
+    json levels = json::object();
+    game::DataManager::ForEachEnums<game::PartType>([&](game::PartType t) {
+        if (t == game::PartType::None) return;
+        levels[std::string(game::EnumName(t))] = dm.GetPartLvSav(t)->value();
+    });
+    return levels;
+}
+
+} // namespace
+
+StateWriter::StateWriter(game::GameSession& session) : _session(session) {}
+
+StateWriter::~StateWriter() {
+    if (_subscribed)
+        if (game::GameManager* gm = game::GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
+}
+
+json StateWriter::State() {
+    eng::Runtime& rt = _session.runtime();
+    game::DataManager& dm = *game::DataManager::Instance();
+    game::GameManager* gm = game::GameManager::Instance();
+    game::PlayerCtr* player = game::PlayerCtr::Instance();
+    game::GrassManager* grass = game::GrassManager::Instance();
+    if (gm && !_subscribed) {
+        gm->reloadGameEvent.Add([this] { ++_resets; }, this);
+        _subscribed = true;
+    }
+
+    json s;
+    s["frame"] = rt.time().frameCount;
+    s["time"] = Round6(rt.time().time);
+    s["money"] = dm.TokenSav.GetSav(game::TokenType::Money).value();
+    s["levels"] = Levels(dm);
+    json buyable = json::array();
+    for (game::PartType t : dm.notMaxLvParts) buyable.push_back(std::string(game::EnumName(t)));
+    s["buyable"] = buyable;
+    s["buyTimes"] = dm.buyTimes.value();
+
+    if (player) {
+        const eng::Transform& t = player->transform();
+        const eng::Vec3 p = t.position();
+        const eng::Vec3 f = t.forward();
+        double yaw = std::atan2(f.x, f.z) * 180.0 / eng::kPi;
+        if (yaw < 0) yaw += 360.0;
+        s["mower"] = {{"x", Round6(p.x)},         {"y", Round6(p.y)},   {"z", Round6(p.z)},
+                      {"yaw", Round6(yaw)},       {"speed", Round6(player->speed)},
+                      {"turning", player->stopMove}, {"dirZ", Round6(player->dir.z)}};
+    }
+    if (gm) {
+        s["clickSpeed"] = Round6(gm->clickSpeed);
+        s["tempSpeedScale"] = Round6(gm->tempSpeedScale);
+        s["boost"] = gm->cmTempSpeed && gm->cmTempSpeed->activeSelf();
+        s["workshopShown"] = gm->inputPanel && gm->inputPanel->activeSelf();
+        s["buyShown"] = gm->buyBtn && gm->buyBtn->activeSelf();
+        s["needEffect"] = gm->needEffect;
+        s["weaponWidth"] = Round6(gm->weaponWidth());
+        s["offsetWidth"] = Round6(gm->GetOffsetWidth());
+        if (eng::Material* m = gm->material.Get()) s["area"] = Round6(m->GetFloat(eng::PropertyToId("_area")));
+    }
+    s["resets"] = _resets;
+    if (game::GameConfig* config = game::GameConfig::Instance()) {
+        s["texIndex"] = config->grassConfig.texIndex;
+        json positions = json::array();
+        if (eng::Material* m = config->grassConfig.grassMaterial.Get()) {
+            for (const char* name : {"_position", "_position1", "_position2", "_position3", "_position4"})
+                positions.push_back(Vec(m->GetVector(eng::PropertyToId(name))));
+        }
+        s["positions"] = positions;
+    }
+    if (grass) {
+        const eng::Vec3 o = grass->transform().position();
+        s["lawn"] = {{"x", Round6(o.x)}, {"z", Round6(o.z)}, {"areaX", Round6(grass->areaX())}, {"areaZ", Round6(grass->areaZ())}};
+        int tufts = 0, cut = 0;
+        for (eng::Transform* c : grass->transform().children()) {
+            auto* tuft = c->object().GetComponent<game::GrassCtr>();
+            if (!tuft) continue;
+            ++tufts;
+            if (tuft->model && !tuft->model->activeSelf()) ++cut;
+        }
+        s["tufts"] = tufts;
+        s["tuftsCut"] = cut;
+    }
+    if (player) {
+        int blades = 0;
+        for (game::DaoPianEarn* e : player->object().GetComponentsInChildren<game::DaoPianEarn>()) blades += e != nullptr;
+        s["blades"] = blades;
+    }
+
+    // The workshop.
+    if (game::BuyBtn* buy = game::BuyBtn::Instance()) {
+        s["price"] = Round6(buy->cost);
+        s["priceText"] = TextOf(&buy->object());
+        eng::Button* btn = buy->object().GetComponent<eng::Button>();
+        s["buyInteractable"] = btn && btn->interactable();
+    }
+    if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>()) s["moneyText"] = TextOf(&money->object());
+    json slots = json::array();
+    if (gm && gm->inputPanel) {
+        for (game::ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true))
+            slots.push_back({{"partType", std::string(game::EnumName(slot->itemPanelData.partType))},
+                             {"lv", slot->itemPanelData.lv}});
+    }
+    s["slots"] = slots;
+    if (game::Trashcan* trash = game::Trashcan::Instance()) {
+        s["trashText"] = trash->_countText ? trash->_countText->text() : "";
+        s["trashHover"] = trash->icon2 && trash->icon2->activeSelf();
+    }
+
+    json log = json::array();
+    for (const eng::LogLine& l : eng::Log::TakeLines())
+        log.push_back((l.level == eng::LogLevel::Error ? "error: " : "") + l.text);
+    s["log"] = log;
+    return s;
+}
+
+json StateWriter::Settings() const {
+    json out = json::object();
+    const auto* store = _session.runtime().Service<eng::SettingsStore>();
+    if (!store) return out;
+    for (const eng::SettingEntry& e : store->All()) {
+        std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+    }
+    return out;
+}
+
+} // namespace sim

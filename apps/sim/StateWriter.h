@@ -1,0 +1,33 @@
+// The simulator's `state` and `settings` lines: one JSON object each, the contract that the
+// end-to-end tests (and tests outside the project) read.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+class GameSession;
+}
+
+namespace sim {
+
+class StateWriter {
+public:
+    explicit StateWriter(game::GameSession& session);
+    ~StateWriter();
+    StateWriter(const StateWriter&) = delete;
+    StateWriter& operator=(const StateWriter&) = delete;
+
+    /// Everything a test may ask about the run now; `log` holds the lines since the last call.
+    nlohmann::json State();
+    /// Every stored key with its value.
+    nlohmann::json Settings() const;
+
+    int resets() const { return _resets; }
+
+private:
+    game::GameSession& _session;
+    int _resets = 0;
+    bool _subscribed = false;
+};
+
+} // namespace sim

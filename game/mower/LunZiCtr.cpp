@@ -1,0 +1,50 @@
+#include "game/mower/LunZiCtr.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/data/DataManager.h"
+#include "game/foundation/ExtentionFun.h"
+#include "game/mower/PartModelSwap.h"
+#include "game/run/PlayerCtr.h"
+
+namespace game {
+
+void LunZiCtr::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "effect", effect);
+}
+
+void LunZiCtr::OnEnable() {
+    DataManager::Instance()->lunTaiLv.AddValueChangedWithTrigger(
+        [this](std::int32_t lv) { RefreshLunZi(lv); }, this);
+}
+
+void LunZiCtr::OnDisable() {
+    if (DataManager* dm = DataManager::Instance()) dm->lunTaiLv.OnValueChanged.Remove(this);
+}
+
+void LunZiCtr::Update() {
+    const PlayerCtr* player = PlayerCtr::Instance();
+    if (!player) return;
+    transform().Rotate(eng::Vec3(1.0f, 0.0f, 0.0f),
+                       mower::Mower().LunZiSpeed * time().deltaTime * player->speed);
+}
+
+void LunZiCtr::RefreshLunZi(std::int32_t lv) {
+    eng::Transform& mount = transform();
+    ExtentionFun::ClearAllChild(mount);
+    if (const eng::Object* tmpl = mower::Mower().lunZi.GetTemplate(lv)) {
+        // Placed before it goes live, so nothing of it ever shows at the template's own pose.
+        eng::Object& copy = scene().InstantiateDetached(*tmpl);
+        copy.transform().SetParent(&mount, false);
+        copy.transform().SetLocalPosition(eng::Vec3(0.0f));
+        // A wheel on the right side is the left one turned round.
+        copy.transform().SetLocalRotation(mount.localPosition().x > 0.0f
+                                              ? eng::QuatFromEuler(eng::Vec3(0.0f, 180.0f, 0.0f))
+                                              : eng::IdentityQuat());
+        scene().GoLive(copy);
+    }
+    mower::ReplayEffect(effect);
+}
+
+} // namespace game
