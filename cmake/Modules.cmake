@@ -15,11 +15,15 @@ if(MOWFORGE_SANITIZE)
   target_link_options(mf_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 
-# mf_module(<target> <dir> [DEPS <targets...>])
-# A static library of every .cpp in <dir> (an interface library when it has none).
+# mf_module(<target> <dir> [DEPS <targets...>] [EXCLUDE <regex>])
+# A static library of every .cpp in <dir> (an interface library when it has none); EXCLUDE drops
+# the sources whose file name matches (e.g. a backend a platform lacks).
 function(mf_module target dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(M_EXCLUDE AND sources)
+    list(FILTER sources EXCLUDE REGEX "/[^/]*${M_EXCLUDE}[^/]*$")
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

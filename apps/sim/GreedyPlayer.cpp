@@ -76,8 +76,37 @@ bool GreedyPlayer::TryBuy() {
     return true;
 }
 
+bool GreedyPlayer::TryDiscard() {
+    game::GameManager* gm = game::GameManager::Instance();
+    if (!gm || gm->CanAddItem()) return false;
+    // A full grid with nothing to merge or mount: the part furthest below the mower's level goes.
+    game::DataManager& dm = *game::DataManager::Instance();
+    const auto slots = Slots();
+    int worst = -1;
+    int worstMargin = 1 << 30;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const auto& d = slots[i]->itemPanelData;
+        if (d.partType == game::PartType::None) continue;
+        const int margin = d.lv - dm.GetPartLvSav(d.partType)->value();
+        if (margin < worstMargin) {
+            worstMargin = margin;
+            worst = static_cast<int>(i);
+        }
+    }
+    if (worst < 0) return false;
+    auto from = _sim.gestures().ScreenPointOf(std::to_string(worst));
+    auto to = _sim.gestures().ScreenPointOf("trash");
+    if (!from || !to) return false;
+    _sim.gestures().Drag(*from, *to);
+    return true;
+}
+
 void GreedyPlayer::Step() {
     if (TryMount() || TryMerge() || TryBuy()) return;
+    if (game::BuyBtn* buy = game::BuyBtn::Instance(); buy && buy->object().activeInHierarchy()) {
+        auto* button = buy->object().GetComponent<eng::Button>();
+        if (button && button->interactable() && TryDiscard()) return;
+    }
     // Otherwise play on, tapping the lawn every half second as a player would now and then.
     if (++_stepsSinceTap >= 30) {
         _stepsSinceTap = 0;

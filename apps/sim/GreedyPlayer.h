@@ -1,5 +1,6 @@
 // A simple greedy player for balance runs: it taps now and then, buys whenever it can afford a
-// part, merges equal parts and mounts parts that are better than the mower's.
+// part, merges equal parts, mounts parts that are better than the mower's, and throws away the
+// weakest part when the grid is full.
 #pragma once
 
 namespace sim {
@@ -19,6 +20,7 @@ private:
     bool TryMount();
     bool TryMerge();
     bool TryBuy();
+    bool TryDiscard();
 
     Simulator& _sim;
     int _stepsSinceTap = 0;

@@ -2,10 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
 namespace eng {
+
+namespace {
+
+// The integer of an integer JSON value. Unsigned values past the signed range read as its maximum:
+// converted as they are they would wrap to negatives and pass range checks as small numbers.
+long long IntegerOf(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        constexpr auto kMax = std::numeric_limits<long long>::max();
+        return u > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<long long>(u);
+    }
+    return j.get<long long>();
+}
+
+// A short description of a value for an error message: scalars as written, containers by their
+// kind only (writing out a container recurses through its depth, and any depth can be parsed).
+std::string Describe(const nlohmann::json& j) {
+    return j.is_structured() ? std::string(j.type_name()) : j.dump();
+}
+
+// The readers of list elements look only at the current element; they get this empty object as
+// their own members, which outlives every reader.
+const nlohmann::json& NoMembers() {
+    static const nlohmann::json empty = nlohmann::json::object();
+    return empty;
+}
+
+} // namespace
 
 JsonFieldReader::JsonFieldReader(const nlohmann::json& data, std::string where, ReferenceSink& sink)
     : _data(data), _where(std::move(where)), _sink(sink) {
@@ -54,8 +83,8 @@ void JsonFieldReader::Value(const char* name, bool& v) {
 
 void JsonFieldReader::Value(const char* name, std::int32_t& v) {
     if (const auto* j = Take(name)) {
-        if (!j->is_number_integer()) Fail(name, std::string("expected an integer, found ") + j->dump());
-        const auto x = j->get<long long>();
+        if (!j->is_number_integer()) Fail(name, "expected an integer, found " + Describe(*j));
+        const auto x = IntegerOf(*j);
         if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
             Fail(name, "integer out of 32-bit range");
         v = static_cast<std::int32_t>(x);
@@ -118,9 +147,11 @@ void JsonFieldReader::Enum(const char* name, std::int32_t& v, const std::vector<
         Fail(name, "'" + s + "' is not a member of the enumeration");
     }
     if (!j->is_number_integer()) Fail(name, "expected a member name or an integer");
-    const auto x = j->get<long long>();
+    const auto x = IntegerOf(*j);
     if (!names.empty() && (x < 0 || x >= static_cast<long long>(names.size())))
-        Fail(name, std::to_string(x) + " is not a member of the enumeration");
+        Fail(name, j->dump() + " is not a member of the enumeration");
+    if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+        Fail(name, "integer out of 32-bit range");
     v = static_cast<std::int32_t>(x);
 }
 
@@ -152,7 +183,7 @@ void JsonFieldReader::List(const char* name, size_t& count, const std::function<
     count = j->size();
     resize(count);
     // Elements are read by a reader whose current element is the list item.
-    JsonFieldReader items(nlohmann::json::object(), Where(name), _sink);
+    JsonFieldReader items(NoMembers(), Where(name), _sink);
     for (size_t i = 0; i < count; ++i) {
         items._element = &(*j)[i];
         items._elementIndex = i;

@@ -144,6 +144,10 @@ void Scene::Release(Object& object) {
     for (auto& b : object._behaviours) {
         RemoveUpdating(*b);
         Unindex(*b);
+        // A behaviour enabled after this frame's starts ran and freed before the next frame's
+        // must leave the start queue too; the pass skips the emptied entry.
+        if (b->_startQueued)
+            std::replace(_startQueue.begin(), _startQueue.end(), b.get(), static_cast<Behaviour*>(nullptr));
     }
     if (object.transform()._queued) std::erase(_changedWatched, &object.transform());
     const ObjectId id = object.id();

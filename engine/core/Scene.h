@@ -138,28 +138,52 @@ private:
     std::vector<Behaviour*> _updating;
     std::vector<Transform*> _changedWatched;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
+    template <typename T>
+    const std::vector<const std::vector<Behaviour*>*>& ListsOf() const;
+    struct TypeQuery {
+        size_t typeCount = static_cast<size_t>(-1); ///< size of `_byType` when filled
+        std::unordered_map<std::type_index, bool> known; ///< whether each indexed type is a T
+        std::vector<const std::vector<Behaviour*>*> lists;
+    };
+    mutable std::unordered_map<std::type_index, TypeQuery> _queryCache;
     Object* _templateRoot = nullptr;
     bool _inUpdate = false;
 };
 
 template <typename T>
-T* Scene::FindObjectOfType() const {
-    for (const auto& [type, list] : _byType) {
-        if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-        for (Behaviour* b : list)
-            if (b->object()._live && b->object().activeInHierarchy()) return static_cast<T*>(dynamic_cast<T*>(b));
+const std::vector<const std::vector<Behaviour*>*>& Scene::ListsOf() const {
+    // Which indexed types are (or derive from) T is known once a type has had one instance; the
+    // lists are gathered again only while some type is still unknown or a new one appeared.
+    auto& entry = _queryCache[std::type_index(typeid(T))];
+    if (entry.typeCount != _byType.size() || entry.known.size() != _byType.size()) {
+        entry.lists.clear();
+        for (const auto& [type, list] : _byType) {
+            auto known = entry.known.find(type);
+            if (known == entry.known.end()) {
+                if (list.empty()) continue; // cannot tell yet
+                known = entry.known.emplace(type, dynamic_cast<T*>(list.front()) != nullptr).first;
+            }
+            if (known->second) entry.lists.push_back(&list);
+        }
+        entry.typeCount = _byType.size();
     }
+    return entry.lists;
+}
+
+template <typename T>
+T* Scene::FindObjectOfType() const {
+    for (const auto* list : ListsOf<T>())
+        for (Behaviour* b : *list)
+            if (b->object()._live && b->object().activeInHierarchy()) return dynamic_cast<T*>(b);
     return nullptr;
 }
 
 template <typename T>
 std::vector<T*> Scene::FindObjectsOfType() const {
     std::vector<T*> out;
-    for (const auto& [type, list] : _byType) {
-        if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-        for (Behaviour* b : list)
+    for (const auto* list : ListsOf<T>())
+        for (Behaviour* b : *list)
             if (b->object()._live && b->object().activeInHierarchy()) out.push_back(dynamic_cast<T*>(b));
-    }
     return out;
 }
 

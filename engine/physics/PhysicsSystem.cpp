@@ -5,10 +5,13 @@
 #include "engine/physics/TriggerHandler.h"
 #include "engine/physics/TriggerVolume.h"
 
+#include <typeinfo>
+
 namespace eng {
 
 void PhysicsSystem::Install(Runtime& runtime, PhysicsSystem& system) {
     runtime.SetService<PhysicsSystem>(&system);
+    system._scene = &runtime.scene();
     runtime.SetStage(FrameStage::Contacts, [&runtime, &system] { system.Step(runtime.scene()); });
 }
 
@@ -16,6 +19,16 @@ void PhysicsSystem::Register(TriggerVolume& volume) {
     if (!volume._id.IsNull() || volume._pending) return;
     volume._pending = true;
     _pending.emplace_back(&volume);
+}
+
+PhysicsWorld& PhysicsSystem::WorldOf(const TriggerVolume& v) { return v._inHitWorld ? _hitWorld : _world; }
+
+void PhysicsSystem::RefreshShape(TriggerVolume& volume) {
+    if (!volume._id.IsNull()) WorldOf(volume).SetShape(volume._id, volume.LocalShape());
+}
+
+void PhysicsSystem::Teleport(Object& root) {
+    for (TriggerVolume* v : root.GetComponentsInChildren<TriggerVolume>(true)) v->_teleported = true;
 }
 
 void PhysicsSystem::AddPending() {
@@ -33,7 +46,9 @@ void PhysicsSystem::AddPending() {
             _byUser.emplace_back(volume);
         }
         Transform& t = volume->transform();
-        volume->_id = _world.Add(volume->LocalShape(), t.localToWorldMatrix(), user, true);
+        volume->_inHitWorld = !volume->triggers;
+        volume->_id = WorldOf(*volume).Add(volume->LocalShape(), t.localToWorldMatrix(), user, true);
+        WorldOf(*volume).SetFilter(volume->_id, volume->object().layer(), static_cast<std::uint32_t>(volume->contactLayers));
         volume->scene().SetWatched(t, true);
     }
     _pending.clear();
@@ -42,8 +57,9 @@ void PhysicsSystem::AddPending() {
 void PhysicsSystem::Unregister(TriggerVolume& volume) {
     volume._pending = false;
     if (volume._id.IsNull()) return;
-    const auto user = static_cast<std::uint32_t>(_world.User(volume._id));
-    _world.Remove(volume._id);
+    PhysicsWorld& world = WorldOf(volume);
+    const auto user = static_cast<std::uint32_t>(world.User(volume._id));
+    world.Remove(volume._id);
     volume._id = VolumeId{};
     _byUser[user] = Ref<TriggerVolume>();
     _freeUsers.push_back(user);
@@ -55,16 +71,34 @@ void PhysicsSystem::Unregister(TriggerVolume& volume) {
 }
 
 void PhysicsSystem::Step(Scene& scene) {
+    SyncTransforms(scene);
+    _begun.clear();
+    _world.Step(_begun);
+    Deliver();
+}
+
+void PhysicsSystem::SyncTransforms(Scene& scene) {
     AddPending();
     _changed.clear();
     scene.TakeChangedWatched(_changed);
     for (Transform* t : _changed) {
         const Mat4& world = t->localToWorldMatrix(); // also cleans the chain above it
-        for (const auto& b : t->object().behaviours())
-            if (auto* v = dynamic_cast<TriggerVolume*>(b.get()); v && !v->_id.IsNull()) _world.SetWorld(v->_id, world);
+        for (const auto& b : t->object().behaviours()) {
+            // The volume type is final: comparing the type is enough and much cheaper than a cast.
+            if (typeid(*b) != typeid(TriggerVolume)) continue;
+            auto* v = static_cast<TriggerVolume*>(b.get());
+            if (v->_id.IsNull()) continue;
+            if (v->_teleported) {
+                WorldOf(*v).Teleport(v->_id, world);
+                v->_teleported = false;
+            } else {
+                WorldOf(*v).SetWorld(v->_id, world);
+            }
+        }
     }
-    _begun.clear();
-    _world.Step(_begun);
+}
+
+void PhysicsSystem::Deliver() {
     // Every contact of the step is known before any is delivered, so a callback that turns a
     // volume off does not cancel the other side's report of the same contact.
     for (const Contact& c : _begun) {
@@ -77,6 +111,16 @@ void PhysicsSystem::Step(Scene& scene) {
     }
 }
 
+TriggerHandler* PhysicsSystem::AsHandler(Behaviour& b) {
+    // Most behaviours on a contact's objects are not handlers; remember that per type, so only
+    // the handlers pay for a cast.
+    auto [it, fresh] = _handlerTypes.try_emplace(std::type_index(typeid(b)), true);
+    if (!it->second) return nullptr;
+    auto* handler = dynamic_cast<TriggerHandler*>(&b);
+    if (fresh && !handler) it->second = false;
+    return handler;
+}
+
 void PhysicsSystem::Deliver(TriggerVolume& self, TriggerVolume& other) {
     Object& object = self.object();
     const Ref<TriggerVolume> otherRef(&other);
@@ -84,7 +128,7 @@ void PhysicsSystem::Deliver(TriggerVolume& self, TriggerVolume& other) {
         const ObjectId id = target.id();
         for (size_t i = 0; i < target.behaviours().size(); ++i) {
             Behaviour* b = target.behaviours()[i].get();
-            auto* handler = dynamic_cast<TriggerHandler*>(b);
+            auto* handler = AsHandler(*b);
             if (!handler || !b->isActiveAndEnabled()) continue;
             target.scene().Guard(*b, "OnTriggerEnter", [handler, &other] { handler->OnTriggerEnter(other); });
             if (!target.scene().Get(id) || !otherRef) return false;
@@ -100,11 +144,18 @@ void PhysicsSystem::Deliver(TriggerVolume& self, TriggerVolume& other) {
 }
 
 std::optional<PickHit> PhysicsSystem::Pick(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    AddPending();
-    auto hit = _world.Raycast(ray, maxDistance, [this, layerMask](VolumeId, std::uint64_t user) {
+    if (_scene) {
+        SyncTransforms(*_scene);
+    } else {
+        AddPending();
+    }
+    auto filter = [this, layerMask](VolumeId, std::uint64_t user) {
         const TriggerVolume* v = user < _byUser.size() ? _byUser[user].Get() : nullptr;
         return v && v->pickable && ((layerMask >> v->object().layer()) & 1u);
-    });
+    };
+    _hitWorld.Commit();
+    auto hit = _world.Raycast(ray, maxDistance, filter);
+    if (auto onlyHit = _hitWorld.Raycast(ray, hit ? hit->distance : maxDistance, filter)) hit = onlyHit;
     if (!hit) return std::nullopt;
     TriggerVolume* v = _byUser[hit->user].Get();
     return PickHit{v, &v->object(), hit->point, hit->distance};

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Refs.h"
@@ -15,6 +17,8 @@ class Object;
 class Runtime;
 class Scene;
 class Transform;
+class Behaviour;
+class TriggerHandler;
 class TriggerVolume;
 
 struct PickHit {
@@ -29,10 +33,16 @@ public:
     /// Registers the system as a service of `runtime` and installs its frame stage.
     static void Install(Runtime& runtime, PhysicsSystem& system);
 
+    /// The world of volumes that report contacts.
     PhysicsWorld& world() { return _world; }
+    /// Applies a volume's edited shape fields.
+    void RefreshShape(TriggerVolume& volume);
 
     /// Follows moved volumes, finds the contacts that began and delivers them.
     void Step(Scene& scene);
+    /// Brings the world up to the scene's transforms (new volumes, moved objects) without
+    /// finding contacts; picking does this first, so rays meet volumes where they are drawn.
+    void SyncTransforms(Scene& scene);
     /// The nearest pickable volume hit by `ray` within `maxDistance` on one of the layers of
     /// `layerMask` (bit n for layer n), if any.
     std::optional<PickHit> Pick(const Ray& ray, float maxDistance = 1e6f, std::uint32_t layerMask = 0xFFFFFFFFu);
@@ -40,18 +50,28 @@ public:
     /// Takes `volume` in at the next step or pick, so that fields set right after the volume was
     /// added or enabled are the ones it starts with.
     void Register(TriggerVolume& volume);
+    /// The volumes on `root` and below it were placed, not moved: at the next step they are
+    /// tested at their new pose only, without sweeping the way there (a reset, a respawn).
+    void Teleport(Object& root);
     void Unregister(TriggerVolume& volume);
 
 private:
+    void Deliver();
     void Deliver(TriggerVolume& self, TriggerVolume& other);
+    TriggerHandler* AsHandler(Behaviour& b);
     void AddPending();
 
-    PhysicsWorld _world;
+    PhysicsWorld& WorldOf(const TriggerVolume& v);
+
+    PhysicsWorld _world;    ///< volumes that report contacts (stepped every frame)
+    PhysicsWorld _hitWorld; ///< hit volumes that only rays meet (never stepped)
+    Scene* _scene = nullptr; ///< the scene of the runtime the system is installed on
     std::vector<Ref<TriggerVolume>> _pending; ///< enabled, not yet in the world
     std::vector<Ref<TriggerVolume>> _byUser;  ///< index = the volume's user value
     std::vector<std::uint32_t> _freeUsers;
     std::vector<Transform*> _changed;
     std::vector<Contact> _begun;
+    std::unordered_map<std::type_index, bool> _handlerTypes; ///< whether a type handles contacts
 };
 
 } // namespace eng

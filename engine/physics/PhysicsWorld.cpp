@@ -136,6 +136,11 @@ void PhysicsWorld::SetWorld(VolumeId id, const Mat4& world) {
     MarkDirty(id.index);
 }
 
+void PhysicsWorld::Teleport(VolumeId id, const Mat4& world) {
+    SetWorld(id, world);
+    Get(id).flags &= ~kSweepable; // swept only if still sweepable at the step
+}
+
 void PhysicsWorld::SetEnabled(VolumeId id, bool enabled) {
     Volume& v = Get(id);
     if (enabled == static_cast<bool>(v.flags & kEnabled)) return;
@@ -146,6 +151,14 @@ void PhysicsWorld::SetEnabled(VolumeId id, bool enabled) {
         v.flags &= ~(kEnabled | kSweepable);
         DropContacts(id.index);
     }
+}
+
+void PhysicsWorld::SetFilter(VolumeId id, uint32_t layer, uint32_t meets) {
+    if (layer > 31) throw std::invalid_argument("layer: must be from 0 to 31");
+    Volume& v = Get(id);
+    v.layer = static_cast<uint8_t>(layer);
+    v.meets = meets;
+    MarkDirty(id.index); // pairs the filter now allows may begin
 }
 
 void PhysicsWorld::SetShape(VolumeId id, const Shape& shape) {
@@ -305,7 +318,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         auto eligible = [&](uint32_t c) {
             const Volume& o = _volumes[c];
             return c != i && (o.flags & (kAlive | kEnabled)) == (kAlive | kEnabled) &&
-                   !((o.flags & kInWork) && c < i);
+                   !((o.flags & kInWork) && c < i) && ((o.meets >> v.layer) & 1u) && ((v.meets >> o.layer) & 1u);
         };
         auto test = [&](uint32_t c) {
             const Volume& o = _volumes[c];
@@ -358,6 +371,18 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     }
     _moves.clear();
     _motionCount = 0;
+}
+
+void PhysicsWorld::Commit() {
+    for (uint32_t i : _dirty) {
+        Volume& v = _volumes[i];
+        if (!(v.flags & kAlive) || !(v.flags & kDirty)) continue;
+        Rebin(i, CurrentBounds(v));
+        v.flags &= ~(kDirty | kMoved | kInWork | kSweepable | kReshaped);
+        if (v.flags & kEnabled) v.flags |= kSweepable;
+    }
+    _dirty.clear();
+    _moves.clear();
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDistance,

@@ -43,9 +43,15 @@ public:
     void SetWorld(VolumeId id, const Mat4& world);
     /// Switches a volume on or off. Off drops its contacts at once; on begins contacts with what it
     /// overlaps at the next Step.
+    /// Places the volume at `world` without sweeping the way there: a placement, not a motion,
+    /// so only contacts at the new pose can begin.
+    void Teleport(VolumeId id, const Mat4& world);
     void SetEnabled(VolumeId id, bool enabled);
     /// Replaces a volume's shape; contacts it loses end and new overlaps begin at the next Step.
     void SetShape(VolumeId id, const Shape& shape);
+    /// Puts the volume on `layer` (0 to 31); two volumes can meet only when each one's `meets`
+    /// mask holds the other's layer. Both default to "everything".
+    void SetFilter(VolumeId id, uint32_t layer, uint32_t meets);
 
     /// Whether `id` refers to a volume of this world.
     bool Contains(VolumeId id) const;
@@ -65,6 +71,9 @@ public:
     /// it has separated. Every contact of the step is found before any is returned, so whatever the
     /// caller does while delivering them cannot hide another.
     void Step(std::vector<Contact>& begun);
+    /// Takes in the volumes' new poses and shapes for raycasts only, finding no contacts: for a
+    /// world of hit volumes that rays meet and nothing else does.
+    void Commit();
 
     /// The nearest enabled volume that `ray` enters within `maxDistance` and `filter` accepts.
     /// The direction need not be normalised (it must not be zero). Volumes holding the ray's
@@ -101,6 +110,8 @@ private:
         uint32_t generation : 24 = 0;
         uint32_t flags : 8 = 0;
         uint32_t moveSlot = 0;
+        uint32_t meets = ~0u; ///< the layers whose volumes it can meet (bit n for layer n)
+        uint8_t layer = 0;
     };
 
     Volume& Get(VolumeId id);

@@ -15,6 +15,8 @@ void TriggerVolume::Fields(FieldVisitor& v) {
     Field(v, "height", height);
     Field(v, "axis", axis);
     Field(v, "pickable", pickable);
+    Field(v, "triggers", triggers);
+    Field(v, "contactLayers", contactLayers);
 }
 
 Shape TriggerVolume::LocalShape() const {
@@ -28,7 +30,7 @@ Shape TriggerVolume::LocalShape() const {
 
 void TriggerVolume::RefreshShape() {
     if (_id.IsNull()) return;
-    if (auto* s = scene().runtime().Service<PhysicsSystem>()) s->world().SetShape(_id, LocalShape());
+    if (auto* s = scene().runtime().Service<PhysicsSystem>()) s->RefreshShape(*this);
 }
 
 PhysicsBody* TriggerVolume::body() const { return object().GetComponentInParent<PhysicsBody>(); }

@@ -16,7 +16,7 @@ enum class VolumeShape : std::int32_t { Box, Sphere, Capsule };
 
 inline std::vector<std::string_view> EnumNames(VolumeShape) { return {"Box", "Sphere", "Capsule"}; }
 
-class TriggerVolume : public Behaviour {
+class TriggerVolume final : public Behaviour {
 public:
     VolumeShape shape = VolumeShape::Box;
     Vec3 center{0.0f};
@@ -25,6 +25,12 @@ public:
     float height = 2.0f;  ///< capsule, end to end
     std::int32_t axis = 1; ///< capsule: 0 = x, 1 = y, 2 = z
     bool pickable = false; ///< pointer rays can hit it
+    /// Reports contacts with other volumes. A hit volume that only pointer rays need (a slot, a
+    /// button) turns this off, so moving it with its interface costs no contact tests.
+    bool triggers = true;
+    /// The layers whose volumes this one reports contacts with (bit n for layer n; all by
+    /// default); the volume's own layer is its object's.
+    std::int32_t contactLayers = -1;
 
     void Fields(FieldVisitor& v) override;
 
@@ -44,6 +50,8 @@ private:
     friend class PhysicsSystem;
     VolumeId _id;
     bool _pending = false;
+    bool _inHitWorld = false; ///< held by the system's pick-only world
+    bool _teleported = false;
 };
 
 } // namespace eng

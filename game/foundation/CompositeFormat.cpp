@@ -64,7 +64,7 @@ void WriteInteger(TextBuilder& out, std::string_view option, bool negative, std:
     case 'G':
     case 'D': {
         const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude);
-        WriteDigits(out, negative, std::string_view(buf.data(), r.ptr), o.digits);
+        WriteDigits(out, negative, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())), o.digits);
         return;
     }
     case 'X': {
@@ -73,12 +73,12 @@ void WriteInteger(TextBuilder& out, std::string_view option, bool negative, std:
         if (!o.lowerCase)
             for (char* p = buf.data(); p != r.ptr; ++p)
                 if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
-        WriteDigits(out, false, std::string_view(buf.data(), r.ptr), o.digits);
+        WriteDigits(out, false, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())), o.digits);
         return;
     }
     case 'F': {
         const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude);
-        WriteDigits(out, negative, std::string_view(buf.data(), r.ptr), 0);
+        WriteDigits(out, negative, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())), 0);
         const int decimals = o.digits < 0 ? 2 : o.digits;
         if (decimals > 0) {
             out.Append('.');
@@ -118,7 +118,7 @@ template <typename F> void WriteFloatingImpl(TextBuilder& out, std::string_view 
     if (r.ec != std::errc()) throw std::out_of_range("format: number text too long");
     for (char* p = buf.data(); p != r.ptr; ++p)
         if (*p == 'e') *p = 'E';
-    out.Append(std::string_view(buf.data(), r.ptr));
+    out.Append(std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())));
 }
 
 bool IsDigit(char c) {

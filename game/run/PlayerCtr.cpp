@@ -1,5 +1,7 @@
 #include "game/run/PlayerCtr.h"
 
+#include "engine/physics/PhysicsSystem.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -93,6 +95,8 @@ void PlayerCtr::StartPos() {
     transform().SetPosition(RequireInstance<GrassManager>().transform().position() +
                             eng::Vec3(o / 2.0f - 0.1f, 0.0f, -4.0f));
     transform().SetLocalRotation(eng::IdentityQuat());
+    // Placed, not driven: the blades must not cut their way back across the restored field.
+    if (auto* physics = scene().runtime().Service<eng::PhysicsSystem>()) physics->Teleport(object());
     if (turnPath) turnPath->object().SetActive(false);
 }
 

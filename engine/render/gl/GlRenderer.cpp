@@ -16,6 +16,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProperty.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLabel3D.h"
 
@@ -67,6 +68,7 @@ struct DrawItem {
     const Material* material;
     bool transparent;
     float sortDepth; ///< view-space distance, filled per camera for transparent items
+    Color tint;      ///< the renderer's colour, times its button's look when it is one
 };
 
 /// All grass tufts of one (material, mesh) pair this frame.
@@ -174,6 +176,7 @@ struct GlRenderer::Impl {
     void DrawPlain(const DrawItem& item);
     void DrawGrass(GrassBatch& batch, const Mat4& viewProj);
     void DrawTextVertices(const Mat4& viewProj);
+    void AppendOutline(const TextLabelBase& label, const Mat4& world, float unitsPerFontPixel);
     void DrawVignette();
     void DrawOverlay();
     void SetLight(GLint dir, GLint color, GLint ambient) const;
@@ -389,8 +392,14 @@ void GlRenderer::Impl::AddRenderer(const Renderer& r) {
         batch->instances.push_back(GrassInstance{r.transform().localToWorldMatrix(), r.color});
         return;
     }
-    const float alpha = (mat ? mat->color.a : 1.0f) * r.color.a;
-    items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f, 0.0f});
+    // A button's mesh shows whether it can be pressed (its disabled look).
+    Color tint = r.color;
+    if (const Button* button = r.object().GetComponent<Button>())
+        tint = Multiply(tint, button->CurrentColor());
+    // An inline shape's colour is its vertex colour: its alpha makes the mesh see-through too.
+    const float shapeAlpha = !r.mesh && !r.shape.empty() ? r.shape.color.a : 1.0f;
+    const float alpha = (mat ? mat->color.a : 1.0f) * tint.a * shapeAlpha;
+    items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f, 0.0f, tint});
 }
 
 void GlRenderer::Impl::UploadGrass() {
@@ -431,7 +440,7 @@ void GlRenderer::Impl::DrawPlain(const DrawItem& item) {
     const Mat4& model = item.renderer->transform().localToWorldMatrix();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Material* mat = item.material;
-    const Color tint = Multiply(mat ? mat->color : Color(1.0f, 1.0f, 1.0f, 1.0f), item.renderer->color);
+    const Color tint = Multiply(mat ? mat->color : Color(1.0f, 1.0f, 1.0f, 1.0f), item.tint);
     const Vec4 st = mat ? TexST(*mat, mainTexId) : Vec4(1.0f, 1.0f, 0.0f, 0.0f);
     const GLuint tex = mat ? textures.Get(mat->GetTexture(mainTexId).shared()) : textures.white();
 
@@ -602,9 +611,16 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
 
     // World labels and particles share one text draw; they test depth but do not write it.
     textVertices.clear();
+    // Interface labels are laid out in interface units (one per font pixel, like an overlay
+    // scaled by its object); 3D labels in world units (a tenth of a unit per font pixel).
     for (const TextLabelBase* label : worldLabels)
-        if (cam.Sees(label->object()))
-            mesher.Append(*label, label->transform().localToWorldMatrix(), 0.1f, textVertices);
+        if (cam.Sees(label->object())) {
+            const bool is3D = dynamic_cast<const TextLabel*>(label) == nullptr;
+            const float unitsPerFontPixel = is3D ? 0.1f : 1.0f;
+            const Mat4& world = label->transform().localToWorldMatrix();
+            if (is3D) AppendOutline(*label, world, unitsPerFontPixel);
+            mesher.Append(*label, world, unitsPerFontPixel, textVertices);
+        }
     if (!bursts.empty()) {
         const Mat4 camToWorld = glm::inverse(view);
         const Vec3 right = Vec3(camToWorld[0]);
@@ -635,6 +651,23 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
     glDepthMask(GL_FALSE);
     DrawTextVertices(viewProj);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::AppendOutline(const TextLabelBase& label, const Mat4& world, float unitsPerFontPixel) {
+    // 3D labels float over grass, dirt and parts alike: a dark rim drawn first, behind the
+    // glyphs, keeps them readable over any of those.
+    constexpr float kRim = 0.07f; // of the font size
+    const float d = label.fontSize * unitsPerFontPixel * kRim;
+    const Vec2 offsets[] = {{d, 0.0f}, {-d, 0.0f}, {0.0f, d}, {0.0f, -d}, {d * 0.7f, -d * 1.2f}};
+    for (const Vec2& o : offsets) {
+        const size_t first = textVertices.size();
+        mesher.Append(label, world * glm::translate(Mat4(1.0f), Vec3(o, 0.0f)), unitsPerFontPixel,
+                      textVertices);
+        for (size_t i = first; i < textVertices.size(); ++i) {
+            Color& c = textVertices[i].color;
+            c = Color(c.r * 0.15f, c.g * 0.12f, c.b * 0.1f, c.a * 0.7f);
+        }
+    }
 }
 
 void GlRenderer::Impl::DrawVignette() {

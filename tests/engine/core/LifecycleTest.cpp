@@ -121,6 +121,26 @@ TEST_F(LifecycleTest, DestroyImmediateFromUpdateIsSafe) {
     Frame(); // nothing dangling in the update list
 }
 
+TEST_F(LifecycleTest, BehaviourFreedBeforeItsStartIsNeitherStartedNorTouched) {
+    // Once before any frame, once from a stage after the starts of a frame, destroyed at its end.
+    Object& early = rt.scene().Create("early");
+    Add(early, "early");
+    rt.scene().DestroyImmediate(early);
+    bool made = false;
+    rt.AddStageWork(eng::FrameStage::Tweens, [this, &made] {
+        if (made) return;
+        made = true;
+        Object& late = rt.scene().Create("late");
+        Add(late, "late");
+        rt.scene().Destroy(late);
+    });
+    Frame();
+    Frame();
+    for (const std::string& call : journal)
+        EXPECT_EQ(call.find(".Start"), std::string::npos) << call;
+    EXPECT_EQ(journal.back(), "late.OnDestroy");
+}
+
 TEST_F(LifecycleTest, BehaviourAddedAtRunTimeStartsNextFrame) {
     struct Adder : eng::Behaviour {
         std::vector<std::string>* journal;

@@ -265,3 +265,19 @@ TEST_F(WorldTest, FarAndHugeVolumesStillMeet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorldTest, ATeleportIsNotSweptButAMoveIsAndBothMeetWhatIsAtTheEnd) {
+    // A thin wall between the start and the end of a long jump, and a marker at the end.
+    world.Add(Box{Vec3(0.0f), Vec3(10.0f, 10.0f, 0.05f)}, At(Vec3(0, 0, 50)), 1, true);
+    world.Add(kCube, At(Vec3(0, 0, 100)), 2, true);
+    const VolumeId jumper = world.Add(kBall, At(Vec3(0, 0, 0)), 3, true);
+    Step();
+    world.Teleport(jumper, At(Vec3(0, 0, 100)));
+    EXPECT_EQ(Step(), (Pairs{{2, 3}})) << "placed: only what is at the new pose";
+    world.SetWorld(jumper, At(Vec3(0, 0, 0)));
+    EXPECT_EQ(Step(), (Pairs{{1, 3}})) << "moved back: the wall on the way is met";
+}
+
+} // namespace

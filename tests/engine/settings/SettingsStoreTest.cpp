@@ -1,7 +1,9 @@
 // Behaviour every settings backend shares: kinds, replacement, ordering and keys that look like
-// SQL. Each test runs against the memory store and the SQLite store.
+// SQL. Each test runs against the memory store, the SQLite store and the browser store.
+#include "engine/settings/BrowserSettingsStore.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "tests/engine/settings/MapStorage.h"
 #include "tests/engine/settings/TempDir.h"
 
 #include <cfloat>
@@ -28,6 +30,15 @@ struct SqliteBackend {
     bool Persists() const { return true; }
 };
 
+struct BrowserBackend {
+    // One storage for every instance, as localStorage outlives a reload of the page.
+    std::shared_ptr<testutil::MapStorageData> data = std::make_shared<testutil::MapStorageData>();
+    std::unique_ptr<SettingsStore> Make() {
+        return std::make_unique<BrowserSettingsStore>(std::make_unique<testutil::MapStorage>(data));
+    }
+    bool Persists() const { return true; }
+};
+
 template <typename Backend> class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { store = backend.Make(); }
@@ -43,11 +54,12 @@ protected:
     std::unique_ptr<SettingsStore> store;
 };
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, BrowserBackend>;
 class BackendNames {
 public:
     template <typename T> static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
+        if (std::is_same_v<T, MemoryBackend>) return "Memory";
+        return std::is_same_v<T, SqliteBackend> ? "Sqlite" : "Browser";
     }
 };
 TYPED_TEST_SUITE(SettingsStoreTest, Backends, BackendNames);

@@ -1,0 +1,55 @@
+// The browser build of the game: the shared session with the simulator's state and screen
+// points, so the browser's end-to-end tests read the same JSON as the simulator's.
+#include "apps/common/GameSession.h"
+#include "apps/sim/Gestures.h"
+#include "apps/sim/StateWriter.h"
+#include "apps/web/WebContent.h"
+#include "game/run/GameManager.h"
+
+#include <random>
+
+namespace web {
+
+namespace {
+
+class GameContent final : public WebContent {
+public:
+    explicit GameContent(const game::SessionOptions& options)
+        : _session(options), _state(_session), _gestures(_session) {}
+
+    eng::Runtime& runtime() override { return _session.runtime(); }
+    eng::EngineServices& engine() override { return _session.engine(); }
+    void PrepareRenderer(eng::GlRenderer& renderer) override {
+        // The same picture as the desktop's: the scene's vignette and boost profile.
+        if (game::GameManager* gm = game::GameManager::Instance())
+            renderer.SetPostProcessProfile(gm->volumeProfile.shared());
+    }
+    void Frame(float seconds) override { _session.Frame(seconds); }
+    nlohmann::json State() override { return _state.State(); }
+    std::optional<eng::Vec2> ScreenPointOf(const std::string& target) override {
+        return _gestures.ScreenPointOf(target);
+    }
+
+private:
+    game::GameSession _session;
+    sim::StateWriter _state;
+    sim::Gestures _gestures;
+};
+
+} // namespace
+
+std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
+                                        int width, int height) {
+    game::SessionOptions options;
+    options.assets = assets;
+    options.settings = &store;
+    // Real time: the browser calls once per display frame, whatever the display's rate.
+    options.fps = 0.0f;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    // Every visit plays its own run; the seed only decides the random draws.
+    options.seed = static_cast<std::uint64_t>(std::random_device{}());
+    return std::make_unique<GameContent>(options);
+}
+
+} // namespace web

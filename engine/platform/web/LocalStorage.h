@@ -1,0 +1,20 @@
+// The page's localStorage as the browser settings store's storage. Every call goes to the
+// browser synchronously, so a write is kept the moment it returns, even if the tab closes next.
+#pragma once
+
+#include "engine/settings/BrowserSettingsStore.h"
+
+namespace eng {
+
+class LocalStorage final : public BrowserSettingsStore::Storage {
+public:
+    /// Whether the page may use localStorage (it may not in some private modes, or when the
+    /// user blocked site data): a test write and removal succeed.
+    static bool Available();
+
+    std::optional<std::string> GetItem(const std::string& key) const override;
+    bool SetItem(const std::string& key, const std::string& value) override;
+    std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const override;
+};
+
+} // namespace eng

@@ -1,0 +1,61 @@
+// The designer's real scene in a simulator, driven by script lines as a test would type them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "apps/sim/Simulator.h"
+#include "engine/settings/MemorySettingsStore.h"
+
+namespace sim::test {
+
+inline std::filesystem::path AssetsDir() {
+    const char* root = std::getenv("MOWFORGE_SOURCE_DIR");
+    return std::filesystem::path(root ? root : ".") / "assets";
+}
+
+class SimWorld : public ::testing::Test {
+protected:
+    /// Starts the game; `prepare` may fill the store first, as a stored save would.
+    void Start(const std::function<void(eng::SettingsStore&)>& prepare = {}) {
+        if (prepare) prepare(store);
+        game::SessionOptions options;
+        options.assets = AssetsDir();
+        options.settings = &store;
+        options.seed = 7;
+        sim = std::make_unique<Simulator>(options);
+    }
+    void SetUp() override { Start(); }
+
+    /// Runs script lines (separated by newlines) and returns what they printed.
+    std::string Do(const std::string& lines) {
+        std::istringstream in(lines);
+        std::ostringstream out;
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) sim->Execute(ParseLine(line, ++n), out);
+        return out.str();
+    }
+    nlohmann::json State() { return nlohmann::json::parse(Do("state")); }
+    /// Runs whole frames until `done` holds or `seconds` of game time have passed.
+    template <typename F>
+    bool RunUntil(double seconds, F done) {
+        const auto frames = static_cast<long long>(seconds * sim->session().fps());
+        for (long long i = 0; i < frames; ++i) {
+            sim->session().Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    eng::MemorySettingsStore store;
+    std::unique_ptr<Simulator> sim;
+};
+
+} // namespace sim::test

@@ -1,0 +1,105 @@
+// The game on a phone, played with a finger: earning, buying, merging, upgrading the mower, and
+// everything still there after a reload. Skipped (and said so) in a build without the game.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import {
+  launch,
+  openGame,
+  phoneContext,
+  pointOf,
+  seedSettings,
+  state,
+  tap,
+  touchDrag,
+  waitForFirstFrame,
+  waitForState,
+  watchedPage,
+} from "./phone.mjs";
+
+// Every other type at its highest level, so every purchase is a blade: two purchases make an
+// equal pair to merge. Money enough for a few purchases at any price the configuration sets.
+const SEED = { Money: 100000000, daopian: 0, zhijia: 4, lunzi: 4, tuijinqi: 4, yinqing: 4, buyTimes: 1 };
+
+let browser, context, page, isDemo;
+before(async () => {
+  browser = await launch();
+  context = await phoneContext(browser);
+  page = await watchedPage(context);
+  await openGame(page);
+  isDemo = !!(await state(page)).demo;
+});
+after(async () => {
+  await context?.close();
+  await browser?.close();
+});
+
+const filled = (s) => s.slots.filter((slot) => slot.partType !== "None");
+
+// The tests build on each other in order (one player's session), as node's runner keeps them.
+describe("playing the game with a finger", () => {
+  test("money rises while the mower drives", async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    const start = await state(page);
+    assert.ok(start.mower, "there is a mower");
+    await waitForState(page, (s) => s.money > start.money && s.mower.z !== start.mower.z, {
+      timeout: 45000,
+      what: "money to rise while the mower moves",
+    });
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("with money given through the store, a tap on the buy button fills a slot", async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    await seedSettings(page, SEED);
+    await openGame(page);
+    const before = await state(page);
+    assert.equal(filled(before).length, 0, "the workshop starts empty");
+    assert.ok(before.money >= SEED.Money);
+    assert.deepEqual(before.buyable, ["DaoPian"]);
+    await waitForState(page, (s) => s.buyShown && s.buyInteractable, { what: "the buy button" });
+    await tap(page, "buy");
+    const after1 = await waitForState(page, (s) => filled(s).length === 1 && s, { what: "a filled slot" });
+    assert.deepEqual(filled(after1), [{ partType: "DaoPian", lv: 1 }]);
+    assert.equal(after1.buyTimes, 2);
+    await tap(page, "buy");
+    await waitForState(page, (s) => filled(s).length === 2, { what: "a second filled slot" });
+  });
+
+  test("a touch drag merges two equal parts", async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    const s = await state(page);
+    const [a, b] = s.slots.map((slot, i) => [slot, i]).filter(([slot]) => slot.partType !== "None");
+    assert.deepEqual([a[0], b[0]], [{ partType: "DaoPian", lv: 1 }, { partType: "DaoPian", lv: 1 }]);
+    await touchDrag(page, String(b[1]), String(a[1]));
+    const merged = await waitForState(page, (x) => filled(x).length === 1 && x, { what: "the merge" });
+    assert.deepEqual(merged.slots[a[1]], { partType: "DaoPian", lv: 2 });
+  });
+
+  test("a drag onto the lawn raises the mower's level", async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    const s = await state(page);
+    const index = s.slots.findIndex((slot) => slot.partType === "DaoPian");
+    assert.equal(s.levels.DaoPian, 0);
+    await touchDrag(page, String(index), await pointOf(page, "lawn"));
+    await waitForState(page, (x) => x.levels.DaoPian === 2, { timeout: 10000, what: "the blade level 2" });
+    const settings = await page.evaluate(() => window.mowforge.settings());
+    assert.equal(settings.daopian, 2, "written to the store under the desktop's key");
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a reload restores money, levels and purchases", async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    const before = await state(page);
+    await page.reload();
+    await waitForFirstFrame(page);
+    const after = await state(page);
+    assert.deepEqual(after.levels, before.levels);
+    assert.equal(after.buyTimes, before.buyTimes);
+    assert.ok(after.money >= before.money, `money ${after.money} after ${before.money}`);
+    const stored = await page.evaluate(() => window.mowforge.settings());
+    assert.equal(stored.buyTimes, 3);
+    assert.equal(stored.daopian, 2);
+    assert.deepEqual(page.errors, []);
+  });
+});

@@ -1,0 +1,185 @@
+// The browser build as a phone sees it: the first frame, the screen at the phone's pixel ratio,
+// a page that does not scroll or zoom, saves that outlive a reload, the manifest and its icons,
+// and a second visit with the network cut, served by the service worker.
+import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import {
+  ARTIFACTS,
+  PIXEL_7,
+  URL_BASE,
+  launch,
+  openGame,
+  phoneContext,
+  screenshot,
+  seedSettings,
+  state,
+  tap,
+  touchDrag,
+  waitForFirstFrame,
+  waitForState,
+  watchedPage,
+} from "./phone.mjs";
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function withPhone(fn) {
+  const context = await phoneContext(browser);
+  try {
+    return await fn(context, await watchedPage(context));
+  } finally {
+    await context.close();
+  }
+}
+
+describe("the page on a phone", () => {
+  test("draws its first frame at the phone's resolution with no console error", async (t) => {
+    await withPhone(async (context, page) => {
+      await openGame(page);
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        const r = c.getBoundingClientRect();
+        return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
+      });
+      const ratio = PIXEL_7.deviceScaleFactor;
+      assert.deepEqual(canvas, {
+        width: Math.round(PIXEL_7.viewport.width * ratio),
+        height: Math.round(PIXEL_7.viewport.height * ratio),
+        cssWidth: PIXEL_7.viewport.width,
+        cssHeight: PIXEL_7.viewport.height,
+      });
+
+      // Figures of this run: time to the first frame from navigation, and frames per second.
+      const firstFrameMs = await page.evaluate(() => window.mowforge.firstFrameMs);
+      const f0 = await page.evaluate(() => [window.mowforge.frames(), performance.now()]);
+      await page.waitForTimeout(3000);
+      const f1 = await page.evaluate(() => [window.mowforge.frames(), performance.now()]);
+      const fps = ((f1[0] - f0[0]) * 1000) / (f1[1] - f0[1]);
+      assert.ok(fps > 1, `the game loop runs (${fps.toFixed(1)} frames per second)`);
+      const s = await state(page);
+      const errors = (s.log || []).filter((l) => l.startsWith("error: "));
+      assert.deepEqual(page.errors, [], "no console error");
+      assert.deepEqual(errors, [], "no error in the game's log");
+      await screenshot(page, "phone.png");
+      writeFileSync(
+        path.join(ARTIFACTS, "figures.json"),
+        JSON.stringify({ firstFrameMs: Math.round(firstFrameMs), fps: Number(fps.toFixed(1)), demo: !!s.demo }, null, 2),
+      );
+      t.diagnostic(`first frame ${Math.round(firstFrameMs)} ms after navigation, ${fps.toFixed(1)} fps`);
+    });
+  });
+
+  test("a finger drag neither scrolls, zooms nor selects", async () => {
+    await withPhone(async (context, page) => {
+      await openGame(page);
+      await touchDrag(page, { x: 200, y: 800 }, { x: 210, y: 100 });
+      await touchDrag(page, { x: 50, y: 450 }, { x: 380, y: 460 });
+      const view = await page.evaluate(() => ({
+        scrollX: window.scrollX,
+        scrollY: window.scrollY,
+        scale: window.visualViewport.scale,
+        selection: String(window.getSelection()),
+        touchAction: getComputedStyle(document.getElementById("canvas")).touchAction,
+        userSelect: getComputedStyle(document.body).userSelect,
+      }));
+      assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1, selection: "", touchAction: "none", userSelect: "none" });
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test("the stand-in scene counts taps in localStorage and a reload keeps them", async (t) => {
+    await withPhone(async (context, page) => {
+      await openGame(page);
+      if (!(await state(page)).demo) return t.skip("the game is in this build: its own tests cover saves");
+      await tap(page, "box");
+      await tap(page, "box");
+      await waitForState(page, (s) => s.taps === 2, { what: "two taps" });
+      // A drag is not a tap.
+      await touchDrag(page, "box", { x: 20, y: 20 });
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).taps, 2);
+      assert.equal(await page.evaluate(() => localStorage.getItem("mowforge:demoTaps")), '{"i":2}');
+      await page.reload();
+      await waitForFirstFrame(page);
+      assert.equal((await state(page)).taps, 2);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test("reads what was put in localStorage before it loaded", async (t) => {
+    await withPhone(async (context, page) => {
+      await seedSettings(page, { demoTaps: 41, Money: 1234 });
+      await openGame(page);
+      const settings = await page.evaluate(() => window.mowforge.settings());
+      // The game may have earned a little since it started; it never starts from less.
+      assert.ok(settings.Money >= 1234, `Money ${settings.Money}`);
+      if ((await state(page)).demo) assert.equal((await state(page)).taps, 41);
+      else t.diagnostic("game build: money and levels are checked by the game's tests");
+    });
+  });
+});
+
+describe("installable and offline", () => {
+  test("the manifest names a fullscreen portrait app with 192 and 512 pixel icons", async () => {
+    await withPhone(async (context, page) => {
+      const response = await page.request.get(new URL("manifest.webmanifest", URL_BASE).href);
+      assert.equal(response.headers()["content-type"], "application/manifest+json");
+      const manifest = await response.json();
+      assert.equal(manifest.name, "mowforge");
+      assert.ok(manifest.short_name);
+      assert.ok(manifest.start_url);
+      assert.equal(manifest.display, "fullscreen");
+      assert.deepEqual(manifest.display_override, ["fullscreen", "standalone"]);
+      assert.equal(manifest.orientation, "portrait");
+      assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+      for (const size of [192, 512]) {
+        const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+        assert.ok(icon, `a ${size} px icon`);
+        const png = await page.request.get(new URL(icon.src, URL_BASE).href);
+        assert.equal(png.headers()["content-type"], "image/png");
+        const body = await png.body();
+        assert.equal(body.subarray(1, 4).toString("ascii"), "PNG");
+        assert.deepEqual([body.readUInt32BE(16), body.readUInt32BE(20)], [size, size]);
+      }
+      const wasm = await page.request.get(new URL("mowforge.wasm", URL_BASE).href);
+      assert.equal(wasm.headers()["content-type"], "application/wasm");
+    });
+  });
+
+  test("after the first visit it starts again with the network cut, from one cache of this build", async () => {
+    await withPhone(async (context, page) => {
+      // A cache left by an older build must be gone once this build's worker is active.
+      await page.goto(new URL("icons/icon-192.png", URL_BASE).href);
+      await page.evaluate(async () => {
+        const c = await caches.open("mowforge-0000000000000000");
+        await c.put("/mowforge.js", new Response("// an older build"));
+      });
+      await openGame(page);
+      assert.equal(await page.evaluate(() => window.mowforge.offlineReady), true);
+      const sw = await (await page.request.get(new URL("sw.js", URL_BASE).href)).text();
+      const name = sw.match(/const CACHE = "(mowforge-[0-9a-f]{16})"/)[1];
+      await page.waitForFunction(
+        async (expected) => {
+          const keys = await caches.keys();
+          return keys.length === 1 && keys[0] === expected;
+        },
+        name,
+        { timeout: 20000, polling: 200 },
+      );
+      await context.setOffline(true);
+      await page.reload();
+      await waitForFirstFrame(page);
+      const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+      assert.equal(controlled, true, "the page came from the service worker");
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
