@@ -50,32 +50,84 @@ void Ends(const PosedShape& s, Vec3& p, Vec3& q) {
     }
 }
 
-bool Degenerate(const PosedShape& box) {
-    for (const Vec3& a : box.axes)
-        if (glm::length2(a) <= 1e-24f) return true;
-    return false;
+// The edge directions of a parallelepiped. An edge of zero length (a box flattened to a rectangle,
+// a line or a point) gets a direction across the others, so that the separating axes are those of
+// a box of vanishing thickness: the flat box is apart from another exactly when some such thin box
+// is. `live` says which edges have a length. False when the directions leave no frame (axes that
+// are parallel, not merely short), which the caller leaves to GJK.
+bool EdgeDirections(const PosedShape& box, Vec3 (&d)[3], bool (&live)[3]) {
+    constexpr float kTiny = 1e-24f;
+    int liveCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        d[i] = box.axes[i];
+        live[i] = glm::length2(box.axes[i]) > kTiny;
+        liveCount += live[i] ? 1 : 0;
+    }
+    if (liveCount == 3) return true;
+    if (liveCount == 0) {
+        d[0] = Vec3(1, 0, 0);
+        d[1] = Vec3(0, 1, 0);
+        d[2] = Vec3(0, 0, 1);
+        return true;
+    }
+    if (liveCount == 2) {
+        const int k = !live[0] ? 0 : !live[1] ? 1 : 2;
+        d[k] = glm::cross(d[(k + 1) % 3], d[(k + 2) % 3]);
+        return glm::length2(d[k]) > kTiny * glm::length2(d[(k + 1) % 3]) * glm::length2(d[(k + 2) % 3]);
+    }
+    const int i = live[0] ? 0 : live[1] ? 1 : 2;
+    const Vec3 a = glm::abs(d[i]);
+    const Vec3 e = a.x <= a.y && a.x <= a.z ? Vec3(1, 0, 0) : a.y <= a.z ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    d[(i + 1) % 3] = glm::cross(d[i], e);
+    d[(i + 2) % 3] = glm::cross(d[i], d[(i + 1) % 3]);
+    return true;
 }
 
-// Separating axes for two parallelepipeds: three face normals each and nine edge pairs.
-bool BoxesOverlap(const PosedShape& a, const PosedShape& b) {
+// Separating axes for two parallelepipeds: three face normals each and nine edge pairs. The
+// projections onto the edge-pair axes come from the face-normal products by the triple-product
+// identities, so each axis costs a few operations instead of seven dot products.
+bool BoxesOverlap(const PosedShape& a, const PosedShape& b, bool& decided) {
+    Vec3 da[3], db[3];
+    bool la[3], lb[3];
+    decided = EdgeDirections(a, da, la) && EdgeDirections(b, db, lb);
+    if (!decided) return false;
     const Vec3 t = b.center - a.center;
-    auto separates = [&](const Vec3& n) {
-        const float ra = std::fabs(glm::dot(a.axes[0], n)) + std::fabs(glm::dot(a.axes[1], n)) +
-                         std::fabs(glm::dot(a.axes[2], n));
-        const float rb = std::fabs(glm::dot(b.axes[0], n)) + std::fabs(glm::dot(b.axes[1], n)) +
-                         std::fabs(glm::dot(b.axes[2], n));
-        return std::fabs(glm::dot(t, n)) > ra + rb;
-    };
+    Vec3 na[3], nb[3];
+    float m[3][3], n[3][3]; // m[i][j] = na[i] . db[j], n[i][j] = nb[i] . da[j]
     for (int i = 0; i < 3; ++i) {
-        if (separates(glm::cross(a.axes[(i + 1) % 3], a.axes[(i + 2) % 3]))) return false;
-        if (separates(glm::cross(b.axes[(i + 1) % 3], b.axes[(i + 2) % 3]))) return false;
+        na[i] = glm::cross(da[(i + 1) % 3], da[(i + 2) % 3]);
+        nb[i] = glm::cross(db[(i + 1) % 3], db[(i + 2) % 3]);
     }
-    for (const Vec3& ea : a.axes) {
-        for (const Vec3& eb : b.axes) {
-            const Vec3 n = glm::cross(ea, eb);
+    for (int i = 0; i < 3; ++i) {
+        float rb = 0.0f;
+        for (int j = 0; j < 3; ++j) {
+            m[i][j] = glm::dot(na[i], db[j]);
+            if (lb[j]) rb += std::fabs(m[i][j]);
+        }
+        const float ra = la[i] ? std::fabs(glm::dot(a.axes[i], na[i])) : 0.0f;
+        if (std::fabs(glm::dot(t, na[i])) > ra + rb) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        float ra = 0.0f;
+        for (int j = 0; j < 3; ++j) {
+            n[i][j] = glm::dot(nb[i], da[j]);
+            if (la[j]) ra += std::fabs(n[i][j]);
+        }
+        const float rb = lb[i] ? std::fabs(glm::dot(b.axes[i], nb[i])) : 0.0f;
+        if (std::fabs(glm::dot(t, nb[i])) > ra + rb) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const float lenA = glm::length2(da[i]);
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const Vec3 axis = glm::cross(da[i], db[j]);
             // Parallel edges give no axis; the face normals already cover that case.
-            if (glm::length2(n) <= 1e-10f * glm::length2(ea) * glm::length2(eb)) continue;
-            if (separates(n)) return false;
+            if (glm::length2(axis) <= 1e-10f * lenA * glm::length2(db[j])) continue;
+            // a_k . (da_i x db_j) = db_j . (a_k x da_i), which is +-m[.][j] for the other two edges.
+            const float ra = (la[i1] ? std::fabs(m[i2][j]) : 0.0f) + (la[i2] ? std::fabs(m[i1][j]) : 0.0f);
+            const float rb = (lb[j1] ? std::fabs(n[j2][i]) : 0.0f) + (lb[j2] ? std::fabs(n[j1][i]) : 0.0f);
+            if (std::fabs(glm::dot(t, axis)) > ra + rb) return false;
         }
     }
     return true;
@@ -151,7 +203,11 @@ bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, con
     const bool boxA = a.core == Core::Parallelepiped;
     const bool boxB = b.core == Core::Parallelepiped;
     if (!boundsA.Overlaps(boundsB)) return false;
-    if (boxA && boxB && !Degenerate(a) && !Degenerate(b)) return BoxesOverlap(a, b);
+    if (boxA && boxB) {
+        bool decided = false;
+        const bool overlap = BoxesOverlap(a, b, decided);
+        if (decided) return overlap;
+    }
     if (!boxA && !boxB) {
         Vec3 p1, q1, p2, q2;
         Ends(a, p1, q1);
@@ -193,6 +249,47 @@ ShapeMotion Motion(const Shape& shape, const Mat4& from, const Mat4& to, int ste
 }
 
 namespace {
+// Projection of a shape's core onto axis `n` (not normalised): centre and half-width.
+void ProjectCore(const PosedShape& s, const Vec3& n, float& centre, float& half) {
+    centre = glm::dot(s.center, n);
+    half = 0.0f;
+    if (s.core == Core::Segment) {
+        half = std::fabs(glm::dot(s.axes[0], n));
+    } else if (s.core == Core::Parallelepiped) {
+        half = std::fabs(glm::dot(s.axes[0], n)) + std::fabs(glm::dot(s.axes[1], n)) +
+               std::fabs(glm::dot(s.axes[2], n));
+    }
+}
+
+// The span along `n` of the hull of `p` and `q` (shifted by `offset`), grown by `radius`.
+void HullSpan(const PosedShape& p, const PosedShape& q, const Vec3& offset, float radius, const Vec3& n, float& lo,
+              float& hi) {
+    float cp, hp, cq, hq;
+    ProjectCore(p, n, cp, hp);
+    ProjectCore(q, n, cq, hq);
+    cq += glm::dot(offset, n);
+    const float r = radius * glm::length(n);
+    lo = std::min(cp - hp, cq - hq) - r;
+    hi = std::max(cp + hp, cq + hq) + r;
+}
+
+// A quick look for a separating axis among the boxes' face normals for one sub-step of two
+// motions (the same sets GJK is given below), which settles most near misses of two movers.
+bool HullsApart(const HullSet& a, float radiusA, const HullSet& b, float radiusB) {
+    for (const PosedShape* s : {b.first, a.first, b.second, a.second}) {
+        if (s->core != Core::Parallelepiped) continue;
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 n = glm::cross(s->axes[(i + 1) % 3], s->axes[(i + 2) % 3]);
+            if (!(glm::length2(n) > 0.0f)) continue;
+            float loA, hiA, loB, hiB;
+            HullSpan(*a.first, *a.second, a.offset, radiusA, n, loA, hiA);
+            HullSpan(*b.first, *b.second, b.offset, radiusB, n, loB, hiB);
+            if (hiA < loB || loA > hiB) return true;
+        }
+    }
+    return false;
+}
+
 // Sub-step k of a motion runs from pose(k) to pose(k + 1).
 template <class PoseA, class PoseB> bool SweepSteps(int steps, const PoseA& poseA, const PoseB& poseB) {
     for (int k = 0; k < steps; ++k) {
@@ -204,8 +301,10 @@ template <class PoseA, class PoseB> bool SweepSteps(int steps, const PoseA& pose
         const Vec3 shift = pb.center - qb.center;
         const HullSet hullA{&pa, &qa, shift};
         const HullSet hullB{&pb, &qb, shift};
-        const float margin = std::max(pa.radius, qa.radius) + std::max(pb.radius, qb.radius);
-        if (GjkWithin(hullA, hullB, margin)) return true;
+        const float radiusA = std::max(pa.radius, qa.radius);
+        const float radiusB = std::max(pb.radius, qb.radius);
+        if (HullsApart(hullA, radiusA, hullB, radiusB)) continue;
+        if (GjkWithin(hullA, hullB, radiusA + radiusB)) return true;
     }
     return false;
 }

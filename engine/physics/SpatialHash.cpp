@@ -26,12 +26,13 @@ struct LevelTable {
 };
 constexpr LevelTable kLevelTable;
 
-bool FiniteBox(const Aabb& b) {
+} // namespace
+
+bool SpatialHash::FiniteBox(const Aabb& b) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
     return true;
 }
-} // namespace
 
 SpatialHash::SpatialHash(std::function<Aabb(uint32_t)> boxOf)
     : _boxOf(std::move(boxOf)), _buckets(kMinBuckets, kEnd), _mask(kMinBuckets - 1) {}
@@ -68,19 +69,7 @@ int64_t SpatialHash::CellCoord(double v, int level) {
     return c < static_cast<double>(i) ? i - 1 : i;
 }
 
-uint64_t SpatialHash::CellHash(int level, int64_t x, int64_t y, int64_t z) {
-    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
-    h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
-    h ^= static_cast<uint64_t>(level + 1) * 0xD6E8FEB86659FD93ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return h;
-}
-
 bool SpatialHash::CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const {
-    if (!FiniteBox(box)) return false;
     // An item's box reaches beyond its centre's cell by at most the largest half-extent on its level.
     // Worked in double so that tiny cells far from the origin keep their margin.
     const double half = static_cast<double>(_levelReach[level]);
@@ -114,6 +103,15 @@ void SpatialHash::Link(uint32_t index, const Aabb& box) {
     _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32)};
     _buckets[b] = index;
     ++_levelCount[level];
+    if (!_dense[level]) {
+        if (_sparse[level].size() < kSparseItems) {
+            _sparse[level].push_back(index);
+        } else {
+            // Too many for a list: from now on the level is found through its cells only.
+            _dense[level] = true;
+            std::vector<uint32_t>().swap(_sparse[level]);
+        }
+    }
     const Vec3 half = (box.max - box.min) * 0.5f;
     _levelReach[level] = std::max(_levelReach[level], std::max({half.x, half.y, half.z}));
     _lowestLevel = std::min(_lowestLevel, level);
@@ -165,6 +163,16 @@ void SpatialHash::Remove(uint32_t index, const Aabb& box) {
     }
     _links[index].next = kAbsent;
     --_levelCount[level];
+    Unlist(level, index);
+}
+
+void SpatialHash::Unlist(int level, uint32_t index) {
+    if (_dense[level]) return;
+    auto& list = _sparse[level];
+    const auto it = std::find(list.begin(), list.end(), index);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
 }
 
 bool SpatialHash::Contains(uint32_t index) const {
@@ -178,6 +186,8 @@ void SpatialHash::Grow() {
     _mask = size - 1;
     _levelCount.fill(0);
     _levelReach.fill(0.0f);
+    for (auto& list : _sparse) list.clear();
+    _dense.fill(false);
     for (uint32_t i = 0; i < _links.size(); ++i) {
         if (_links[i].next == kAbsent || _links[i].next == kInOversized) continue;
         Link(i, _boxOf(i));
@@ -185,8 +195,10 @@ void SpatialHash::Grow() {
 }
 
 size_t SpatialHash::MemoryBytes() const {
+    size_t listed = 0;
+    for (const auto& list : _sparse) listed += list.capacity() * sizeof(uint32_t);
     return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) +
-           _oversized.capacity() * sizeof(uint32_t);
+           _oversized.capacity() * sizeof(uint32_t) + listed;
 }
 
 } // namespace eng

@@ -2,7 +2,9 @@
 // in the one cell holding its box centre, on the level whose cell edge is the smallest power of two
 // above twice the box's largest edge, so cell sizes follow the items and need no tuning. A query
 // visits only the few cells near its box on each level in use; its cost follows the size of the
-// neighbourhood, not the number of items. Per item it costs 8 bytes plus about 4 bytes of table.
+// neighbourhood, not the number of items. A level that holds only a few items also keeps them in a
+// short list, which a query reads instead of hashing cells. Per item it costs 8 bytes plus about 4
+// bytes of table.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -65,14 +67,37 @@ private:
     struct Cell {
         int64_t x, y, z;
     };
+    // A level keeps a list of its items while it holds at most this many.
+    static constexpr size_t kSparseItems = 16;
+
     // Returns false when the box belongs in the oversized list.
     static bool LevelOf(const Aabb& box, int& level);
     static int64_t CellCoord(double v, int level);
     static uint64_t HomeHash(int level, const Aabb& box);
-    static uint64_t CellHash(int level, int64_t x, int64_t y, int64_t z);
+    static uint64_t CellHash(int level, int64_t x, int64_t y, int64_t z) {
+        return MixHash(HashX(x) ^ HashY(y) ^ HashZ(z) ^ HashLevel(level));
+    }
+    // The parts of a cell's hash, so that a walk over a range of cells computes each once.
+    static uint64_t HashX(int64_t x) { return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull; }
+    static uint64_t HashY(int64_t y) { return static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full; }
+    static uint64_t HashZ(int64_t z) { return static_cast<uint64_t>(z) * 0x165667B19E3779F9ull; }
+    static uint64_t HashLevel(int level) { return static_cast<uint64_t>(level + 1) * 0xD6E8FEB86659FD93ull; }
+    static uint64_t MixHash(uint64_t h) {
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return h;
+    }
+    static bool FiniteBox(const Aabb& box);
     void Grow();
     void Link(uint32_t index, const Aabb& box);
+    void Unlist(int level, uint32_t index);
     template <class F> void VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const;
+    template <class F> void VisitList(int level, F& visit) const {
+        for (uint32_t i : _sparse[level])
+            visit(i);
+    }
+    bool Listed(int level) const { return !_dense[level]; }
     template <class F> void VisitBucket(size_t bucket, F& visit) const {
         for (uint32_t i = _buckets[bucket]; i != kEnd; i = _links[i].next)
             visit(i);
@@ -83,7 +108,8 @@ private:
         for (uint32_t i = _buckets[hash & _mask]; i != kEnd; i = _links[i].next)
             if (_links[i].tag == tag) visit(i);
     }
-    // Cells of `level` that may hold an item overlapping `box`; false when the range is huge.
+    // Cells of `level` that may hold an item overlapping `box` (whose entries must be finite);
+    // false when the range is huge.
     bool CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const;
 
     std::function<Aabb(uint32_t)> _boxOf;
@@ -96,6 +122,9 @@ private:
     std::vector<Chain> _links;
     std::vector<uint32_t> _oversized;
     std::array<uint32_t, kLevels> _levelCount{};
+    // The items of each level while it has few (`_dense` is set once it outgrew its list).
+    std::array<std::vector<uint32_t>, kLevels> _sparse;
+    std::array<bool, kLevels> _dense{};
     // Largest half-extent of any item put on each level since the table last grew.
     std::array<float, kLevels> _levelReach{};
     // Bounds of the levels ever used, so queries skip the empty ends of the ladder.
@@ -107,16 +136,26 @@ private:
 };
 
 template <class F> void SpatialHash::VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const {
-    for (int64_t x = lo.x; x <= hi.x; ++x)
-        for (int64_t y = lo.y; y <= hi.y; ++y)
+    const uint64_t hl = HashLevel(level);
+    for (int64_t x = lo.x; x <= hi.x; ++x) {
+        const uint64_t hx = HashX(x) ^ hl;
+        for (int64_t y = lo.y; y <= hi.y; ++y) {
+            const uint64_t hxy = hx ^ HashY(y);
             for (int64_t z = lo.z; z <= hi.z; ++z)
-                VisitCell(CellHash(level, x, y, z), visit);
+                VisitCell(MixHash(hxy ^ HashZ(z)), visit);
+        }
+    }
 }
 
 template <class F> void SpatialHash::QueryLevel(int level, const Aabb& box, F&& visit) const {
+    if (_levelCount[level] == 0) return;
+    if (Listed(level)) {
+        VisitList(level, visit);
+        return;
+    }
     Cell lo, hi;
     uint64_t cells = 0;
-    if (!CellRange(level, box, lo, hi, cells) || cells > _buckets.size()) {
+    if (!FiniteBox(box) || !CellRange(level, box, lo, hi, cells) || cells > _buckets.size()) {
         // Wider than the whole table: reading every bucket once is cheaper.
         for (size_t b = 0; b < _buckets.size(); ++b)
             VisitBucket(b, visit);
@@ -133,8 +172,12 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
     std::array<Range, kLevels> ranges;
     int used = 0;
     uint64_t total = 0;
+    if (!FiniteBox(box)) {
+        VisitAll(visit);
+        return;
+    }
     for (int l = _lowestLevel; l <= _highestLevel; ++l) {
-        if (_levelCount[l] == 0) continue;
+        if (_levelCount[l] == 0 || Listed(l)) continue;
         Range& r = ranges[used++];
         r.level = l;
         uint64_t cells = 0;
@@ -148,6 +191,8 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
         VisitAll(visit);
         return;
     }
+    for (int l = _lowestLevel; l <= _highestLevel; ++l)
+        if (_levelCount[l] > 0 && Listed(l)) VisitList(l, visit);
     for (int k = 0; k < used; ++k)
         VisitRange(ranges[k].level, ranges[k].lo, ranges[k].hi, visit);
     VisitOversized(visit);
