@@ -85,7 +85,8 @@ void PhysicsSystem::SyncTransforms(Scene& scene) {
         const Mat4& world = t->localToWorldMatrix(); // also cleans the chain above it
         for (const auto& b : t->object().behaviours()) {
             // The volume type is final: comparing the type is enough and much cheaper than a cast.
-            if (typeid(*b) != typeid(TriggerVolume)) continue;
+            const Behaviour& behaviour = *b;
+            if (typeid(behaviour) != typeid(TriggerVolume)) continue;
             auto* v = static_cast<TriggerVolume*>(b.get());
             if (v->_id.IsNull()) continue;
             if (v->_teleported) {
