@@ -1,0 +1,77 @@
+// Cost of one rendered frame of the real game off-screen (540 × 1170, GLES 3 through Mesa's
+// surfaceless EGL; llvmpipe where there is no GPU): the designer's scene as it starts, and the
+// same scene on a lawn of about 100,000 tufts. Each iteration renders one frame and waits for it
+// to finish; the game's own frame between renders is not timed. CPU time is the whole process's,
+// so a software renderer's worker threads count.
+#include "apps/common/GameView.h"
+#include "apps/sim/Simulator.h"
+#include "engine/platform/headless/OffscreenContext.h"
+#include "engine/settings/MemorySettingsStore.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+
+std::filesystem::path AssetsDir() {
+    if (const char* root = std::getenv("MOWFORGE_SOURCE_DIR")) return std::filesystem::path(root) / "assets";
+    // Run from anywhere in a build of this tree: the sources sit one folder above this file.
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+void RenderFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
+    eng::OffscreenContext context; // first: outlives the renderer's GL objects
+    if (!context.Create(kWidth, kHeight)) {
+        state.SkipWithError(("no off-screen GL context: " + context.error()).c_str());
+        return;
+    }
+    eng::MemorySettingsStore store;
+    game::SessionOptions options;
+    options.assets = AssetsDir();
+    options.settings = &store;
+    options.seed = 7;
+    options.lawnArea = lawnArea;
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    sim::Simulator simulator(options);
+    game::GameView view(simulator.session());
+    if (!view.Init()) {
+        state.SkipWithError(("renderer: " + view.error()).c_str());
+        return;
+    }
+    std::ostringstream out;
+    simulator.Execute(sim::ParseLine("run 5", 1), out); // out on the field, cutting
+    view.Render(context);                               // first frame uploads meshes and atlases
+    context.Present();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        simulator.session().Frame();
+        state.ResumeTiming();
+        view.Render(context);
+        context.Present();
+    }
+    const eng::RenderStats& s = view.renderer().stats();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["grass"] = s.grassInstances;
+    state.counters["renderCpuMs"] = s.cpuMilliseconds; // last frame, inside Render only
+}
+
+void BM_RenderDefaultScene(benchmark::State& state) {
+    RenderFrames(state, std::nullopt);
+}
+BENCHMARK(BM_RenderDefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_RenderLawn100k(benchmark::State& state) {
+    RenderFrames(state, eng::Vec2(79.0f, 79.0f));
+}
+BENCHMARK(BM_RenderLawn100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+} // namespace

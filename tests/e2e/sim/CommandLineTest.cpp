@@ -1,0 +1,97 @@
+// The simulator's command line as outside tests use it: exit codes, error lines, state lines.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the simulator with `args` (a shell-quoted text) and `input` on its standard input.
+Result RunSim(const std::string& args, const std::string& input = "") {
+    // The build tree holds this test in tests/ and the simulator in apps/sim/.
+    const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const char* src = std::getenv("MOWFORGE_SOURCE_DIR");
+    // Each test runs in its own process, possibly at the same time as the others: own file.
+    static int calls = 0;
+    const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                         ("mowforge-sim-input-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(++calls) + ".txt");
+    std::ofstream(script) << input;
+    const std::string cmd = (bin / "apps/sim/mowforge-sim").string() + " --assets " +
+                            (src ? src : ".") + "/assets " + args + " < " + script.string() + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int raw = pclose(p);
+    std::filesystem::remove(script);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(SimCommandLine, AScriptPrintsOneStateLinePerStateCommand) {
+    const Result r = RunSim("--script -", "run 1\nstate\n# a comment\nlevel DaoPian 1\nstate\nsettings\nquit\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string first, second, settings, extra;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, settings);
+    EXPECT_FALSE(std::getline(lines, extra)) << "nothing after quit";
+    const auto a = nlohmann::json::parse(first), b = nlohmann::json::parse(second);
+    EXPECT_EQ(a["frame"], 60);
+    EXPECT_EQ(b["levels"]["DaoPian"], 1);
+    EXPECT_EQ(nlohmann::json::parse(settings)["daopian"], 1);
+}
+
+TEST(SimCommandLine, ABadLineStopsWithItsNumberAndStatusTwo) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {{"run 1\nfly 3\n", "line 2: unknown command 'fly'"},
+                          {"frames x\n", "line 1: 'frames': 'x' is not an integer"},
+                          {"run\n", "line 1: 'run' takes 1 argument(s), got 0"},
+                          {"level Wings 2\n", "line 1: 'Wings' is not a part type"}};
+    for (const Case& c : cases) {
+        const Result r = RunSim("--script -", c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
+}
+
+TEST(SimCommandLine, AMissingConfigurationStopsTheStartWithItsFileAndStatusOne) {
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "mowforge-no-assets";
+    std::filesystem::create_directories(empty);
+    const Result r = RunSim("--assets " + empty.string() + " --seconds 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("GameConfig.json"), std::string::npos) << r.out;
+    const Result bad = RunSim("--fps 0");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("--fps"), std::string::npos) << bad.out;
+}
+
+TEST(SimCommandLine, StoredValuesGoInBeforeTheSceneLoads) {
+    const Result r = RunSim("--set-int lunzi=4 --set-int Money=500 --seconds 0.5");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto s = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(s["levels"]["LunTai"], 4);
+    EXPECT_EQ(s["buyable"], nlohmann::json({"DaoPian", "ZhiJia", "TuiJinQi", "YinQing"}));
+    EXPECT_GE(s["money"].get<int>(), 500);
+}
+
+} // namespace
