@@ -45,8 +45,11 @@ function(mf_tests target dir)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${T_DEPS} mf_test_common GTest::gtest GTest::gtest_main mf_warnings)
+  if(MOWFORGE_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MOWFORGE_SOURCE_DIR=${CMAKE_SOURCE_DIR};MOWFORGE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "MOWFORGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # mf_bench(<target> <source> [DEPS <targets...>])
