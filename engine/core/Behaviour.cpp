@@ -20,6 +20,17 @@ void Behaviour::SetEnabled(bool enabled) {
     if (_object) _object->scene().OnBehaviourEnabledChanged(*this);
 }
 
+void Behaviour::SetUpdates(bool updates) {
+    if (_updates == updates) return;
+    _updates = updates;
+    if (!_object) return;
+    if (!updates) {
+        _object->scene().RemoveUpdating(*this);
+    } else if (_started && _enableCalled && !_destroyed) {
+        _object->scene().AddUpdating(*this);
+    }
+}
+
 bool Behaviour::isActiveAndEnabled() const { return _enabled && _object && _object->activeInHierarchy(); }
 
 std::string Behaviour::TypeName() const {

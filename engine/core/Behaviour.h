@@ -47,6 +47,9 @@ protected:
     /// Called once per frame while active and enabled. Behaviours that do not override it are
     /// dropped from the update list after the first call, so they cost nothing per frame.
     virtual void Update() { _updates = false; }
+    /// Stops or resumes the calls to Update, for a behaviour that has nothing to do for a while
+    /// (a finished effect); stopped behaviours cost nothing per frame.
+    void SetUpdates(bool updates);
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

@@ -360,6 +360,16 @@ void Scene::TakeChangedWatched(std::vector<Transform*>& out) {
     for (Transform* t : _changedWatched) t->_queued = false;
     out.insert(out.end(), _changedWatched.begin(), _changedWatched.end());
     _changedWatched.clear();
+    // Zero is never an epoch: a fresh transform's stamp does not count as changed.
+    if (++_poseEpoch == 0) _poseEpoch = 1;
+}
+
+const Transform* Scene::MotionSource(const Transform& t) const {
+    // The epoch of the changes being taken is the one before the current.
+    const std::uint32_t taken = _poseEpoch == 1 ? ~std::uint32_t{0} : _poseEpoch - 1;
+    for (const Transform* n = &t; n; n = n->_parent)
+        if (n->_changedEpoch == taken) return n;
+    return nullptr;
 }
 
 void Scene::SetWatched(Transform& t, bool watched) {

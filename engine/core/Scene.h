@@ -85,6 +85,10 @@ public:
     void TakeChangedWatched(std::vector<Transform*>& out);
     /// Starts or stops reporting world pose changes of `t` through `TakeChangedWatched`.
     void SetWatched(Transform& t, bool watched);
+    /// The nearest transform at or above `t` whose local values changed since the last
+    /// `TakeChangedWatched`, or nullptr when none did. Watched transforms reporting the same one
+    /// were carried together: their poses relative to each other did not change.
+    const Transform* MotionSource(const Transform& t) const;
 
     /// Calls `fn` for `b`, catching and logging whatever it throws (the failure boundary).
     template <typename F>
@@ -148,6 +152,7 @@ private:
     mutable std::unordered_map<std::type_index, TypeQuery> _queryCache;
     Object* _templateRoot = nullptr;
     bool _inUpdate = false;
+    std::uint32_t _poseEpoch = 1; ///< advanced by each TakeChangedWatched
 };
 
 template <typename T>

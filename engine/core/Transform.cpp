@@ -20,6 +20,7 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Changed() {
+    _changedEpoch = _owner->scene()._poseEpoch;
     _dirty = false; // force the walk: the local values changed even if the cache was stale
     MarkDirty();
 }

@@ -2,6 +2,7 @@
 // world pose derived from them (cached, recomputed when an ancestor changes), and the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,7 @@ private:
     bool _watched = false; ///< someone (physics) wants to hear when the world pose changes
     bool _queued = false;  ///< already in the scene's list of changed watched transforms
     bool _isRoot = false;  ///< listed among the scene's top-level transforms
+    std::uint32_t _changedEpoch = 0; ///< the scene's pose epoch when the local values last changed
 };
 
 } // namespace eng

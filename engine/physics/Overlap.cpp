@@ -133,6 +133,57 @@ bool BoxesOverlap(const PosedShape& a, const PosedShape& b, bool& decided) {
     return true;
 }
 
+// Fills in the square frame of a box: unit edge directions and half lengths. Zero-length edges
+// get directions across the others, as in EdgeDirections. False for a sheared box (a rotated child
+// of a non-uniformly scaled parent), which takes the general test.
+bool SquareFrame(const PosedShape& box, Vec3 (&unit)[3], float (&half)[3]) {
+    Vec3 d[3];
+    bool live[3];
+    if (!EdgeDirections(box, d, live)) return false;
+    for (int i = 0; i < 3; ++i) {
+        const float len = std::sqrt(glm::length2(d[i]));
+        unit[i] = d[i] / len;
+        half[i] = live[i] ? len : 0.0f;
+    }
+    constexpr float kSquare = 1e-6f;
+    return std::fabs(glm::dot(unit[0], unit[1])) <= kSquare && std::fabs(glm::dot(unit[1], unit[2])) <= kSquare &&
+           std::fabs(glm::dot(unit[2], unit[0])) <= kSquare;
+}
+
+// The separating-axis test for two square boxes, worked in the first box's frame, where every
+// axis projection is a few products of the rotation between the frames.
+bool SquareBoxesOverlap(const PreparedShape& a, const PreparedShape& b) {
+    float r[3][3], abs[3][3], t[3];
+    const Vec3 d = b.pose.center - a.pose.center;
+    for (int i = 0; i < 3; ++i) {
+        t[i] = glm::dot(d, a.unit[i]);
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(a.unit[i], b.unit[j]);
+            abs[i][j] = std::fabs(r[i][j]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float rb = b.half[0] * abs[i][0] + b.half[1] * abs[i][1] + b.half[2] * abs[i][2];
+        if (std::fabs(t[i]) > a.half[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = a.half[0] * abs[0][j] + a.half[1] * abs[1][j] + a.half[2] * abs[2][j];
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + b.half[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            // Parallel edges give no axis (|u x v|^2 = 1 - r^2); the face normals cover that case.
+            if (1.0f - abs[i][j] * abs[i][j] <= 1e-10f) continue;
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = a.half[i1] * abs[i2][j] + a.half[i2] * abs[i1][j];
+            const float rb = b.half[j1] * abs[i][j2] + b.half[j2] * abs[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
 // One posed shape as a GJK set (its core only; the radius goes into the margin).
 struct CoreSet {
     const PosedShape* shape;
@@ -199,10 +250,19 @@ bool Overlaps(const PosedShape& a, const PosedShape& b) {
     return Overlaps(a, a.Bounds(), b, b.Bounds());
 }
 
-bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, const Aabb& boundsB) {
+PreparedShape Prepare(const PosedShape& pose) {
+    PreparedShape p;
+    p.pose = pose;
+    p.bounds = pose.Bounds();
+    p.square = pose.core == Core::Parallelepiped && SquareFrame(pose, p.unit, p.half);
+    return p;
+}
+
+namespace {
+// Every test that is not between two square boxes.
+bool OverlapsGeneral(const PosedShape& a, const PosedShape& b) {
     const bool boxA = a.core == Core::Parallelepiped;
     const bool boxB = b.core == Core::Parallelepiped;
-    if (!boundsA.Overlaps(boundsB)) return false;
     if (boxA && boxB) {
         bool decided = false;
         const bool overlap = BoxesOverlap(a, b, decided);
@@ -216,6 +276,24 @@ bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, con
         return SegmentSegmentDistance2(p1, q1, p2, q2) <= r * r;
     }
     return GjkWithin(CoreSet{&a}, CoreSet{&b}, a.radius + b.radius);
+}
+} // namespace
+
+bool Overlaps(const PreparedShape& a, const PreparedShape& b) {
+    if (!a.bounds.Overlaps(b.bounds)) return false;
+    if (a.square && b.square) return SquareBoxesOverlap(a, b);
+    return OverlapsGeneral(a.pose, b.pose);
+}
+
+bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, const Aabb& boundsB) {
+    if (!boundsA.Overlaps(boundsB)) return false;
+    if (a.core == Core::Parallelepiped && b.core == Core::Parallelepiped) {
+        PreparedShape pa, pb;
+        pa.pose = a;
+        pb.pose = b;
+        if (SquareFrame(a, pa.unit, pa.half) && SquareFrame(b, pb.unit, pb.half)) return SquareBoxesOverlap(pa, pb);
+    }
+    return OverlapsGeneral(a, b);
 }
 
 int SweepSteps(const Mat4& from, const Mat4& to) {

@@ -14,6 +14,23 @@ bool Overlaps(const PosedShape& a, const PosedShape& b);
 /// The same, with boxes already known to hold each shape (a quick first test).
 bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, const Aabb& boundsB);
 
+/// A placed shape with what every overlap test of it derives from it, made once for a shape that
+/// is tested against many others.
+struct PreparedShape {
+    PosedShape pose;
+    Aabb bounds;
+    /// A box whose edges are square to each other (to rounding): `unit` holds the edge directions
+    /// and `half` the half lengths (zero for a flattened edge).
+    bool square = false;
+    Vec3 unit[3] = {Vec3(0.0f), Vec3(0.0f), Vec3(0.0f)};
+    float half[3] = {0.0f, 0.0f, 0.0f};
+};
+
+/// Derives what the overlap tests need from `pose`.
+PreparedShape Prepare(const PosedShape& pose);
+/// Whether the two prepared shapes share a point; the same answer as for their poses.
+bool Overlaps(const PreparedShape& a, const PreparedShape& b);
+
 /// A shape's poses along one step, sampled finely enough for sweeping.
 struct ShapeMotion {
     static constexpr int kMaxSteps = 16;

@@ -93,7 +93,9 @@ void PhysicsSystem::SyncTransforms(Scene& scene) {
                 WorldOf(*v).Teleport(v->_id, world);
                 v->_teleported = false;
             } else {
-                WorldOf(*v).SetWorld(v->_id, world);
+                // Volumes moved by the same transform (an interface following the camera) keep
+                // their poses relative to each other; the world then skips testing their pairs.
+                WorldOf(*v).SetWorld(v->_id, world, reinterpret_cast<std::uintptr_t>(scene.MotionSource(*t)));
             }
         }
     }

@@ -124,13 +124,15 @@ bool PhysicsWorld::Remove(VolumeId id) {
     return true;
 }
 
-void PhysicsWorld::SetWorld(VolumeId id, const Mat4& world) {
+void PhysicsWorld::SetWorld(VolumeId id, const Mat4& world, uint64_t carrier) {
     Volume& v = Get(id);
     CheckWorld(world);
     if (!(v.flags & kMoved)) {
         v.moveSlot = static_cast<uint32_t>(_moves.size());
-        _moves.push_back(Moved{v.world, -1});
+        _moves.push_back(Moved{v.world, -1, carrier});
         v.flags |= kMoved;
+    } else if (_moves[v.moveSlot].carrier != carrier) {
+        _moves[v.moveSlot].carrier = 0; // moved by different things: nothing is known
     }
     v.world = ToAffine(world);
     MarkDirty(id.index);
@@ -158,6 +160,7 @@ void PhysicsWorld::SetFilter(VolumeId id, uint32_t layer, uint32_t meets) {
     Volume& v = Get(id);
     v.layer = static_cast<uint8_t>(layer);
     v.meets = meets;
+    v.flags |= kReshaped;
     MarkDirty(id.index); // pairs the filter now allows may begin
 }
 
@@ -288,17 +291,49 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         Rebin(i, path);
     }
 
+    // Two volumes carried together since the last step, both on and unchanged, keep whatever
+    // they had: their relative pose is the same, so their pair needs no test.
+    auto carriedTogether = [this](const Volume& a, const Volume& b) {
+        constexpr uint32_t kNeed = kMoved | kSweepable | kEnabled;
+        if ((a.flags & (kNeed | kReshaped)) != kNeed || (b.flags & (kNeed | kReshaped)) != kNeed) return false;
+        const uint64_t carrier = _moves[a.moveSlot].carrier;
+        return carrier != 0 && carrier == _moves[b.moveSlot].carrier;
+    };
+
+    // Each mover's pose now, with what the overlap tests derive from it, made once: movers are
+    // few and meet each other often (things carried together). The rest are prepared when met.
+    if (_slotOf.size() < _volumes.size()) _slotOf.resize(_volumes.size());
+    _prepared.clear();
+    for (uint32_t i : _work) {
+        const Volume& v = _volumes[i];
+        if (!(v.flags & kEnabled) || !(v.flags & kMoved)) continue;
+        _slotOf[i] = static_cast<uint32_t>(_prepared.size());
+        _prepared.push_back(Prepare(currentPose(i)));
+    }
+    auto cached = [&](uint32_t i) {
+        return (_volumes[i].flags & (kInWork | kMoved | kEnabled)) == (kInWork | kMoved | kEnabled);
+    };
+    PreparedShape selfScratch, otherScratch;
+    auto prepared = [&](uint32_t i, PreparedShape& scratch) -> const PreparedShape& {
+        if (cached(i)) return _prepared[_slotOf[i]];
+        scratch = Prepare(currentPose(i));
+        return scratch;
+    };
+
     // Contacts of changed volumes that no longer overlap end here; they must not begin again in the
     // same step just because the path touched on its way out.
     for (uint32_t i : _work) {
         const Volume& v = _volumes[i];
         if (!(v.flags & kEnabled) || !(v.flags & kHasContacts)) continue;
-        const PosedShape pose = currentPose(i);
+        const PreparedShape& pose = prepared(i, selfScratch);
         // Walked from the back: removing a pair moves the last entry into its place.
         for (size_t k = _partners.at(i).size(); k-- > 0 && (_volumes[i].flags & kHasContacts);) {
             const uint32_t p = _partners.at(i)[k];
             const Volume& o = _volumes[p];
-            if (!Overlaps(pose, Pose(o.shape, ToMat4(o.world)))) {
+            // A pair of two changed volumes is looked at from the lower index only.
+            if ((o.flags & kInWork) && (o.flags & kEnabled) && p < i) continue;
+            if (carriedTogether(v, o)) continue;
+            if (!Overlaps(pose, prepared(p, otherScratch))) {
                 RemovePair(i, p);
                 _separated.push_back(PairKey(i, p));
             }
@@ -311,8 +346,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         if (!(v.flags & kEnabled)) continue;
         const Aabb box = v.binned;
         const Mat4 world = ToMat4(v.world);
-        const PosedShape pose = currentPose(i);
-        const Aabb poseBounds = pose.Bounds();
+        const PreparedShape& self = prepared(i, selfScratch);
+        const PosedShape& pose = self.pose;
         // Volumes that may pair with this one from here (a pair of two changed volumes is taken
         // from the side of the lower index only).
         auto eligible = [&](uint32_t c) {
@@ -322,14 +357,14 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         };
         auto test = [&](uint32_t c) {
             const Volume& o = _volumes[c];
-            if (HasPair(i, c)) return;
+            if (carriedTogether(v, o) || HasPair(i, c)) return;
             if (!_separated.empty() &&
                 std::binary_search(_separated.begin(), _separated.end(), PairKey(i, c)))
                 return;
             const Mat4 otherWorld = ToMat4(o.world);
-            const PosedShape otherPose = currentPose(c);
-            // A still volume's grid box is its bounds; a mover's holds them too.
-            const bool overlapsNow = Overlaps(pose, poseBounds, otherPose, o.binned);
+            const PreparedShape& other = prepared(c, otherScratch);
+            const PosedShape& otherPose = other.pose;
+            const bool overlapsNow = Overlaps(self, other);
             bool touched = overlapsNow;
             if (!touched && (sweeps(v) || sweeps(o))) {
                 if (sweeps(v) && sweeps(o) && motionOf(i).steps != motionOf(c).steps) {
@@ -354,7 +389,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         _candidates.clear();
         // Most of what the grid returns shares a bucket by chance; only real neighbours are kept.
         _grid.Query(box, [&](uint32_t c) {
-            if (eligible(c) && _volumes[c].binned.Overlaps(box)) _candidates.push_back(c);
+            if (_volumes[c].binned.Overlaps(box) && eligible(c)) _candidates.push_back(c);
         });
         if (_candidates.size() > 1) {
             std::sort(_candidates.begin(), _candidates.end());

@@ -40,7 +40,10 @@ public:
     /// (or no longer) in the world.
     bool Remove(VolumeId id);
     /// Places a volume; its path from the pose it had at the last Step is tested at the next one.
-    void SetWorld(VolumeId id, const Mat4& world);
+    /// Volumes placed between two steps with the same nonzero `carrier` (always the same one)
+    /// were carried together by one thing, keeping their poses relative to each other: no
+    /// contact between them begins or ends at the next step, and their pair is not tested.
+    void SetWorld(VolumeId id, const Mat4& world, uint64_t carrier = 0);
     /// Switches a volume on or off. Off drops its contacts at once; on begins contacts with what it
     /// overlaps at the next Step.
     /// Places the volume at `world` without sweeping the way there: a placement, not a motion,
@@ -94,7 +97,7 @@ private:
         kMoved = 8,         // placed since the last step; its pose then is in _moves[moveSlot]
         kSweepable = 16,    // it was enabled at the last step, so its motion since then is swept
         kInWork = 32,       // being tested in the current step
-        kReshaped = 64,     // its shape changed since the last step
+        kReshaped = 64,     // its shape or its filter changed since the last step
         kHasContacts = 128, // it has an entry in _partners
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
@@ -134,6 +137,7 @@ private:
     struct Moved {
         glm::mat4x3 world;
         int32_t motion = -1;
+        uint64_t carrier = 0; ///< what carried it since (zero: unknown or more than one thing)
     };
     std::vector<Moved> _moves;
     std::vector<ShapeMotion> _motions;
@@ -141,6 +145,8 @@ private:
     std::unordered_map<uint32_t, std::vector<uint32_t>> _partners;
     // Scratch of Step, kept to avoid allocating every frame.
     std::vector<uint32_t> _work;
+    std::vector<PreparedShape> _prepared; ///< per entry of _work: its pose now, prepared
+    std::vector<uint32_t> _slotOf;        ///< per volume in _work: its entry there
     std::vector<uint32_t> _candidates;
     std::vector<uint64_t> _separated;
 };

@@ -159,10 +159,13 @@ std::optional<float> RaycastShape(const PosedShape& shape, const Ray& ray, float
 }
 
 bool IsFinite(const Mat4& m) {
+    // x * 0 is 0 for every finite x and NaN for infinities and NaN, so one sum tells for all
+    // sixteen entries without a branch each.
+    float sum = 0.0f;
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
-    return true;
+            sum += m[c][r] * 0.0f;
+    return sum == 0.0f;
 }
 
 } // namespace eng

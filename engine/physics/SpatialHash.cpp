@@ -72,9 +72,19 @@ int64_t SpatialHash::CellCoord(double v, int level) {
 bool SpatialHash::CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const {
     // An item's box reaches beyond its centre's cell by at most the largest half-extent on its level.
     // Worked in double so that tiny cells far from the origin keep their margin.
+    // Items overlapping `box` lie inside the level's box, so only the common part is searched.
+    const Aabb& held = _levelBox[level];
+    const Vec3 from = glm::max(box.min, held.min);
+    const Vec3 to = glm::min(box.max, held.max);
+    if (from.x > to.x || from.y > to.y || from.z > to.z) {
+        lo = Cell{0, 0, 0};
+        hi = Cell{-1, -1, -1};
+        cells = 0;
+        return true;
+    }
     const double half = static_cast<double>(_levelReach[level]);
-    const auto low = [&](int a) { return CellCoord(static_cast<double>(box.min[a]) - half, level); };
-    const auto high = [&](int a) { return CellCoord(static_cast<double>(box.max[a]) + half, level); };
+    const auto low = [&](int a) { return CellCoord(static_cast<double>(from[a]) - half, level); };
+    const auto high = [&](int a) { return CellCoord(static_cast<double>(to[a]) + half, level); };
     lo = {low(0), low(1), low(2)};
     hi = {high(0), high(1), high(2)};
     const double n = static_cast<double>(hi.x - lo.x + 1) * static_cast<double>(hi.y - lo.y + 1) *
@@ -100,9 +110,10 @@ void SpatialHash::Link(uint32_t index, const Aabb& box) {
     }
     const uint64_t hash = HomeHash(level, box);
     const size_t b = hash & _mask;
-    _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32)};
+    _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash)};
+    _itemLevel[index] = static_cast<uint8_t>(level);
     _buckets[b] = index;
-    ++_levelCount[level];
+    CountOnLevel(level, 1);
     if (!_dense[level]) {
         if (_sparse[level].size() < kSparseItems) {
             _sparse[level].push_back(index);
@@ -112,14 +123,34 @@ void SpatialHash::Link(uint32_t index, const Aabb& box) {
             std::vector<uint32_t>().swap(_sparse[level]);
         }
     }
+    HoldOnLevel(level, box);
+}
+
+void SpatialHash::CountOnLevel(int level, int delta) {
+    const uint32_t before = _levelCount[level];
+    _levelCount[level] = static_cast<uint32_t>(static_cast<int64_t>(before) + delta);
+    if ((before == 0) == (_levelCount[level] == 0)) return;
+    _usedCount = 0;
+    for (int l = 0; l < kLevels; ++l)
+        if (_levelCount[l] > 0) _used[_usedCount++] = static_cast<uint8_t>(l);
+}
+
+void SpatialHash::HoldOnLevel(int level, const Aabb& box) {
     const Vec3 half = (box.max - box.min) * 0.5f;
     _levelReach[level] = std::max(_levelReach[level], std::max({half.x, half.y, half.z}));
-    _lowestLevel = std::min(_lowestLevel, level);
-    _highestLevel = std::max(_highestLevel, level);
+    if (_levelBoxed[level]) {
+        _levelBox[level].Encapsulate(box);
+    } else {
+        _levelBox[level] = box;
+        _levelBoxed[level] = true;
+    }
 }
 
 void SpatialHash::Insert(uint32_t index, const Aabb& box) {
-    if (_links.size() <= index) _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0});
+    if (_links.size() <= index) {
+        _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0, 0});
+        _itemLevel.resize(_links.size(), 0);
+    }
     if (_count == 0) {
         _extent = box;
     } else {
@@ -131,14 +162,17 @@ void SpatialHash::Insert(uint32_t index, const Aabb& box) {
 }
 
 void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to) {
-    int levelFrom = 0, levelTo = 0;
-    // Small moves mostly stay in their cell: then only the level's reach may need to grow.
-    if (Contains(index) && _links[index].next != kInOversized && LevelOf(from, levelFrom) &&
-        LevelOf(to, levelTo) && levelFrom == levelTo && HomeHash(levelFrom, from) == HomeHash(levelTo, to)) {
-        const Vec3 half = (to.max - to.min) * 0.5f;
-        _levelReach[levelTo] = std::max(_levelReach[levelTo], std::max({half.x, half.y, half.z}));
-        _extent.Encapsulate(to);
-        return;
+    // Small moves mostly stay in their cell: then only the level's reach and box may grow.
+    int levelTo = 0;
+    if (Contains(index) && _links[index].next != kInOversized && LevelOf(to, levelTo) &&
+        levelTo == _itemLevel[index]) {
+        const uint64_t hash = HomeHash(levelTo, to);
+        const Chain& link = _links[index];
+        if (static_cast<uint32_t>(hash >> 32) == link.tag && static_cast<uint32_t>(hash) == link.low) {
+            HoldOnLevel(levelTo, to);
+            _extent.Encapsulate(to);
+            return;
+        }
     }
     Remove(index, from);
     Insert(index, to);
@@ -152,9 +186,9 @@ void SpatialHash::Remove(uint32_t index, const Aabb& box) {
         _links[index].next = kAbsent;
         return;
     }
-    int level = 0;
-    LevelOf(box, level);
-    const size_t b = HomeHash(level, box) & _mask;
+    (void)box; // where it was linked is kept with it
+    const int level = _itemLevel[index];
+    const size_t b = _links[index].low & _mask;
     for (uint32_t* link = &_buckets[b]; *link != kEnd; link = &_links[*link].next) {
         if (*link == index) {
             *link = _links[index].next;
@@ -162,7 +196,7 @@ void SpatialHash::Remove(uint32_t index, const Aabb& box) {
         }
     }
     _links[index].next = kAbsent;
-    --_levelCount[level];
+    CountOnLevel(level, -1);
     Unlist(level, index);
 }
 
@@ -185,7 +219,9 @@ void SpatialHash::Grow() {
     _buckets.assign(size, kEnd);
     _mask = size - 1;
     _levelCount.fill(0);
+    _usedCount = 0;
     _levelReach.fill(0.0f);
+    _levelBoxed.fill(false);
     for (auto& list : _sparse) list.clear();
     _dense.fill(false);
     for (uint32_t i = 0; i < _links.size(); ++i) {
@@ -197,7 +233,7 @@ void SpatialHash::Grow() {
 size_t SpatialHash::MemoryBytes() const {
     size_t listed = 0;
     for (const auto& list : _sparse) listed += list.capacity() * sizeof(uint32_t);
-    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) +
+    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) + _itemLevel.capacity() +
            _oversized.capacity() * sizeof(uint32_t) + listed;
 }
 

@@ -3,8 +3,8 @@
 // above twice the box's largest edge, so cell sizes follow the items and need no tuning. A query
 // visits only the few cells near its box on each level in use; its cost follows the size of the
 // neighbourhood, not the number of items. A level that holds only a few items also keeps them in a
-// short list, which a query reads instead of hashing cells. Per item it costs 8 bytes plus about 4
-// bytes of table.
+// short list, which a query reads instead of hashing cells. Per item it costs 13 bytes plus about
+// 4 bytes of table.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -44,8 +44,8 @@ public:
 
     /// Calls `fn(level, cellSize)` for each level that holds items.
     template <class F> void ForEachLevel(F&& fn) const {
-        for (int l = 0; l < kLevels; ++l)
-            if (_levelCount[l] > 0) fn(l, CellSize(l));
+        for (int u = 0; u < _usedCount; ++u)
+            fn(_used[u], CellSize(_used[u]));
     }
     /// Box around every item inserted since construction (it never shrinks).
     const Aabb& Extent() const { return _extent; }
@@ -114,12 +114,16 @@ private:
 
     std::function<Aabb(uint32_t)> _boxOf;
     std::vector<uint32_t> _buckets;
-    // Per item: the next item of its bucket and the upper half of its cell's hash.
+    // Per item: the next item of its bucket and its cell's hash (upper half: the tag that tells
+    // cells sharing a bucket apart; lower half: the bucket), kept so that moves and removals need
+    // not hash the old box again.
     struct Chain {
         uint32_t next;
         uint32_t tag;
+        uint32_t low;
     };
     std::vector<Chain> _links;
+    std::vector<uint8_t> _itemLevel; ///< per item: its level
     std::vector<uint32_t> _oversized;
     std::array<uint32_t, kLevels> _levelCount{};
     // The items of each level while it has few (`_dense` is set once it outgrew its list).
@@ -127,9 +131,15 @@ private:
     std::array<bool, kLevels> _dense{};
     // Largest half-extent of any item put on each level since the table last grew.
     std::array<float, kLevels> _levelReach{};
-    // Bounds of the levels ever used, so queries skip the empty ends of the ladder.
-    int _lowestLevel = kLevels;
-    int _highestLevel = -1;
+    // Box around every item put on each level since the table last grew: a query looks only at
+    // the part of a level where it has items (a lawn's level is not searched far from the lawn).
+    std::array<Aabb, kLevels> _levelBox{};
+    std::array<bool, kLevels> _levelBoxed{};
+    // The levels holding items, lowest first (rebuilt when a level fills or empties).
+    std::array<uint8_t, kLevels> _used{};
+    int _usedCount = 0;
+    void CountOnLevel(int level, int delta);
+    void HoldOnLevel(int level, const Aabb& box);
     size_t _count = 0;
     size_t _mask = 0;
     Aabb _extent{Vec3(0.0f), Vec3(0.0f)};
@@ -176,8 +186,9 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
         VisitAll(visit);
         return;
     }
-    for (int l = _lowestLevel; l <= _highestLevel; ++l) {
-        if (_levelCount[l] == 0 || Listed(l)) continue;
+    for (int u = 0; u < _usedCount; ++u) {
+        const int l = _used[u];
+        if (Listed(l)) continue;
         Range& r = ranges[used++];
         r.level = l;
         uint64_t cells = 0;
@@ -191,8 +202,8 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
         VisitAll(visit);
         return;
     }
-    for (int l = _lowestLevel; l <= _highestLevel; ++l)
-        if (_levelCount[l] > 0 && Listed(l)) VisitList(l, visit);
+    for (int u = 0; u < _usedCount; ++u)
+        if (Listed(_used[u])) VisitList(_used[u], visit);
     for (int k = 0; k < used; ++k)
         VisitRange(ranges[k].level, ranges[k].lo, ranges[k].hi, visit);
     VisitOversized(visit);

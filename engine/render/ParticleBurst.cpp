@@ -52,16 +52,23 @@ void ParticleBurst::Play() {
         p.lifetime = lifetime * (1.0f + random.Range(-lifeJitter, lifeJitter));
         _particles.push_back(p);
     }
+    SetUpdates(true);
 }
 
 void ParticleBurst::Simulate(float seconds) {
     if (!(seconds > 0.0f)) return;
-    for (Particle& p : _particles) {
+    // Advance and drop the dead in one pass, keeping the order.
+    const Vec3 dv = gravity * seconds;
+    size_t kept = 0;
+    for (size_t i = 0; i < _particles.size(); ++i) {
+        Particle p = _particles[i];
         p.age += seconds;
-        p.velocity += gravity * seconds;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += dv;
         p.position += p.velocity * seconds;
+        _particles[kept++] = p;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    _particles.resize(kept);
 }
 
 void ParticleBurst::OnEnable() {
@@ -70,6 +77,8 @@ void ParticleBurst::OnEnable() {
 
 void ParticleBurst::Update() {
     Simulate(time().deltaTime);
+    // A finished burst sleeps until it is played again (pooled effects wait most of the time).
+    if (_particles.empty()) SetUpdates(false);
 }
 
 } // namespace eng
