@@ -373,8 +373,8 @@ const Transform* Scene::MotionSource(const Transform& t) const {
 }
 
 void Scene::SetWatched(Transform& t, bool watched) {
+    // Changes from here on are reported; the watcher has just read the pose it starts from.
     t._watched = watched;
-    if (watched && !t._queued) QueueChanged(t);
 }
 
 // ---------------------------------------------------------------------------------------------

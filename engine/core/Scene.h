@@ -83,7 +83,8 @@ public:
 
     /// Transforms marked as watched whose world pose changed since the last call (each once).
     void TakeChangedWatched(std::vector<Transform*>& out);
-    /// Starts or stops reporting world pose changes of `t` through `TakeChangedWatched`.
+    /// Starts or stops reporting world pose changes of `t` through `TakeChangedWatched` (changes
+    /// made after the call; the caller reads the pose it starts from).
     void SetWatched(Transform& t, bool watched);
     /// The nearest transform at or above `t` whose local values changed since the last
     /// `TakeChangedWatched`, or nullptr when none did. Watched transforms reporting the same one

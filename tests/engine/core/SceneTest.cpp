@@ -148,12 +148,11 @@ TEST_F(SceneTest, ComponentsBelowAreDepthFirstInChildOrder) {
 TEST_F(SceneTest, WatchedTransformsReportWorldChangesOnce) {
     Object& parent = scene.Create("p");
     Object& child = scene.Create("c", &parent.transform());
+    (void)child.transform().localToWorldMatrix();
     scene.SetWatched(child.transform(), true);
     std::vector<eng::Transform*> changed;
     scene.TakeChangedWatched(changed);
-    ASSERT_EQ(changed.size(), 1u);
-    changed.clear();
-    (void)child.transform().localToWorldMatrix();
+    EXPECT_TRUE(changed.empty()); // watching starts from the pose as it is
     parent.transform().SetPosition(Vec3(1, 0, 0));
     parent.transform().SetPosition(Vec3(2, 0, 0));
     scene.TakeChangedWatched(changed);

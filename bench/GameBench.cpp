@@ -1,0 +1,84 @@
+// Cost of the game's own frame, without drawing: all behaviours, tweens and contacts of the
+// designer's scene, the simulator's speed in game seconds per wall second, and a lawn of a million
+// tufts (`--lawn 250,250`): how long it takes to build, the memory it peaks at, and its frame.
+#include "apps/sim/Simulator.h"
+#include "engine/settings/MemorySettingsStore.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+std::filesystem::path AssetsDir() {
+    if (const char* root = std::getenv("MOWFORGE_SOURCE_DIR")) return std::filesystem::path(root) / "assets";
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+// A simulator on a fresh memory store, out on the field after a few seconds of play.
+struct Game {
+    eng::MemorySettingsStore store;
+    std::unique_ptr<sim::Simulator> simulator;
+
+    explicit Game(std::optional<eng::Vec2> lawnArea) {
+        game::SessionOptions options;
+        options.assets = AssetsDir();
+        options.settings = &store;
+        options.seed = 1;
+        options.lawnArea = lawnArea;
+        simulator = std::make_unique<sim::Simulator>(options);
+    }
+};
+
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void TimeFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
+    Game game(lawnArea);
+    game.simulator->Run(5.0); // the lawn is built and the mower is cutting
+    for (auto _ : state) game.simulator->session().Frame();
+}
+
+void BM_DefaultSceneFrame(benchmark::State& state) {
+    TimeFrames(state, std::nullopt);
+}
+BENCHMARK(BM_DefaultSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// Each iteration plays one minute of game time at the simulator's fixed step of 60 frames a
+// second; "gameSecondsPerWallSecond" is the speed-up over real time.
+void BM_SimulatorGameSecondsPerWallSecond(benchmark::State& state) {
+    constexpr double kGameSeconds = 60.0;
+    Game game(std::nullopt);
+    for (auto _ : state) game.simulator->Run(kGameSeconds);
+    state.counters["gameSecondsPerWallSecond"] =
+        benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulatorGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Loading the scene and its first two frames: in the first the lawn's million tufts are made, in
+// the second they enter the contact world. "peakMiB" is the process's peak resident memory.
+void BM_BuildLawn1M(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game(eng::Vec2(250.0f, 250.0f));
+        game.simulator->session().Frame();
+        game.simulator->session().Frame();
+        state.PauseTiming(); // tearing the scene down is not part of building it
+        game.simulator.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peakMiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_BuildLawn1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_FrameLawn1M(benchmark::State& state) {
+    TimeFrames(state, eng::Vec2(250.0f, 250.0f));
+}
+BENCHMARK(BM_FrameLawn1M)->Unit(benchmark::kMicrosecond);
+
+} // namespace
