@@ -16,8 +16,9 @@ namespace eng {
 /// What a camera clears before it draws. Plain data for the renderer.
 enum class CameraClearFlags : std::int32_t { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3 };
 
-inline std::vector<std::string_view> EnumNames(CameraClearFlags) {
-    return {"Skybox", "SolidColor", "Depth", "Nothing"};
+inline const std::vector<std::string_view>& EnumNames(CameraClearFlags) {
+    static const std::vector<std::string_view> names{"Skybox", "SolidColor", "Depth", "Nothing"};
+    return names;
 }
 
 class Camera : public Behaviour {

@@ -14,14 +14,16 @@ namespace eng {
 
 /// The frame the follow offset is given in.
 enum class RigOffsetSpace : std::int32_t { World = 0, Target = 1 };
-inline std::vector<std::string_view> EnumNames(RigOffsetSpace) {
-    return {"World", "Target"};
+inline const std::vector<std::string_view>& EnumNames(RigOffsetSpace) {
+    static const std::vector<std::string_view> names{"World", "Target"};
+    return names;
 }
 
 /// How the rig turns the camera.
 enum class RigAimMode : std::int32_t { LookAt = 0, Fixed = 1 };
-inline std::vector<std::string_view> EnumNames(RigAimMode) {
-    return {"LookAt", "Fixed"};
+inline const std::vector<std::string_view>& EnumNames(RigAimMode) {
+    static const std::vector<std::string_view> names{"LookAt", "Fixed"};
+    return names;
 }
 
 class FollowRig : public Behaviour {

@@ -20,8 +20,9 @@ enum class RigStage : std::int32_t {
     Finalize = 3, ///< the last stage; what the state holds afterwards goes to the camera
 };
 
-inline std::vector<std::string_view> EnumNames(RigStage) {
-    return {"Body", "Aim", "Noise", "Finalize"};
+inline const std::vector<std::string_view>& EnumNames(RigStage) {
+    static const std::vector<std::string_view> names{"Body", "Aim", "Noise", "Finalize"};
+    return names;
 }
 
 /// The camera pose and lens a rig is computing.

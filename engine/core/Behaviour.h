@@ -7,6 +7,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Refs.h"
+#include "engine/core/SmallObjectPool.h"
 
 namespace eng {
 
@@ -16,7 +17,7 @@ class Scene;
 class Runtime;
 struct Time;
 
-class Behaviour {
+class Behaviour : public PoolAllocated {
 public:
     Behaviour() = default;
     virtual ~Behaviour() = default;

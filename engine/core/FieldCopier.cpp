@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scratch.h"
 
 namespace eng {
 
@@ -16,7 +17,8 @@ using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*
 
 class Collector final : public FieldVisitor {
 public:
-    std::vector<FieldSlot> slots;
+    explicit Collector(std::vector<FieldSlot>& into) : slots(into) {}
+    std::vector<FieldSlot>& slots;
 
     void Value(const char*, bool& v) override { slots.emplace_back(&v); }
     void Value(const char*, std::int32_t& v) override { slots.emplace_back(&v); }
@@ -108,9 +110,10 @@ private:
 } // namespace
 
 void CopyFields(Behaviour& from, Behaviour& to, const ObjectRemap& remap) {
-    Collector collector;
+    Scratch<FieldSlot> slots; // copies come in the hundreds of thousands (a lawn's tufts)
+    Collector collector(*slots);
     from.Fields(collector);
-    Applier applier(collector.slots, remap);
+    Applier applier(*slots, remap);
     to.Fields(applier);
 }
 

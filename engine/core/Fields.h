@@ -48,8 +48,9 @@ public:
 
 /// Enumerations opt in to named members by overloading this next to their declaration.
 template <typename E>
-std::vector<std::string_view> EnumNames(E) {
-    return {};
+const std::vector<std::string_view>& EnumNames(E) {
+    static const std::vector<std::string_view> names{};
+    return names;
 }
 
 /// Implemented by plain records (configuration records, value types in lists).

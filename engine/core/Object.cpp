@@ -11,12 +11,19 @@ namespace {
 // Tags are few and long-lived; every object points into this pool instead of owning a copy.
 const std::string* InternTag(std::string_view tag) {
     static std::unordered_set<std::string> pool;
-    return &*pool.emplace(tag).first;
+    std::string key(tag);
+    if (auto it = pool.find(key); it != pool.end()) return &*it;
+    return &*pool.insert(std::move(key)).first;
+}
+
+const std::string* Untagged() {
+    static const std::string* untagged = InternTag("Untagged");
+    return untagged;
 }
 } // namespace
 
 Object::Object(Scene& scene, ObjectId id, std::string name)
-    : _scene(&scene), _id(id), _name(std::move(name)), _tag(InternTag("Untagged")), _transform(*this) {}
+    : _scene(&scene), _id(id), _name(std::move(name)), _tag(Untagged()), _transform(*this) {}
 
 Object::~Object() = default;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/ObjectId.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -15,7 +16,7 @@ namespace eng {
 class Behaviour;
 class Scene;
 
-class Object {
+class Object : public PoolAllocated {
 public:
     Object(Scene& scene, ObjectId id, std::string name);
     ~Object();

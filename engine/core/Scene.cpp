@@ -7,6 +7,7 @@
 #include "engine/core/FieldCopier.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scratch.h"
 
 namespace eng {
 
@@ -66,10 +67,13 @@ void Scene::GoLive(Object& top) {
     if (top._live) return;
     if (!top.transform().parent()) AddRoot(top.transform());
     // Mark the whole hierarchy live first, so that lookups made from Awake see all of it.
-    std::vector<Object*> order;
+    Scratch<Object*> ordered;
+    std::vector<Object*>& order = *ordered;
     const Transform* parent = top.transform().parent();
     const bool parentActive = parent ? parent->object()._live && parent->object().activeInHierarchy() : true;
-    std::vector<std::pair<Object*, bool>> stack{{&top, parentActive}};
+    Scratch<std::pair<Object*, bool>> pending;
+    std::vector<std::pair<Object*, bool>>& stack = *pending;
+    stack.emplace_back(&top, parentActive);
     while (!stack.empty()) {
         auto [o, pa] = stack.back();
         stack.pop_back();
@@ -427,7 +431,8 @@ Object& Scene::CloneTree(const Object& source, std::vector<std::pair<const Objec
 }
 
 Object& Scene::CopyHierarchy(const Object& original) {
-    std::vector<std::pair<const Object*, Object*>> map;
+    Scratch<std::pair<const Object*, Object*>> copies; // each original and its copy
+    std::vector<std::pair<const Object*, Object*>>& map = *copies;
     Object& root = CloneTree(original, map);
     // Behaviours after all objects exist, so references inside the hierarchy can be remapped.
     std::unordered_map<const Object*, Object*> index;
@@ -444,6 +449,7 @@ Object& Scene::CopyHierarchy(const Object& original) {
     const TypeRegistry& types = _runtime->types();
     try {
         for (const auto& [from, to] : map) {
+            to->_behaviours.reserve(from->_behaviours.size());
             for (const auto& b : from->_behaviours) {
                 std::unique_ptr<Behaviour> clone = types.CreateLike(*b);
                 clone->_enabled = b->_enabled;

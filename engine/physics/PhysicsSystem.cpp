@@ -5,6 +5,7 @@
 #include "engine/physics/TriggerHandler.h"
 #include "engine/physics/TriggerVolume.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace eng {
@@ -32,6 +33,10 @@ void PhysicsSystem::Teleport(Object& root) {
 }
 
 void PhysicsSystem::AddPending() {
+    // Room for all of them at once: a new lawn brings a million.
+    _world.Reserve(_world.VolumeCount() + _pending.size());
+    if (const size_t users = _byUser.size() + _pending.size(); users > _byUser.capacity())
+        _byUser.reserve(std::max(users, _byUser.capacity() * 2));
     for (const Ref<TriggerVolume>& ref : _pending) {
         TriggerVolume* volume = ref.Get();
         if (!volume || !volume->_pending) continue; // destroyed or disabled again meanwhile

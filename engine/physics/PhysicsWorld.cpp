@@ -111,6 +111,12 @@ VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user,
     return IdOf(index);
 }
 
+void PhysicsWorld::Reserve(size_t count) {
+    if (count <= _volumes.capacity()) return;
+    _volumes.reserve(std::max(count, _volumes.capacity() * 2)); // stays geometric for many small calls
+    _grid.Reserve(_volumes.capacity());
+}
+
 bool PhysicsWorld::Remove(VolumeId id) {
     if (!Contains(id)) return false;
     Volume& v = _volumes[id.index];

@@ -39,6 +39,9 @@ public:
     /// Removes a volume and its contacts without reporting anything. False for an id that is not
     /// (or no longer) in the world.
     bool Remove(VolumeId id);
+    /// Makes room for `count` volumes in all, so that adding many at once (a lawn) moves the
+    /// storage once, not at every doubling.
+    void Reserve(size_t count);
     /// Places a volume; its path from the pose it had at the last Step is tested at the next one.
     /// Volumes placed between two steps with the same nonzero `carrier` (always the same one)
     /// were carried together by one thing, keeping their poses relative to each other: no

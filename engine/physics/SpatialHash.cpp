@@ -146,6 +146,11 @@ void SpatialHash::HoldOnLevel(int level, const Aabb& box) {
     }
 }
 
+void SpatialHash::Reserve(size_t count) {
+    _links.reserve(count);
+    _itemLevel.reserve(count);
+}
+
 void SpatialHash::Insert(uint32_t index, const Aabb& box) {
     if (_links.size() <= index) {
         _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0, 0});

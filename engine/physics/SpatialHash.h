@@ -42,6 +42,8 @@ public:
     /// Calls `visit(index)` for every item.
     template <class F> void VisitAll(F&& visit) const;
 
+    /// Makes room for items with indices below `count` without moving the per-item storage.
+    void Reserve(size_t count);
     /// Calls `fn(level, cellSize)` for each level that holds items.
     template <class F> void ForEachLevel(F&& fn) const {
         for (int u = 0; u < _usedCount; ++u)

@@ -14,7 +14,10 @@ class PhysicsSystem;
 
 enum class VolumeShape : std::int32_t { Box, Sphere, Capsule };
 
-inline std::vector<std::string_view> EnumNames(VolumeShape) { return {"Box", "Sphere", "Capsule"}; }
+inline const std::vector<std::string_view>& EnumNames(VolumeShape) {
+    static const std::vector<std::string_view> names{"Box", "Sphere", "Capsule"};
+    return names;
+}
 
 class TriggerVolume final : public Behaviour {
 public:

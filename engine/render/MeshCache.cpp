@@ -2,16 +2,18 @@
 
 namespace eng {
 
-std::shared_ptr<Mesh> MeshCache::Get(const MeshDesc& desc) {
-    if (desc.empty()) return nullptr;
+std::shared_ptr<Mesh> MeshCache::Get(const MeshDesc& desc) { return GetShared(desc).mesh; }
+
+MeshCache::Shared MeshCache::GetShared(const MeshDesc& desc) {
+    if (desc.empty()) return {};
     auto& bucket = _byHash[HashOf(desc)];
-    for (const Entry& e : bucket)
-        if (e.desc == desc) return e.mesh;
+    for (const Shared& e : bucket)
+        if (*e.desc == desc) return e;
     auto mesh = Mesh::Build(desc);
     mesh->name = std::string(EnumNames(desc.primitive)[static_cast<size_t>(desc.primitive)]);
-    bucket.push_back({desc, mesh});
+    bucket.push_back({std::make_shared<const MeshDesc>(desc), mesh});
     ++_count;
-    return mesh;
+    return bucket.back();
 }
 
 void MeshCache::Clear() {

@@ -5,8 +5,9 @@
 
 namespace eng {
 
-std::vector<std::string_view> EnumNames(MeshPrimitive) {
-    return {"none", "box", "plane", "cylinder", "cone", "sphere", "capsule", "custom"};
+const std::vector<std::string_view>& EnumNames(MeshPrimitive) {
+    static const std::vector<std::string_view> names{"none", "box", "plane", "cylinder", "cone", "sphere", "capsule", "custom"};
+    return names;
 }
 
 void MeshDesc::Fields(FieldVisitor& v) {

@@ -24,7 +24,7 @@ enum class MeshPrimitive : std::int32_t {
     Capsule,  ///< upright; diameters `size.x` and `size.z`, total height `size.y`
     Custom,   ///< `positions` and `indices` given as data
 };
-std::vector<std::string_view> EnumNames(MeshPrimitive);
+const std::vector<std::string_view>& EnumNames(MeshPrimitive);
 
 struct MeshDesc {
     MeshPrimitive primitive = MeshPrimitive::None;

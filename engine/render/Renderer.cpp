@@ -24,17 +24,24 @@ const std::shared_ptr<Mesh>& Renderer::ResolvedMesh() const {
     if (mesh) return mesh.shared();
     // Fields may be written directly (loaders, copies), so the resolved mesh is checked against
     // the description it came from rather than invalidated by a setter.
-    if ((_resolved || _shapeFailed) && _resolvedShape == shape) return _resolved;
+    if ((_resolved || _shapeFailed) && _resolvedShape && *_resolvedShape == shape) return _resolved;
     _resolved.reset();
+    _resolvedShape.reset();
     _shapeFailed = false;
-    _resolvedShape = shape;
     if (shape.empty()) return _resolved;
     try {
         Runtime* runtime = Runtime::Current();
-        MeshCache* cache = runtime ? runtime->Service<MeshCache>() : nullptr;
-        _resolved = cache ? cache->Get(shape) : Mesh::Build(shape);
+        if (MeshCache* cache = runtime ? runtime->Service<MeshCache>() : nullptr) {
+            MeshCache::Shared shared = cache->GetShared(shape);
+            _resolved = std::move(shared.mesh);
+            _resolvedShape = std::move(shared.desc);
+        } else {
+            _resolved = Mesh::Build(shape);
+            _resolvedShape = std::make_shared<const MeshDesc>(shape);
+        }
     } catch (const std::exception& e) {
         _shapeFailed = true;
+        _resolvedShape = std::make_shared<const MeshDesc>(shape); // not tried again until it changes
         Log::Error(TypeName() + " on '" + object().name() + "': bad shape: " + e.what());
     }
     return _resolved;

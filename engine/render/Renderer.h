@@ -51,7 +51,9 @@ public:
 
 private:
     mutable std::shared_ptr<Mesh> _resolved;
-    mutable MeshDesc _resolvedShape;
+    /// The description `_resolved` was made from; shared with the mesh cache, so the many
+    /// renderers of one shape (a lawn's tufts) hold one copy.
+    mutable std::shared_ptr<const MeshDesc> _resolvedShape;
     mutable bool _shapeFailed = false;
     std::vector<std::shared_ptr<Material>> _instances;
 };

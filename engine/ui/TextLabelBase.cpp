@@ -2,11 +2,13 @@
 
 namespace eng {
 
-std::vector<std::string_view> EnumNames(TextAlignment) {
-    return {"left", "center", "right"};
+const std::vector<std::string_view>& EnumNames(TextAlignment) {
+    static const std::vector<std::string_view> names{"left", "center", "right"};
+    return names;
 }
-std::vector<std::string_view> EnumNames(TextVerticalAlignment) {
-    return {"top", "middle", "bottom"};
+const std::vector<std::string_view>& EnumNames(TextVerticalAlignment) {
+    static const std::vector<std::string_view> names{"top", "middle", "bottom"};
+    return names;
 }
 
 void TextLabelBase::SetText(std::string text) {

@@ -14,10 +14,10 @@
 namespace eng {
 
 enum class TextAlignment : std::int32_t { Left, Center, Right };
-std::vector<std::string_view> EnumNames(TextAlignment);
+const std::vector<std::string_view>& EnumNames(TextAlignment);
 
 enum class TextVerticalAlignment : std::int32_t { Top, Middle, Bottom };
-std::vector<std::string_view> EnumNames(TextVerticalAlignment);
+const std::vector<std::string_view>& EnumNames(TextVerticalAlignment);
 
 class TextLabelBase : public Behaviour {
 public:

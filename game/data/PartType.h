@@ -29,8 +29,9 @@ template <> struct EnumTraits<PartType> {
 };
 
 /// Member names by value, so scene and configuration files can name members.
-inline std::vector<std::string_view> EnumNames(PartType) {
-    return {EnumTraits<PartType>::names.begin(), EnumTraits<PartType>::names.end()};
+inline const std::vector<std::string_view>& EnumNames(PartType) {
+    static const std::vector<std::string_view> names{EnumTraits<PartType>::names.begin(), EnumTraits<PartType>::names.end()};
+    return names;
 }
 
 } // namespace game

@@ -19,8 +19,9 @@ template <> struct EnumTraits<TokenType> {
 };
 
 /// Member names by value, so scene and configuration files can name members.
-inline std::vector<std::string_view> EnumNames(TokenType) {
-    return {EnumTraits<TokenType>::names.begin(), EnumTraits<TokenType>::names.end()};
+inline const std::vector<std::string_view>& EnumNames(TokenType) {
+    static const std::vector<std::string_view> names{EnumTraits<TokenType>::names.begin(), EnumTraits<TokenType>::names.end()};
+    return names;
 }
 
 } // namespace game

@@ -14,8 +14,9 @@ namespace {
 using nlohmann::json;
 
 enum class Shade : std::int32_t { Light, Dark };
-std::vector<std::string_view> EnumNames(Shade) {
-    return {"Light", "Dark"};
+const std::vector<std::string_view>& EnumNames(Shade) {
+    static const std::vector<std::string_view> names{"Light", "Dark"};
+    return names;
 }
 enum class Raw : std::int32_t { Zero };
 
