@@ -1,8 +1,30 @@
 #include "engine/core/SmallObjectPool.h"
 
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MOWFORGE_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOWFORGE_POOL_BYPASS 1
+#endif
+#endif
+
+#ifdef MOWFORGE_POOL_BYPASS
+
+namespace eng {
+
+// Under AddressSanitizer every object goes to the general heap, so that use after free and
+// overruns are still caught.
+void* SmallObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
+void SmallObjectPool::Free(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+} // namespace eng
+
+#else
+
 #include <array>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace eng {
@@ -30,24 +52,11 @@ Pools& ThePools() {
     return *pools;
 }
 
-constexpr std::size_t ClassOf(std::size_t size) { return (size + SmallObjectPool::kGranule - 1) / SmallObjectPool::kGranule - 1; }
+constexpr std::size_t ClassOf(std::size_t size) {
+    return (size + SmallObjectPool::kGranule - 1) / SmallObjectPool::kGranule - 1;
+}
 
 } // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MOWFORGE_POOL_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MOWFORGE_POOL_BYPASS 1
-#endif
-#endif
-
-#ifdef MOWFORGE_POOL_BYPASS
-// Under AddressSanitizer every object goes to the general heap, so that use after free and
-// overruns are still caught.
-void* SmallObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
-void SmallObjectPool::Free(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
-#else
 
 void* SmallObjectPool::Allocate(std::size_t size) {
     if (size == 0) size = 1;
@@ -60,7 +69,7 @@ void* SmallObjectPool::Allocate(std::size_t size) {
     }
     const std::size_t cellBytes = (c + 1) * kGranule;
     if (pools.freshEnd[c] - pools.fresh[c] < static_cast<std::ptrdiff_t>(cellBytes)) {
-        // new[] of std::byte is aligned for any fundamental type; cells are multiples of 16.
+        // new[] of std::byte is aligned as `new` aligns; cells are multiples of 16 bytes.
         auto chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
         pools.fresh[c] = chunk.get();
         pools.freshEnd[c] = chunk.get() + kChunkBytes / cellBytes * cellBytes;
@@ -75,7 +84,7 @@ void SmallObjectPool::Free(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (size == 0) size = 1;
     if (size > kLargest) {
-        ::operator delete(p, size);
+        ::operator delete(p); // unsized: not every compiler enables sized deallocation
         return;
     }
     const std::size_t c = ClassOf(size);
@@ -85,6 +94,6 @@ void SmallObjectPool::Free(void* p, std::size_t size) noexcept {
     pools.free[c] = cell;
 }
 
-#endif
-
 } // namespace eng
+
+#endif
