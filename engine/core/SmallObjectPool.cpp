@@ -70,7 +70,7 @@ void* SmallObjectPool::Allocate(std::size_t size) {
     const std::size_t cellBytes = (c + 1) * kGranule;
     if (pools.freshEnd[c] - pools.fresh[c] < static_cast<std::ptrdiff_t>(cellBytes)) {
         // new[] of std::byte is aligned as `new` aligns; cells are multiples of 16 bytes.
-        auto chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
+        std::unique_ptr<std::byte[]> chunk(new std::byte[kChunkBytes]); // left uninitialised
         pools.fresh[c] = chunk.get();
         pools.freshEnd[c] = chunk.get() + kChunkBytes / cellBytes * cellBytes;
         pools.chunks.push_back(std::move(chunk));
