@@ -15,6 +15,15 @@ if(MOWFORGE_SANITIZE)
   target_link_options(mf_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 
+# mf_sanitizer_defaults(<executable>)
+# In the sanitizer build, the leak checker's view of the EGL driver (tests/SanitizerDefaults.cpp)
+# for an executable that may make a GL context: every test binary, the simulator, the desktop game.
+function(mf_sanitizer_defaults target)
+  if(MOWFORGE_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+  endif()
+endfunction()
+
 # mf_module(<target> <dir> [DEPS <targets...>] [EXCLUDE <regex>])
 # A static library of every .cpp in <dir> (an interface library when it has none); EXCLUDE drops
 # the sources whose file name matches (e.g. a backend a platform lacks).
@@ -45,9 +54,7 @@ function(mf_tests target dir)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${T_DEPS} mf_test_common GTest::gtest GTest::gtest_main mf_warnings)
-  if(MOWFORGE_SANITIZE)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
-  endif()
+  mf_sanitizer_defaults(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MOWFORGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
