@@ -78,9 +78,18 @@ bool Ref<T>::Assign(Behaviour* b) {
     }
     T* typed = dynamic_cast<T*>(b);
     if (!typed) return false;
-    _object = ObjectRef(&b->object());
-    _ptr = typed;
+    AssignTyped(typed);
     return true;
+}
+
+template <typename T>
+void Ref<T>::AssignTyped(T* b) {
+    if (b == nullptr) {
+        Reset();
+        return;
+    }
+    _object = ObjectRef(&b->object());
+    _ptr = b;
 }
 
 } // namespace eng

@@ -59,7 +59,7 @@ template <typename T>
 class Ref final : public BehaviourRefBase {
 public:
     Ref() = default;
-    Ref(T* b) { Assign(b); } // NOLINT: a behaviour converts to a reference to it
+    Ref(T* b) { AssignTyped(b); } // NOLINT: a behaviour converts to a reference to it
     Ref(const Ref& o) : BehaviourRefBase(o) {}
     Ref& operator=(const Ref& o) {
         BehaviourRefBase::operator=(o);
@@ -73,6 +73,9 @@ public:
 
     bool Assign(Behaviour* b) override;
     std::string TypeName() const override { return typeid(T).name(); }
+
+private:
+    void AssignTyped(T* b); ///< no type check needed
 };
 
 } // namespace eng

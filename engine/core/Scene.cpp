@@ -321,17 +321,20 @@ void Scene::RemoveRoot(Transform& t) {
     std::erase(_roots, &t);
 }
 
+std::vector<Behaviour*>& Scene::ListOfType(const Behaviour& b) {
+    const std::type_info& type = typeid(b);
+    return *_byTypeMemo.Get(type, [&] { return &_byType[std::type_index(type)]; });
+}
+
 void Scene::Index(Behaviour& b) {
-    auto& list = _byType[std::type_index(typeid(b))];
+    auto& list = ListOfType(b);
     b._typeSlot = static_cast<std::int32_t>(list.size());
     list.push_back(&b);
 }
 
 void Scene::Unindex(Behaviour& b) {
-    if (b._typeSlot < 0) return;
-    auto it = _byType.find(std::type_index(typeid(b)));
-    if (it == _byType.end()) return;
-    auto& list = it->second;
+    if (b._typeSlot < 0) return; // an indexed behaviour: its type has a list
+    auto& list = ListOfType(b);
     const auto slot = static_cast<size_t>(b._typeSlot);
     list[slot] = list.back();
     list[slot]->_typeSlot = static_cast<std::int32_t>(slot);

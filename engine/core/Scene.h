@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/TypeMemo.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -128,6 +129,7 @@ private:
     void RemoveUpdating(Behaviour& b);
     void OnParentChanged(Transform& t);
     void QueueChanged(Transform& t);
+    std::vector<Behaviour*>& ListOfType(const Behaviour& b);
     void Index(Behaviour& b);
     void Unindex(Behaviour& b);
     Object& CloneTree(const Object& source, std::vector<std::pair<const Object*, Object*>>& map);
@@ -143,6 +145,7 @@ private:
     std::vector<Behaviour*> _updating;
     std::vector<Transform*> _changedWatched;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
+    TypeMemo<std::vector<Behaviour*>*> _byTypeMemo; ///< lists are nodes of `_byType`: they stay put
     template <typename T>
     const std::vector<const std::vector<Behaviour*>*>& ListsOf() const;
     struct TypeQuery {

@@ -18,10 +18,14 @@ std::unique_ptr<Behaviour> TypeRegistry::Create(std::string_view name) const {
 }
 
 std::unique_ptr<Behaviour> TypeRegistry::CreateLike(const Behaviour& like) const {
-    auto it = _byType.find(std::type_index(typeid(like)));
-    if (it == _byType.end())
+    const std::type_info& type = typeid(like);
+    const Entry* entry = _memo.Get(type, [&]() -> const Entry* {
+        auto it = _byType.find(std::type_index(type));
+        return it == _byType.end() ? nullptr : &it->second;
+    });
+    if (!entry)
         throw std::invalid_argument("behaviour type " + like.TypeName() + " is not registered and cannot be copied");
-    return it->second.factory();
+    return entry->factory();
 }
 
 const std::string* TypeRegistry::NameOf(const Behaviour& b) const {

@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/TypeMemo.h"
+
 namespace eng {
 
 class Behaviour;
@@ -39,6 +41,7 @@ private:
     };
     std::unordered_map<std::string, std::type_index> _byName;
     std::unordered_map<std::type_index, Entry> _byType;
+    mutable TypeMemo<const Entry*> _memo; ///< entries are nodes: their addresses stay
 };
 
 } // namespace eng

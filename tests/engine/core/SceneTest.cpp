@@ -105,6 +105,18 @@ TEST_F(SceneTest, CopyRemapsInternalReferencesAndKeepsExternalOnes) {
     EXPECT_FALSE(tpl.activeInHierarchy()) << "templates stay asleep";
 }
 
+TEST_F(SceneTest, ACopyOfAnUnregisteredTypeFailsWholeUntilTheTypeIsRegistered) {
+    struct Late : eng::Behaviour {};
+    Object& tpl = scene.Create("Tpl", &scene.templateRoot().transform());
+    tpl.AddComponent<Late>();
+    const size_t before = scene.FindObjectsOfType<Late>().size();
+    EXPECT_THROW(scene.Instantiate(tpl), std::invalid_argument);
+    EXPECT_EQ(scene.FindObjectsOfType<Late>().size(), before) << "nothing half-built stays";
+    rt.types().Register<Late>("Late"); // the failed lookup was not remembered
+    Object& copy = scene.Instantiate(tpl);
+    EXPECT_NE(copy.GetComponent<Late>(), nullptr);
+}
+
 TEST_F(SceneTest, CopyWithParentKeepsLocalValues) {
     Object& tpl = scene.Create("Tpl", &scene.templateRoot().transform());
     tpl.transform().SetLocalPosition(Vec3(0, 1, 0));
