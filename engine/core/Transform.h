@@ -47,7 +47,9 @@ public:
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& local) const { return eng::TransformPoint(localToWorldMatrix(), local); }
     Vec3 InverseTransformPoint(const Vec3& world) const {
-        return eng::TransformPoint(worldToLocalMatrix(), world);
+        // World matrices are affine: undoing the translation and the 3 × 3 part is enough.
+        const Mat4& m = localToWorldMatrix();
+        return glm::inverse(glm::mat3(m)) * (world - Vec3(m[3]));
     }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
