@@ -339,7 +339,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             // A pair of two changed volumes is looked at from the lower index only.
             if ((o.flags & kInWork) && (o.flags & kEnabled) && p < i) continue;
             if (carriedTogether(v, o)) continue;
-            if (!Overlaps(pose, prepared(p, otherScratch))) {
+            if (!pose.bounds.Overlaps(o.binned) || !Overlaps(pose, prepared(p, otherScratch))) {
                 RemovePair(i, p);
                 _separated.push_back(PairKey(i, p));
             }
@@ -367,21 +367,21 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             if (!_separated.empty() &&
                 std::binary_search(_separated.begin(), _separated.end(), PairKey(i, c)))
                 return;
-            const Mat4 otherWorld = ToMat4(o.world);
-            const PreparedShape& other = prepared(c, otherScratch);
-            const PosedShape& otherPose = other.pose;
-            const bool overlapsNow = Overlaps(self, other);
+            // The other's grid box holds its shape now, so boxes apart settle most candidates
+            // before its shape is prepared.
+            const PreparedShape* other = self.bounds.Overlaps(o.binned) ? &prepared(c, otherScratch) : nullptr;
+            const bool overlapsNow = other && Overlaps(self, *other);
             bool touched = overlapsNow;
             if (!touched && (sweeps(v) || sweeps(o))) {
                 if (sweeps(v) && sweeps(o) && motionOf(i).steps != motionOf(c).steps) {
                     // Both turn, at different rates: sample both as finely as the faster one.
                     const int steps = std::max(motionOf(i).steps, motionOf(c).steps);
                     touched = SweptOverlaps(Motion(v.shape, previous(i), world, steps),
-                                            Motion(o.shape, previous(c), otherWorld, steps));
+                                            Motion(o.shape, previous(c), ToMat4(o.world), steps));
                 } else if (sweeps(v) && sweeps(o)) {
                     touched = SweptOverlaps(motionOf(i), motionOf(c));
                 } else if (sweeps(v)) {
-                    touched = SweptOverlaps(motionOf(i), otherPose);
+                    touched = SweptOverlaps(motionOf(i), other ? other->pose : currentPose(c));
                 } else {
                     touched = SweptOverlaps(motionOf(c), pose);
                 }
