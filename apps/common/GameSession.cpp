@@ -1,10 +1,10 @@
 #include "apps/common/GameSession.h"
 
+#include "apps/common/LawnFit.h"
 #include "game/GameTypes.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/SaveCtr.h"
-#include "game/lawn/GrassManager.h"
 
 namespace game {
 
@@ -21,10 +21,8 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
     RegisterGameTypes(_runtime->types());
     GameConfig::LoadOrThrow();
     _engine->loader().LoadScene(options.scene);
-    if (options.lawnArea) {
-        // Before the first frame: the field builds its grid when it starts.
-        if (GrassManager* grass = GrassManager::Instance()) grass->grassArea = *options.lawnArea;
-    }
+    // Before the first frame: the field builds its grid when it starts.
+    if (options.lawnArea) FitLawn(_runtime->scene(), *options.lawnArea);
 }
 
 GameSession::~GameSession() {

@@ -19,7 +19,7 @@ struct SessionOptions {
     eng::SettingsStore* settings = nullptr;     ///< where progress is kept (not owned)
     std::uint64_t seed = 1;                     ///< every random draw of the run comes from it
     float fps = 60.0f;                          ///< frames per second of the fixed step (0: real time)
-    std::optional<eng::Vec2> lawnArea;          ///< overrides the lawn's size, for scale runs
+    std::optional<eng::Vec2> lawnArea;          ///< another size for the whole lawn (x by z), for scale runs
     std::int32_t screenWidth = 1080;            ///< pixels
     std::int32_t screenHeight = 2340;
     const char* scene = "Main";

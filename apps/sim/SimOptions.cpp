@@ -48,7 +48,7 @@ const char* SimUsage() {
            "  --set-int KEY=V     store an integer before the scene loads (repeatable)\n"
            "  --set-float KEY=V   store a float before the scene loads (repeatable)\n"
            "  --set-text KEY=V    store a text before the scene loads (repeatable)\n"
-           "  --lawn X,Z          override the lawn's size\n"
+           "  --lawn X,Z          another size for the whole lawn (tufts, surface, markers)\n"
            "  --report FILE.svg   play --seconds S with a greedy player and chart the balance\n"
            "Script lines: run S | frames N | tap | level TYPE LV | money N | buy | drag A B |\n"
            "  down X Y | move X Y | up X Y | fill-all N | fill-line L TYPE | clear-3d |\n"
@@ -96,7 +96,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             const size_t comma = v.find(',');
             if (comma == std::string::npos) throw std::invalid_argument("--lawn: expected X,Z");
             const double x = ParseNumber(a, v.substr(0, comma)), z = ParseNumber(a, v.substr(comma + 1));
-            if (!(x >= 0 && z >= 0 && x <= 10000 && z <= 10000)) throw std::invalid_argument("--lawn: sizes must be from 0 to 10000");
+            if (!(x > 0 && z > 0 && x <= 10000 && z <= 10000))
+                throw std::invalid_argument("--lawn: sizes must be above 0 and at most 10000");
             o.lawn = eng::Vec2(static_cast<float>(x), static_cast<float>(z));
         } else if (a == "--report") {
             o.report = value();

@@ -28,10 +28,11 @@ protected:
 };
 
 TEST_F(RenderCounters, DrawCallsStayTheSameWhenTheLawnGrowsThirtyfold) {
-    // At the start (before the first cut, so no effect or label differs) and out on the field.
-    // Measured: 76 and 77 draw calls on both lawns, one grass batch, 3,200 / 2,712 instances on
-    // the small lawn against 99,856 / 99,296 on the large one (every standing tuft is uploaded).
-    for (const char* line : {"frames 1", "run 20"}) {
+    // At the start (before the first cut, so no effect or label differs) and out on the field in
+    // the first lane, which runs the same way on both lawns (the larger one's ends lie further).
+    // Measured: the same draw calls on both lawns and one grass batch, with 3,200 instances on the
+    // small lawn against 99,856 on the large one at the start (every standing tuft is uploaded).
+    for (const char* line : {"frames 1", "run 5"}) {
         SCOPED_TRACE(line);
         const FrameCounters small = Measure({10, 20}, line); // 40 × 80 = 3,200 tufts
         if (HasFatalFailure()) return;

@@ -80,9 +80,12 @@ TEST(SimCommandLine, AMissingConfigurationStopsTheStartWithItsFileAndStatusOne) 
     const Result r = RunSim("--assets " + empty.string() + " --seconds 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("GameConfig.json"), std::string::npos) << r.out;
-    const Result bad = RunSim("--fps 0");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.out.find("--fps"), std::string::npos) << bad.out;
+    for (const char* args : {"--fps 0", "--lawn 0,5", "--lawn 5", "--lawn 5,20001"}) {
+        const Result bad = RunSim(args);
+        EXPECT_EQ(bad.status, 2) << args;
+        const std::string option = std::string(args).substr(0, std::string(args).find(' '));
+        EXPECT_NE(bad.out.find(option + ":"), std::string::npos) << bad.out;
+    }
 }
 
 TEST(SimCommandLine, StoredValuesGoInBeforeTheSceneLoads) {

@@ -154,7 +154,25 @@ TEST_F(SimWorld, TyreUpgradeBoostsAndHidesTheWorkshopWhileABladeUpgradeDoesNot) 
     EXPECT_TRUE(s["buyShown"].get<bool>());
 }
 
-TEST_F(SimWorld, BothEndMarkersResetTheFieldOnceAdvanceTheTextureAndRestoreEveryTuft) {
+// The default field, and a larger one whose markers follow its edges (scale runs use this).
+struct FieldCase {
+    std::optional<eng::Vec2> area;
+    int tufts;
+    double seconds; ///< enough game time to mow it all at level 4
+};
+
+class FieldReset : public SimWorld, public ::testing::WithParamInterface<FieldCase> {
+protected:
+    void SetUp() override { Start({}, GetParam().area); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, FieldReset,
+                         ::testing::Values(FieldCase{std::nullopt, 3200, 120.0},
+                                           FieldCase{eng::Vec2(20.0f, 30.0f), 9600, 600.0}),
+                         [](const auto& info) { return info.param.area ? std::string("Resized") : std::string("Default"); });
+
+TEST_P(FieldReset, BothEndMarkersResetTheFieldOnceAdvanceTheTextureAndRestoreEveryTuft) {
+    const FieldCase& field = GetParam();
     // Level 4 everywhere: a whole field in a few seconds.
     Do("level DaoPian 4\nlevel ZhiJia 4\nlevel LunTai 4\nlevel TuiJinQi 4\nlevel YinQing 4");
     const int tex = State()["texIndex"].get<int>();
@@ -162,14 +180,15 @@ TEST_F(SimWorld, BothEndMarkersResetTheFieldOnceAdvanceTheTextureAndRestoreEvery
     int resets = 0;
     gm->reloadGameEvent.Add([&] { ++resets; }, this);
     int cutBefore = 0;
-    ASSERT_TRUE(RunUntil(120, [&] {
+    ASSERT_TRUE(RunUntil(field.seconds, [&] {
         if (resets == 0) cutBefore = State()["tuftsCut"].get<int>();
         return resets > 0;
     })) << "the field was never finished";
     gm->reloadGameEvent.RemoveAll(this);
     // The last lane's blades meet both markers before its ends are mowed.
-    EXPECT_GT(cutBefore, 3200 * 85 / 100) << "the field was mowed before it reset";
+    EXPECT_GT(cutBefore, field.tufts * 85 / 100) << "the field was mowed before it reset";
     const json s = State();
+    EXPECT_EQ(s["tufts"].get<int>(), field.tufts);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(s["resets"], 1);
     EXPECT_NE(s["texIndex"].get<int>(), tex) << "the next texture";

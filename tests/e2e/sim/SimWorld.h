@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,12 +24,14 @@ inline std::filesystem::path AssetsDir() {
 class SimWorld : public ::testing::Test {
 protected:
     /// Starts the game; `prepare` may fill the store first, as a stored save would.
-    void Start(const std::function<void(eng::SettingsStore&)>& prepare = {}) {
+    void Start(const std::function<void(eng::SettingsStore&)>& prepare = {},
+               std::optional<eng::Vec2> lawnArea = std::nullopt) {
         if (prepare) prepare(store);
         game::SessionOptions options;
         options.assets = AssetsDir();
         options.settings = &store;
         options.seed = 7;
+        options.lawnArea = lawnArea;
         sim = std::make_unique<Simulator>(options);
     }
     void SetUp() override { Start(); }
