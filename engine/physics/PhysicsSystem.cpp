@@ -52,8 +52,9 @@ void PhysicsSystem::AddPending() {
         }
         Transform& t = volume->transform();
         volume->_inHitWorld = !volume->triggers;
-        volume->_id = WorldOf(*volume).Add(volume->LocalShape(), t.localToWorldMatrix(), user, true);
-        WorldOf(*volume).SetFilter(volume->_id, volume->object().layer(), static_cast<std::uint32_t>(volume->contactLayers));
+        volume->_id = WorldOf(*volume).Add(volume->LocalShape(), t.localToWorldMatrix(), user, true,
+                                           volume->object().layer(),
+                                           static_cast<std::uint32_t>(volume->contactLayers));
         volume->scene().SetWatched(t, true);
     }
     _pending.clear();

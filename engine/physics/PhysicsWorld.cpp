@@ -81,13 +81,15 @@ void PhysicsWorld::MarkDirty(uint32_t index) {
 
 void PhysicsWorld::Rebin(uint32_t index, const Aabb& box) {
     Volume& v = _volumes[index];
-    _grid.Move(index, v.binned, box);
+    _grid.Move(index, v.binned, box, v.layer);
     v.binned = box;
 }
 
-VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled) {
+VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled, uint32_t layer,
+                           uint32_t meets) {
     ValidateShape(shape);
     CheckWorld(world);
+    if (layer > 31) throw std::invalid_argument("layer: must be from 0 to 31");
     uint32_t index;
     if (!_free.empty()) {
         index = _free.back();
@@ -101,11 +103,13 @@ VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user,
     v.world = ToAffine(world);
     v.shape = shape;
     v.user = user;
+    v.layer = static_cast<uint8_t>(layer); // a reused slot keeps nothing of its last volume
+    v.meets = meets;
     const uint32_t generation = (v.generation + 1) & kGenerationMask;
     v.generation = generation == 0 ? 1 : generation;
     v.flags = kAlive | (enabled ? kEnabled : 0u);
     v.binned = CurrentBounds(v);
-    _grid.Insert(index, v.binned);
+    _grid.Insert(index, v.binned, v.layer);
     ++_count;
     if (enabled) MarkDirty(index);
     return IdOf(index);
@@ -352,8 +356,12 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         if (!(v.flags & kEnabled)) continue;
         const Aabb box = v.binned;
         const Mat4 world = ToMat4(v.world);
-        const PreparedShape& self = prepared(i, selfScratch);
-        const PosedShape& pose = self.pose;
+        // Prepared at the first candidate that needs it: most new volumes (a lawn's tufts) have none.
+        const PreparedShape* selfPrepared = nullptr;
+        auto self = [&]() -> const PreparedShape& {
+            if (!selfPrepared) selfPrepared = &prepared(i, selfScratch);
+            return *selfPrepared;
+        };
         // Volumes that may pair with this one from here (a pair of two changed volumes is taken
         // from the side of the lower index only).
         auto eligible = [&](uint32_t c) {
@@ -369,8 +377,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
                 return;
             // The other's grid box holds its shape now, so boxes apart settle most candidates
             // before its shape is prepared.
-            const PreparedShape* other = self.bounds.Overlaps(o.binned) ? &prepared(c, otherScratch) : nullptr;
-            const bool overlapsNow = other && Overlaps(self, *other);
+            const PreparedShape* other = self().bounds.Overlaps(o.binned) ? &prepared(c, otherScratch) : nullptr;
+            const bool overlapsNow = other && Overlaps(self(), *other);
             bool touched = overlapsNow;
             if (!touched && (sweeps(v) || sweeps(o))) {
                 if (sweeps(v) && sweeps(o) && motionOf(i).steps != motionOf(c).steps) {
@@ -383,7 +391,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
                 } else if (sweeps(v)) {
                     touched = SweptOverlaps(motionOf(i), other ? other->pose : currentPose(c));
                 } else {
-                    touched = SweptOverlaps(motionOf(c), pose);
+                    touched = SweptOverlaps(motionOf(c), self().pose);
                 }
             }
             if (!touched) return;
@@ -394,9 +402,12 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
 
         _candidates.clear();
         // Most of what the grid returns shares a bucket by chance; only real neighbours are kept.
-        _grid.Query(box, [&](uint32_t c) {
-            if (_volumes[c].binned.Overlaps(box) && eligible(c)) _candidates.push_back(c);
-        });
+        // Only levels holding layers this volume meets are searched (tufts skip the other tufts).
+        _grid.Query(
+            box, [&](uint32_t c) {
+                if (_volumes[c].binned.Overlaps(box) && eligible(c)) _candidates.push_back(c);
+            },
+            v.meets);
         if (_candidates.size() > 1) {
             std::sort(_candidates.begin(), _candidates.end());
             _candidates.erase(std::unique(_candidates.begin(), _candidates.end()), _candidates.end());

@@ -33,9 +33,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Adds a volume; when enabled, its contacts with volumes it already overlaps begin at the next
-    /// Step. Throws std::invalid_argument for a bad `shape` or a non-finite `world`.
-    VolumeId Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled);
+    /// Adds a volume on contact layer `layer` (0 to 31) meeting the layers in `meets` (see
+    /// SetFilter); when enabled, its contacts with volumes it already overlaps begin at the next
+    /// Step. Throws std::invalid_argument for a bad `shape`, a non-finite `world` or a bad layer.
+    VolumeId Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled, uint32_t layer = 0,
+                 uint32_t meets = ~0u);
     /// Removes a volume and its contacts without reporting anything. False for an id that is not
     /// (or no longer) in the world.
     bool Remove(VolumeId id);

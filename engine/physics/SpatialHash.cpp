@@ -112,6 +112,7 @@ void SpatialHash::Link(uint32_t index, const Aabb& box) {
     const size_t b = hash & _mask;
     _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash)};
     _itemLevel[index] = static_cast<uint8_t>(level);
+    _levelKinds[level] |= 1u << _itemKind[index];
     _buckets[b] = index;
     CountOnLevel(level, 1);
     if (!_dense[level]) {
@@ -149,13 +150,16 @@ void SpatialHash::HoldOnLevel(int level, const Aabb& box) {
 void SpatialHash::Reserve(size_t count) {
     _links.reserve(count);
     _itemLevel.reserve(count);
+    _itemKind.reserve(count);
 }
 
-void SpatialHash::Insert(uint32_t index, const Aabb& box) {
+void SpatialHash::Insert(uint32_t index, const Aabb& box, uint8_t kind) {
     if (_links.size() <= index) {
         _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0, 0});
         _itemLevel.resize(_links.size(), 0);
+        _itemKind.resize(_links.size(), 0);
     }
+    _itemKind[index] = kind & 31u;
     if (_count == 0) {
         _extent = box;
     } else {
@@ -166,7 +170,7 @@ void SpatialHash::Insert(uint32_t index, const Aabb& box) {
     if (_count > _buckets.size()) Grow();
 }
 
-void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to) {
+void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to, uint8_t kind) {
     // Small moves mostly stay in their cell: then only the level's reach and box may grow.
     int levelTo = 0;
     if (Contains(index) && _links[index].next != kInOversized && LevelOf(to, levelTo) &&
@@ -174,13 +178,15 @@ void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to) {
         const uint64_t hash = HomeHash(levelTo, to);
         const Chain& link = _links[index];
         if (static_cast<uint32_t>(hash >> 32) == link.tag && static_cast<uint32_t>(hash) == link.low) {
+            _itemKind[index] = kind & 31u;
+            _levelKinds[levelTo] |= 1u << _itemKind[index];
             HoldOnLevel(levelTo, to);
             _extent.Encapsulate(to);
             return;
         }
     }
     Remove(index, from);
-    Insert(index, to);
+    Insert(index, to, kind);
 }
 
 void SpatialHash::Remove(uint32_t index, const Aabb& box) {
@@ -226,6 +232,7 @@ void SpatialHash::Grow() {
     _levelCount.fill(0);
     _usedCount = 0;
     _levelReach.fill(0.0f);
+    _levelKinds.fill(0);
     _levelBoxed.fill(false);
     for (auto& list : _sparse) list.clear();
     _dense.fill(false);
@@ -239,6 +246,7 @@ size_t SpatialHash::MemoryBytes() const {
     size_t listed = 0;
     for (const auto& list : _sparse) listed += list.capacity() * sizeof(uint32_t);
     return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) + _itemLevel.capacity() +
+           _itemKind.capacity() +
            _oversized.capacity() * sizeof(uint32_t) + listed;
 }
 

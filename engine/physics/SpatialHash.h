@@ -3,8 +3,9 @@
 // above twice the box's largest edge, so cell sizes follow the items and need no tuning. A query
 // visits only the few cells near its box on each level in use; its cost follows the size of the
 // neighbourhood, not the number of items. A level that holds only a few items also keeps them in a
-// short list, which a query reads instead of hashing cells. Per item it costs 13 bytes plus about
-// 4 bytes of table.
+// short list, which a query reads instead of hashing cells. Each item also has a kind (0 to 31, a
+// contact layer, say); a query may ask for some kinds only and then skips the levels that hold
+// none of them. Per item it costs 14 bytes plus about 4 bytes of table.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -21,17 +22,20 @@ public:
     /// `boxOf(index)` must return the box an item was inserted with; it is read when the table grows.
     explicit SpatialHash(std::function<Aabb(uint32_t)> boxOf);
 
-    /// Adds item `index` (not yet present) with world box `box`.
-    void Insert(uint32_t index, const Aabb& box);
+    static constexpr uint32_t kAllKinds = ~0u;
+
+    /// Adds item `index` (not yet present) with world box `box`, of `kind` (0 to 31).
+    void Insert(uint32_t index, const Aabb& box, uint8_t kind = 0);
     /// Removes item `index`; `box` must be the box it was inserted with.
     void Remove(uint32_t index, const Aabb& box);
-    /// Moves item `index` (present) from box `from` to box `to`.
-    void Move(uint32_t index, const Aabb& from, const Aabb& to);
+    /// Moves item `index` (present) from box `from` to box `to`; it is of `kind` from now on.
+    void Move(uint32_t index, const Aabb& from, const Aabb& to, uint8_t kind = 0);
     /// Whether item `index` is present.
     bool Contains(uint32_t index) const;
 
-    /// Calls `visit(index)` for every item whose box may overlap `box` (more may come, some twice).
-    template <class F> void Query(const Aabb& box, F&& visit) const;
+    /// Calls `visit(index)` for every item whose box may overlap `box` (more may come, some twice),
+    /// of the kinds in `kinds` (bit k for kind k; items of other kinds may come too).
+    template <class F> void Query(const Aabb& box, F&& visit, uint32_t kinds = kAllKinds) const;
     /// Like Query, on one level only (plus nothing else).
     template <class F> void QueryLevel(int level, const Aabb& box, F&& visit) const;
     /// Calls `visit(index)` for the items too large or too far out for any level.
@@ -126,6 +130,9 @@ private:
     };
     std::vector<Chain> _links;
     std::vector<uint8_t> _itemLevel; ///< per item: its level
+    std::vector<uint8_t> _itemKind;  ///< per item: its kind
+    // Per level: the kinds of the items put on it since the table last grew (bit k for kind k).
+    std::array<uint32_t, kLevels> _levelKinds{};
     std::vector<uint32_t> _oversized;
     std::array<uint32_t, kLevels> _levelCount{};
     // The items of each level while it has few (`_dense` is set once it outgrew its list).
@@ -176,7 +183,7 @@ template <class F> void SpatialHash::QueryLevel(int level, const Aabb& box, F&& 
     VisitRange(level, lo, hi, visit);
 }
 
-template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
+template <class F> void SpatialHash::Query(const Aabb& box, F&& visit, uint32_t kinds) const {
     struct Range {
         int level;
         Cell lo, hi;
@@ -190,7 +197,7 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
     }
     for (int u = 0; u < _usedCount; ++u) {
         const int l = _used[u];
-        if (Listed(l)) continue;
+        if (Listed(l) || !(_levelKinds[l] & kinds)) continue;
         Range& r = ranges[used++];
         r.level = l;
         uint64_t cells = 0;
@@ -205,7 +212,7 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit) const {
         return;
     }
     for (int u = 0; u < _usedCount; ++u)
-        if (Listed(_used[u])) VisitList(_used[u], visit);
+        if (Listed(_used[u]) && (_levelKinds[_used[u]] & kinds)) VisitList(_used[u], visit);
     for (int k = 0; k < used; ++k)
         VisitRange(ranges[k].level, ranges[k].lo, ranges[k].hi, visit);
     VisitOversized(visit);
