@@ -264,10 +264,6 @@ TEST_F(WorldTest, FarAndHugeVolumesStillMeet) {
     EXPECT_EQ(Step(), (Pairs{{1, 2}}));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(WorldTest, ATeleportIsNotSweptButAMoveIsAndBothMeetWhatIsAtTheEnd) {
     // A thin wall between the start and the end of a long jump, and a marker at the end.
     world.Add(Box{Vec3(0.0f), Vec3(10.0f, 10.0f, 0.05f)}, At(Vec3(0, 0, 50)), 1, true);
@@ -278,6 +274,59 @@ TEST_F(WorldTest, ATeleportIsNotSweptButAMoveIsAndBothMeetWhatIsAtTheEnd) {
     EXPECT_EQ(Step(), (Pairs{{2, 3}})) << "placed: only what is at the new pose";
     world.SetWorld(jumper, At(Vec3(0, 0, 0)));
     EXPECT_EQ(Step(), (Pairs{{1, 3}})) << "moved back: the wall on the way is met";
+}
+
+// Layer filters: a pair meets only when each side meets the other's layer, whether the volumes
+// were added with their filter or had it set afterwards; a slot reused after a removal starts
+// with the filter it is given, not the last volume's.
+TEST_F(WorldTest, LayerFiltersDecideWhichPairsMeet) {
+    constexpr uint32_t kAll = ~0u;
+    constexpr uint32_t kNotTufts = ~(1u << 8);
+    struct Case {
+        uint32_t layerA, meetsA, layerB, meetsB;
+        bool meet;
+    };
+    const Case cases[] = {
+        {0, kAll, 0, kAll, true},        // the default
+        {8, kNotTufts, 8, kNotTufts, false}, // two tufts
+        {0, kAll, 8, kNotTufts, true},   // a blade and a tuft
+        {0, 1u << 3, 8, kAll, false},    // the first does not meet the second's layer
+        {0, kAll, 8, 1u << 3, false},    // the second does not meet the first's
+    };
+    for (bool later : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "layers " << c.layerA << "/" << c.layerB << (later ? " set later" : ""));
+            PhysicsWorld w;
+            std::vector<Contact> contacts;
+            // Slots first used by a volume that meets nothing, then freed for the pair.
+            w.Remove(w.Add(kCube, At({0, 0, 0}), 9, true, 31, 0));
+            w.Remove(w.Add(kCube, At({0, 0, 0}), 9, true, 31, 0));
+            VolumeId a, b;
+            if (later) {
+                a = w.Add(kCube, At({0, 0, 0}), 1, true);
+                b = w.Add(kBall, At({0.5f, 0, 0}), 2, true);
+                w.SetFilter(a, c.layerA, c.meetsA);
+                w.SetFilter(b, c.layerB, c.meetsB);
+            } else {
+                a = w.Add(kCube, At({0, 0, 0}), 1, true, c.layerA, c.meetsA);
+                b = w.Add(kBall, At({0.5f, 0, 0}), 2, true, c.layerB, c.meetsB);
+            }
+            w.Step(contacts);
+            EXPECT_EQ(contacts.size(), c.meet ? 1u : 0u);
+            // A mover sweeping across is filtered the same way.
+            w.SetWorld(b, At({5, 0, 0}));
+            w.Step(contacts);
+            w.SetWorld(b, At({-5, 0, 0}));
+            w.Step(contacts);
+            EXPECT_EQ(contacts.size(), c.meet ? 1u : 0u) << "swept across";
+        }
+    }
+    // Added without a filter into a reused slot: it meets as any new volume does.
+    world.Remove(world.Add(kCube, At({0, 0, 0}), 9, true, 31, 0));
+    world.Add(kCube, At({0, 0, 0}), 1, true);
+    world.Add(kBall, At({0.5f, 0, 0}), 2, true);
+    EXPECT_EQ(Step(), (Pairs{{1, 2}}));
+    EXPECT_THROW(world.Add(kCube, At({0, 0, 0}), 1, true, 32), std::invalid_argument);
 }
 
 } // namespace

@@ -76,4 +76,48 @@ TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
     EXPECT_TRUE(found(Aabb{Vec3(10, 0, 0), Vec3(10, 0, 0)}).empty());
 }
 
+// A query for some kinds finds every overlapping item of those kinds, also after items changed
+// kind in place or moved to another level, and after the table grew; a level holding only other
+// kinds is not searched at all.
+TEST(SpatialHash, QueriesForSomeKindsFindEveryItemOfThoseKinds) {
+    std::vector<Aabb> boxes;
+    std::vector<uint8_t> kinds;
+    SpatialHash hash([&](uint32_t i) { return boxes[i]; });
+    // A dense field of small items of kind 8 (tufts) and a few large ones of kind 0 (blades).
+    for (uint32_t i = 0; i < 5000; ++i) {
+        const Vec3 c(static_cast<float>(i % 70) * 0.25f, 0.0f, static_cast<float>(i / 70) * 0.25f);
+        const bool large = i % 500 == 0;
+        const Vec3 half(large ? 0.6f : 0.08f);
+        boxes.push_back(Aabb{c - half, c + half});
+        kinds.push_back(large ? 0 : 8);
+        hash.Insert(i, boxes.back(), kinds.back());
+    }
+    // Some change kind where they are (same cell), one moves to a larger level as kind 3.
+    for (uint32_t i = 1; i < 5000; i += 97) {
+        kinds[i] = 5;
+        hash.Move(i, boxes[i], boxes[i], 5);
+    }
+    const Aabb wide{Vec3(3.0f, -2.0f, 3.0f), Vec3(9.0f, 2.0f, 9.0f)};
+    hash.Move(2, boxes[2], wide, 3);
+    boxes[2] = wide;
+    kinds[2] = 3;
+
+    for (uint32_t mask : {1u << 8, 1u << 0, 1u << 5, 1u << 3, (1u << 0) | (1u << 5), SpatialHash::kAllKinds}) {
+        for (float x = 0.0f; x < 18.0f; x += 1.7f) {
+            const Aabb query{Vec3(x, -0.1f, x * 0.6f), Vec3(x + 0.5f, 0.1f, x * 0.6f + 0.5f)};
+            std::set<uint32_t> found;
+            hash.Query(query, [&](uint32_t i) { found.insert(i); }, mask);
+            for (uint32_t i = 0; i < boxes.size(); ++i) {
+                if (((mask >> kinds[i]) & 1u) && boxes[i].Overlaps(query)) {
+                    ASSERT_TRUE(found.count(i)) << "mask " << mask << " item " << i;
+                }
+            }
+        }
+    }
+    // Only the blades' kind: the tufts' level is skipped, so none of them comes back.
+    std::set<uint32_t> blades;
+    hash.Query(Aabb{Vec3(0.0f), Vec3(18.0f)}, [&](uint32_t i) { blades.insert(i); }, 1u << 0);
+    EXPECT_TRUE(std::none_of(blades.begin(), blades.end(), [&](uint32_t i) { return kinds[i] == 8; }));
+}
+
 } // namespace
