@@ -3,20 +3,14 @@
 // tufts (`--lawn 250,250`): how long it takes to build, the memory it peaks at, and its frame.
 #include "apps/sim/Simulator.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "tests/common/SourceTree.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
 
 namespace {
-
-std::filesystem::path AssetsDir() {
-    if (const char* root = std::getenv("MOWFORGE_SOURCE_DIR")) return std::filesystem::path(root) / "assets";
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
 
 // A simulator on a fresh memory store, out on the field after a few seconds of play.
 struct Game {
@@ -25,7 +19,7 @@ struct Game {
 
     explicit Game(std::optional<eng::Vec2> lawnArea) {
         game::SessionOptions options;
-        options.assets = AssetsDir();
+        options.assets = mf::test::SourceAssetsDir();
         options.settings = &store;
         options.seed = 1;
         options.lawnArea = lawnArea;

@@ -7,10 +7,9 @@
 #include "apps/sim/Simulator.h"
 #include "engine/platform/headless/OffscreenContext.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "tests/common/SourceTree.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -18,12 +17,6 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
-
-std::filesystem::path AssetsDir() {
-    if (const char* root = std::getenv("MOWFORGE_SOURCE_DIR")) return std::filesystem::path(root) / "assets";
-    // Run from anywhere in a build of this tree: the sources sit one folder above this file.
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
 
 void RenderFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
     eng::OffscreenContext context; // first: outlives the renderer's GL objects
@@ -33,7 +26,7 @@ void RenderFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
     }
     eng::MemorySettingsStore store;
     game::SessionOptions options;
-    options.assets = AssetsDir();
+    options.assets = mf::test::SourceAssetsDir();
     options.settings = &store;
     options.seed = 7;
     options.lawnArea = lawnArea;

@@ -1,17 +1,8 @@
 #include "game/foundation/DicIntIntProperty.h"
 
-#include <algorithm>
-#include <limits>
+#include "game/foundation/SaturatedInt.h"
 
 namespace game {
-
-namespace {
-std::int32_t Saturate(std::int64_t v) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(v, lo, hi));
-}
-} // namespace
 
 void DicIntIntProperty::AddValue(std::int32_t k, std::int32_t v) {
     std::int32_t old = 0;

@@ -250,6 +250,15 @@ void ItemPanelCtr::Back() {
     itemTargetLocalPos = eng::Vec3(0.0f);
 }
 
+void ItemPanelCtr::SettleEmptied() {
+    ExtentionFun::ClearAllChild(Model3D());
+    itemTargetLocalPos = eng::Vec3(0.0f);
+    ExtentionFun::Reset(Holder());
+    StopModelTweens();
+    Model().SetLocalScale(eng::Vec3(1.0f));
+    ExtentionFun::Reset(Model());
+}
+
 void ItemPanelCtr::Move(ItemPanelCtr& target) {
     eng::Object* art = Art();
     target.StopModelTweens();
@@ -257,12 +266,7 @@ void ItemPanelCtr::Move(ItemPanelCtr& target) {
     target.Holder().SetPosition(Holder().position());
     if (art) art->transform().SetParent(&target.Model(), true);
 
-    ExtentionFun::ClearAllChild(Model3D());
-    itemTargetLocalPos = eng::Vec3(0.0f);
-    ExtentionFun::Reset(Holder());
-    StopModelTweens();
-    Model().SetLocalScale(eng::Vec3(1.0f));
-    ExtentionFun::Reset(Model());
+    SettleEmptied();
 
     // The art was held 1.2 times larger; it settles to its own size in its new slot.
     if (art) Tweens().CreateSequence().Append(Tweens().Scale(*art, 1.0f, kSettleDur));
@@ -342,12 +346,7 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
     eng::Object* art = Art();
     if (art) art->transform().SetParent(&trashcan.transform(), true);
 
-    ExtentionFun::ClearAllChild(Model3D());
-    itemTargetLocalPos = eng::Vec3(0.0f);
-    ExtentionFun::Reset(Holder());
-    StopModelTweens();
-    Model().SetLocalScale(eng::Vec3(1.0f));
-    ExtentionFun::Reset(Model());
+    SettleEmptied();
 
     const eng::ObjectRef artRef(art);
     auto refundStep = [artRef, lv] {

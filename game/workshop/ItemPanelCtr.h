@@ -69,6 +69,9 @@ private:
     void Empty();
     /// Stops the pops still running on `model`, so a reset size is not overwritten afterwards.
     void StopModelTweens();
+    /// Puts the holder and model of a slot whose art just left back at rest: no 3D model, no
+    /// offset, no running pops, unit scale.
+    void SettleEmptied();
     /// A uniform scale pop of `target` from `from` to `to` over the slot pop time and curve.
     void Pop(eng::Object& target, float from, float to);
 

@@ -22,6 +22,23 @@ EM_BOOL ContextCallback(int type, const void*, void* user) {
     return EM_TRUE; // handled: lets the browser restore the context later
 }
 
+// Points every input and context event of the canvas `s` at `canvas`, or with null clears them.
+void Route(const char* s, WebCanvas* canvas) {
+    const bool on = canvas != nullptr;
+    const auto touch = on ? TouchCallback : nullptr;
+    const auto mouse = on ? MouseCallback : nullptr;
+    const auto context = on ? reinterpret_cast<em_webgl_context_callback>(ContextCallback) : nullptr;
+    emscripten_set_touchstart_callback(s, canvas, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(s, canvas, EM_TRUE, touch);
+    emscripten_set_touchend_callback(s, canvas, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(s, canvas, EM_TRUE, touch);
+    emscripten_set_mousedown_callback(s, canvas, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(s, canvas, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(s, canvas, EM_TRUE, mouse);
+    emscripten_set_webglcontextlost_callback(s, canvas, EM_TRUE, context);
+    emscripten_set_webglcontextrestored_callback(s, canvas, EM_TRUE, context);
+}
+
 // Where a cancelled touch is released: far outside every camera's view, over nothing.
 constexpr float kOffScreen = -100000.0f;
 
@@ -56,34 +73,14 @@ bool WebCanvas::Create(const WebCanvasConfig& config) {
         Destroy();
         return false;
     }
-    const char* s = _selector.c_str();
-    emscripten_set_touchstart_callback(s, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchmove_callback(s, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchend_callback(s, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchcancel_callback(s, this, EM_TRUE, TouchCallback);
-    emscripten_set_mousedown_callback(s, this, EM_TRUE, MouseCallback);
-    emscripten_set_mousemove_callback(s, this, EM_TRUE, MouseCallback);
-    emscripten_set_mouseup_callback(s, this, EM_TRUE, MouseCallback);
-    emscripten_set_webglcontextlost_callback(s, this, EM_TRUE,
-                                             reinterpret_cast<em_webgl_context_callback>(ContextCallback));
-    emscripten_set_webglcontextrestored_callback(
-        s, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(ContextCallback));
+    Route(_selector.c_str(), this);
     UpdateSize();
     return true;
 }
 
 void WebCanvas::Destroy() {
     if (!_context) return;
-    const char* s = _selector.c_str();
-    emscripten_set_touchstart_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_webglcontextlost_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_webglcontextrestored_callback(s, nullptr, EM_TRUE, nullptr);
+    Route(_selector.c_str(), nullptr);
     emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(_context));
     _context = 0;
 }

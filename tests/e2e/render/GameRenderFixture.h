@@ -11,6 +11,7 @@
 #include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "tests/common/SourceTree.h"
 
 #include <algorithm>
 #include <array>
@@ -119,11 +120,6 @@ inline PixelBox Around(const eng::Vec3& screen, int half) {
     return {x - half, y - half, x + half, y + half};
 }
 
-inline std::filesystem::path AssetsDir() {
-    const char* root = std::getenv("MOWFORGE_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "assets";
-}
-
 class GameRender : public ::testing::Test {
 protected:
     static constexpr int kWidth = 540; // a phone's portrait picture at half resolution
@@ -136,7 +132,7 @@ protected:
     /// Starts the game on the designer's scene (optionally with another lawn size) and its view.
     void StartGame(std::optional<eng::Vec2> lawnArea = {}) {
         game::SessionOptions options;
-        options.assets = AssetsDir();
+        options.assets = mf::test::SourceAssetsDir();
         options.settings = &store;
         options.seed = 7;
         options.lawnArea = lawnArea;

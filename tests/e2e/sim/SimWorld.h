@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,13 +11,9 @@
 
 #include "apps/sim/Simulator.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "tests/common/SourceTree.h"
 
 namespace sim::test {
-
-inline std::filesystem::path AssetsDir() {
-    const char* root = std::getenv("MOWFORGE_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "assets";
-}
 
 class SimWorld : public ::testing::Test {
 protected:
@@ -28,7 +22,7 @@ protected:
                std::optional<eng::Vec2> lawnArea = std::nullopt) {
         if (prepare) prepare(store);
         game::SessionOptions options;
-        options.assets = AssetsDir();
+        options.assets = mf::test::SourceAssetsDir();
         options.settings = &store;
         options.seed = 7;
         options.lawnArea = lawnArea;

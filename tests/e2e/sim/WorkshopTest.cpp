@@ -156,7 +156,7 @@ TEST_F(WorkshopSim, TheMoneyDisplayShowsThousandUnits) {
 TEST(WholeSession, TheGreedyPlayerReachesEveryPartAtLevelFour) {
     eng::MemorySettingsStore store;
     game::SessionOptions options;
-    options.assets = AssetsDir();
+    options.assets = mf::test::SourceAssetsDir();
     options.settings = &store;
     Simulator simulator(options);
     // With the designer's tuning the greedy player gets there in about 55 minutes of play.
