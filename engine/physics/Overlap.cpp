@@ -346,7 +346,7 @@ void HullSpan(const PosedShape& p, const PosedShape& q, const Vec3& offset, floa
     ProjectCore(p, n, cp, hp);
     ProjectCore(q, n, cq, hq);
     cq += glm::dot(offset, n);
-    const float r = radius * glm::length(n);
+    const float r = radius > 0.0f ? radius * glm::length(n) : 0.0f; // boxes have no radius
     lo = std::min(cp - hp, cq - hq) - r;
     hi = std::max(cp + hp, cq + hq) + r;
 }
@@ -398,7 +398,7 @@ namespace {
 // Projection of a shape onto axis `n` (not normalised): centre and half-width.
 void Project(const PosedShape& s, const Vec3& n, float& centre, float& half) {
     centre = glm::dot(s.center, n);
-    half = s.radius * glm::length(n);
+    half = s.radius > 0.0f ? s.radius * glm::length(n) : 0.0f; // boxes have no radius
     if (s.core == Core::Segment) {
         half += std::fabs(glm::dot(s.axes[0], n));
     } else if (s.core == Core::Parallelepiped) {

@@ -199,53 +199,11 @@ Aabb PhysicsWorld::Bounds(VolumeId id) const {
 }
 
 bool PhysicsWorld::InContact(VolumeId a, VolumeId b) const {
-    return Contains(a) && Contains(b) && HasPair(a.index, b.index);
-}
-
-bool PhysicsWorld::HasPair(uint32_t a, uint32_t b) const {
-    if (!(_volumes[a].flags & kHasContacts) || !(_volumes[b].flags & kHasContacts)) return false;
-    const auto ia = _partners.find(a);
-    const auto ib = _partners.find(b);
-    if (ia == _partners.end() || ib == _partners.end()) return false;
-    // Search the shorter list: a large volume may touch thousands of small ones.
-    const bool aShorter = ia->second.size() <= ib->second.size();
-    const auto& list = aShorter ? ia->second : ib->second;
-    const uint32_t other = aShorter ? b : a;
-    return std::find(list.begin(), list.end(), other) != list.end();
-}
-
-void PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
-    _partners[a].push_back(b);
-    _partners[b].push_back(a);
-    _volumes[a].flags |= kHasContacts;
-    _volumes[b].flags |= kHasContacts;
-}
-
-void PhysicsWorld::RemovePair(uint32_t a, uint32_t b) {
-    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-        const auto it = _partners.find(x);
-        if (it == _partners.end()) continue;
-        auto& list = it->second;
-        const auto pos = std::find(list.begin(), list.end(), y);
-        if (pos != list.end()) {
-            *pos = list.back();
-            list.pop_back();
-        }
-        if (list.empty()) {
-            _partners.erase(it);
-            _volumes[x].flags &= ~kHasContacts;
-        }
-    }
+    return Contains(a) && Contains(b) && _pairs.Has(a.index, b.index);
 }
 
 void PhysicsWorld::DropContacts(uint32_t index) {
-    const auto it = _partners.find(index);
-    if (it == _partners.end()) return;
-    const std::vector<uint32_t> partners = std::move(it->second);
-    _partners.erase(it);
-    _volumes[index].flags &= ~kHasContacts;
-    for (uint32_t p : partners)
-        RemovePair(p, index);
+    _pairs.RemoveAll(index);
 }
 
 void PhysicsWorld::Step(std::vector<Contact>& begun) {
@@ -281,24 +239,35 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     };
 
     // Volumes that moved are binned under their whole path (kept until they move again), so that
-    // two movers whose paths cross find each other. Their sampled paths are made once here.
+    // two movers whose paths cross find each other. Their sampled paths are made once here, and
+    // so is each mover's pose now, with what the overlap tests derive from it: movers are few and
+    // meet each other often (things carried together). The rest are prepared when met.
+    if (_slotOf.size() < _volumes.size()) _slotOf.resize(_volumes.size());
+    _prepared.clear();
+    auto keepPrepared = [&](uint32_t i, const PosedShape& now) -> const PreparedShape& {
+        _slotOf[i] = static_cast<uint32_t>(_prepared.size());
+        return _prepared.emplace_back(Prepare(now));
+    };
     for (uint32_t i : _work) {
         const Volume& v = _volumes[i];
         if (!(v.flags & (kMoved | kReshaped))) continue;
-        if (!(v.flags & kEnabled) || !sweeps(v)) {
+        if (!(v.flags & kEnabled)) {
             Rebin(i, CurrentBounds(v));
-            continue;
+        } else if (!sweeps(v)) {
+            const PosedShape now = Pose(v.shape, ToMat4(v.world));
+            Rebin(i, (v.flags & kMoved) ? keepPrepared(i, now).bounds : now.Bounds());
+        } else {
+            const Mat4 from = previous(i);
+            const Mat4 to = ToMat4(v.world);
+            // Motion records are reused from step to step rather than made anew.
+            if (_motionCount == _motions.size()) _motions.emplace_back();
+            _moves[v.moveSlot].motion = static_cast<int32_t>(_motionCount);
+            ShapeMotion& m = _motions[_motionCount++];
+            Motion(v.shape, from, to, SweepSteps(from, to), m);
+            Aabb path = m.poses[0].Bounds();
+            path.Encapsulate(keepPrepared(i, m.poses[m.steps]).bounds);
+            Rebin(i, path);
         }
-        const Mat4 from = previous(i);
-        const Mat4 to = ToMat4(v.world);
-        // Motion records are reused from step to step rather than made anew.
-        if (_motionCount == _motions.size()) _motions.emplace_back();
-        _moves[v.moveSlot].motion = static_cast<int32_t>(_motionCount);
-        ShapeMotion& m = _motions[_motionCount++];
-        Motion(v.shape, from, to, SweepSteps(from, to), m);
-        Aabb path = m.poses[0].Bounds();
-        path.Encapsulate(m.poses[m.steps].Bounds());
-        Rebin(i, path);
     }
 
     // Two volumes carried together since the last step, both on and unchanged, keep whatever
@@ -310,16 +279,6 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         return carrier != 0 && carrier == _moves[b.moveSlot].carrier;
     };
 
-    // Each mover's pose now, with what the overlap tests derive from it, made once: movers are
-    // few and meet each other often (things carried together). The rest are prepared when met.
-    if (_slotOf.size() < _volumes.size()) _slotOf.resize(_volumes.size());
-    _prepared.clear();
-    for (uint32_t i : _work) {
-        const Volume& v = _volumes[i];
-        if (!(v.flags & kEnabled) || !(v.flags & kMoved)) continue;
-        _slotOf[i] = static_cast<uint32_t>(_prepared.size());
-        _prepared.push_back(Prepare(currentPose(i)));
-    }
     auto cached = [&](uint32_t i) {
         return (_volumes[i].flags & (kInWork | kMoved | kEnabled)) == (kInWork | kMoved | kEnabled);
     };
@@ -334,20 +293,18 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     // same step just because the path touched on its way out.
     for (uint32_t i : _work) {
         const Volume& v = _volumes[i];
-        if (!(v.flags & kEnabled) || !(v.flags & kHasContacts)) continue;
+        if (!(v.flags & kEnabled) || !_pairs.Any(i)) continue;
         const PreparedShape& pose = prepared(i, selfScratch);
-        // Walked from the back: removing a pair moves the last entry into its place.
-        for (size_t k = _partners.at(i).size(); k-- > 0 && (_volumes[i].flags & kHasContacts);) {
-            const uint32_t p = _partners.at(i)[k];
+        _pairs.ForEachPartner(i, [&](uint32_t p) {
             const Volume& o = _volumes[p];
             // A pair of two changed volumes is looked at from the lower index only.
-            if ((o.flags & kInWork) && (o.flags & kEnabled) && p < i) continue;
-            if (carriedTogether(v, o)) continue;
+            if ((o.flags & kInWork) && (o.flags & kEnabled) && p < i) return;
+            if (carriedTogether(v, o)) return;
             if (!pose.bounds.Overlaps(o.binned) || !Overlaps(pose, prepared(p, otherScratch))) {
-                RemovePair(i, p);
+                _pairs.Remove(i, p);
                 _separated.push_back(PairKey(i, p));
             }
-        }
+        });
     }
     std::sort(_separated.begin(), _separated.end());
 
@@ -371,7 +328,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         };
         auto test = [&](uint32_t c) {
             const Volume& o = _volumes[c];
-            if (carriedTogether(v, o) || HasPair(i, c)) return;
+            if (carriedTogether(v, o) || _pairs.Has(i, c)) return;
             if (!_separated.empty() &&
                 std::binary_search(_separated.begin(), _separated.end(), PairKey(i, c)))
                 return;
@@ -397,7 +354,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             if (!touched) return;
             begun.push_back(Contact{IdOf(i), IdOf(c), v.user, o.user});
             // A pair that only met on the way stays apart and may begin again later.
-            if (overlapsNow) AddPair(i, c);
+            if (overlapsNow) _pairs.Add(i, c);
         };
 
         _candidates.clear();

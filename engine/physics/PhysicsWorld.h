@@ -10,6 +10,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/ContactPairs.h"
 #include "engine/physics/Overlap.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Shape.h"
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -103,7 +103,6 @@ private:
         kSweepable = 16,    // it was enabled at the last step, so its motion since then is swept
         kInWork = 32,       // being tested in the current step
         kReshaped = 64,     // its shape or its filter changed since the last step
-        kHasContacts = 128, // it has an entry in _partners
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
 
@@ -128,9 +127,6 @@ private:
     void MarkDirty(uint32_t index);
     void Rebin(uint32_t index, const Aabb& box);
     void DropContacts(uint32_t index);
-    bool HasPair(uint32_t a, uint32_t b) const;
-    void AddPair(uint32_t a, uint32_t b);
-    void RemovePair(uint32_t a, uint32_t b);
     static Aabb CurrentBounds(const Volume& v);
 
     std::vector<Volume> _volumes;
@@ -147,7 +143,7 @@ private:
     std::vector<Moved> _moves;
     std::vector<ShapeMotion> _motions;
     size_t _motionCount = 0;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> _partners;
+    ContactPairs _pairs;
     // Scratch of Step, kept to avoid allocating every frame.
     std::vector<uint32_t> _work;
     std::vector<PreparedShape> _prepared; ///< per entry of _work: its pose now, prepared

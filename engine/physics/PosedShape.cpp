@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace eng {
@@ -34,7 +35,10 @@ Aabb PosedShape::Bounds() const {
 
 PosedShape Pose(const Shape& shape, const Mat4& world) {
     const Mat3 linear(world);
-    const Vec3 scale(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    // Boxes take the matrix as it is; only round shapes need the axis scales.
+    const auto scale = [&linear] {
+        return Vec3(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    };
     PosedShape out;
     if (const auto* box = std::get_if<Box>(&shape)) {
         out.core = PosedShape::Core::Parallelepiped;
@@ -44,12 +48,14 @@ PosedShape Pose(const Shape& shape, const Mat4& world) {
     } else if (const auto* sphere = std::get_if<Sphere>(&shape)) {
         out.core = PosedShape::Core::Point;
         out.center = TransformPoint(world, sphere->center);
-        out.radius = sphere->radius * std::max({scale.x, scale.y, scale.z});
+        const Vec3 s = scale();
+        out.radius = sphere->radius * std::max({s.x, s.y, s.z});
     } else {
         const auto& capsule = std::get<Capsule>(shape);
         const int axis = std::clamp(capsule.axis, 0, 2);
-        const float along = scale[axis];
-        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const Vec3 s = scale();
+        const float along = s[axis];
+        const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
         out.core = PosedShape::Core::Segment;
         out.center = TransformPoint(world, capsule.center);
         out.radius = capsule.radius * across;
@@ -159,13 +165,15 @@ std::optional<float> RaycastShape(const PosedShape& shape, const Ray& ray, float
 }
 
 bool IsFinite(const Mat4& m) {
-    // x * 0 is 0 for every finite x and NaN for infinities and NaN, so one sum tells for all
-    // sixteen entries without a branch each.
-    float sum = 0.0f;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            sum += m[c][r] * 0.0f;
-    return sum == 0.0f;
+    // An entry is infinite or NaN exactly when all its exponent bits are set. The entries are
+    // looked at independently, without a branch each, so the loop vectorises.
+    constexpr uint32_t kExponent = 0x7F800000u;
+    uint32_t bits[16];
+    std::memcpy(bits, &m[0][0], sizeof bits);
+    uint32_t bad = 0;
+    for (uint32_t b : bits)
+        bad |= static_cast<uint32_t>((b & kExponent) == kExponent);
+    return bad == 0;
 }
 
 } // namespace eng

@@ -171,22 +171,37 @@ void SpatialHash::Insert(uint32_t index, const Aabb& box, uint8_t kind) {
 }
 
 void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to, uint8_t kind) {
-    // Small moves mostly stay in their cell: then only the level's reach and box may grow.
+    // Most moves keep an item on its level, and small ones in its cell as well: then it is only
+    // relinked (or not even that), and the level's reach and box may grow.
     int levelTo = 0;
     if (Contains(index) && _links[index].next != kInOversized && LevelOf(to, levelTo) &&
         levelTo == _itemLevel[index]) {
         const uint64_t hash = HomeHash(levelTo, to);
-        const Chain& link = _links[index];
-        if (static_cast<uint32_t>(hash >> 32) == link.tag && static_cast<uint32_t>(hash) == link.low) {
-            _itemKind[index] = kind & 31u;
-            _levelKinds[levelTo] |= 1u << _itemKind[index];
-            HoldOnLevel(levelTo, to);
-            _extent.Encapsulate(to);
-            return;
+        Chain& link = _links[index];
+        if (static_cast<uint32_t>(hash >> 32) != link.tag || static_cast<uint32_t>(hash) != link.low) {
+            Unchain(index);
+            const size_t b = hash & _mask;
+            link = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash)};
+            _buckets[b] = index;
         }
+        _itemKind[index] = kind & 31u;
+        _levelKinds[levelTo] |= 1u << _itemKind[index];
+        HoldOnLevel(levelTo, to);
+        _extent.Encapsulate(to);
+        return;
     }
     Remove(index, from);
     Insert(index, to, kind);
+}
+
+void SpatialHash::Unchain(uint32_t index) {
+    const size_t b = _links[index].low & _mask;
+    for (uint32_t* link = &_buckets[b]; *link != kEnd; link = &_links[*link].next) {
+        if (*link == index) {
+            *link = _links[index].next;
+            return;
+        }
+    }
 }
 
 void SpatialHash::Remove(uint32_t index, const Aabb& box) {
@@ -199,13 +214,7 @@ void SpatialHash::Remove(uint32_t index, const Aabb& box) {
     }
     (void)box; // where it was linked is kept with it
     const int level = _itemLevel[index];
-    const size_t b = _links[index].low & _mask;
-    for (uint32_t* link = &_buckets[b]; *link != kEnd; link = &_links[*link].next) {
-        if (*link == index) {
-            *link = _links[index].next;
-            break;
-        }
-    }
+    Unchain(index);
     _links[index].next = kAbsent;
     CountOnLevel(level, -1);
     Unlist(level, index);

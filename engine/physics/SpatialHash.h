@@ -97,6 +97,8 @@ private:
     static bool FiniteBox(const Aabb& box);
     void Grow();
     void Link(uint32_t index, const Aabb& box);
+    // Takes the item out of its bucket's chain.
+    void Unchain(uint32_t index);
     void Unlist(int level, uint32_t index);
     template <class F> void VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const;
     template <class F> void VisitList(int level, F& visit) const {

@@ -71,9 +71,19 @@ TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
     const Aabb far{Vec3(-500.0f), Vec3(-490.0f)};
     hash.Move(10, boxes[10], far);
     boxes[10] = far;
+    // Same size, another cell: relinked on its level; then removed from where it went.
+    const Aabb shifted{boxes[20].min + Vec3(0.0f, 0.0f, 7.0f), boxes[20].max + Vec3(0.0f, 0.0f, 7.0f)};
+    hash.Move(20, boxes[20], shifted);
+    boxes[20] = shifted;
     EXPECT_EQ(found(Aabb{Vec3(50.4f, 0, 0), Vec3(50.4f, 0, 0)}), (std::set<uint32_t>{50}));
     EXPECT_EQ(found(Aabb{Vec3(-495.0f), Vec3(-495.0f)}), (std::set<uint32_t>{10}));
     EXPECT_TRUE(found(Aabb{Vec3(10, 0, 0), Vec3(10, 0, 0)}).empty());
+    EXPECT_TRUE(found(Aabb{Vec3(20, 0, 0), Vec3(20, 0, 0)}).empty());
+    EXPECT_EQ(found(Aabb{Vec3(20, 0, 7), Vec3(20, 0, 7)}), (std::set<uint32_t>{20}));
+    EXPECT_EQ(found(Aabb{Vec3(19, 0, 0), Vec3(21, 0, 0)}), (std::set<uint32_t>{19, 21}));
+    hash.Remove(20, boxes[20]);
+    EXPECT_FALSE(hash.Contains(20));
+    EXPECT_TRUE(found(Aabb{Vec3(20, 0, 7), Vec3(20, 0, 7)}).empty());
 }
 
 // A query for some kinds finds every overlapping item of those kinds, also after items changed
