@@ -1,9 +1,10 @@
 # Helpers that keep every module's build description to one line.
 
-# Flags for the project's own code: strict, warnings are errors.
+# Flags for the project's own code: strict, warnings are errors. Nothing reads errno after a
+# maths call, so sqrt and friends compile to single instructions that can be vectorised.
 add_library(mf_warnings INTERFACE)
 target_compile_options(mf_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -fno-math-errno)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports std::string concatenation at -O3 as overlapping memcpy (a known false positive).
   target_compile_options(mf_warnings INTERFACE -Wno-restrict)

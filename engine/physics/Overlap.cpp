@@ -137,12 +137,23 @@ bool BoxesOverlap(const PosedShape& a, const PosedShape& b, bool& decided) {
 // get directions across the others, as in EdgeDirections. False for a sheared box (a rotated child
 // of a non-uniformly scaled parent), which takes the general test.
 bool SquareFrame(const PosedShape& box, Vec3 (&unit)[3], float (&half)[3]) {
-    Vec3 d[3];
-    bool live[3];
-    if (!EdgeDirections(box, d, live)) return false;
+    constexpr float kTiny = 1e-24f; // as in EdgeDirections
+    float len2[3];
+    bool allLive = true;
     for (int i = 0; i < 3; ++i) {
-        const float len = std::sqrt(glm::length2(d[i]));
-        unit[i] = d[i] / len;
+        len2[i] = glm::length2(box.axes[i]);
+        allLive = allLive && len2[i] > kTiny;
+    }
+    Vec3 d[3] = {box.axes[0], box.axes[1], box.axes[2]};
+    bool live[3] = {true, true, true};
+    if (!allLive) {
+        if (!EdgeDirections(box, d, live)) return false;
+        for (int i = 0; i < 3; ++i)
+            len2[i] = glm::length2(d[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float len = std::sqrt(len2[i]);
+        unit[i] = d[i] * (1.0f / len);
         half[i] = live[i] ? len : 0.0f;
     }
     constexpr float kSquare = 1e-6f;
@@ -298,7 +309,18 @@ bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, con
 
 int SweepSteps(const Mat4& from, const Mat4& to) {
     constexpr float kMaxTurn = kPi / 8.0f;
-    // Most motions turn little or not at all: the cosine of the turn settles that without acos.
+    // Most motions turn little or not at all. The turn's cosine is (c0 + c1 + c2 - 1) / 2 for the
+    // cosines c between the matching axes, so axes all within acos((1 + 2 cos(kMaxTurn)) / 3)
+    // of their old directions settle it without a square root.
+    static const float kAxisCos = (1.0f + 2.0f * std::cos(kMaxTurn)) / 3.0f;
+    bool small = true;
+    for (int c = 0; c < 3 && small; ++c) {
+        const Vec3 a(from[c]), b(to[c]);
+        const float dot = glm::dot(a, b);
+        const float len2 = glm::length2(a) * glm::length2(b);
+        small = len2 > 0.0f ? dot > 0.0f && dot * dot >= kAxisCos * kAxisCos * len2 : true;
+    }
+    if (small) return 1;
     float trace = 0.0f;
     for (int c = 0; c < 3; ++c) {
         const Vec3 a(from[c]), b(to[c]);
@@ -421,7 +443,9 @@ bool HullApartAlong(const PosedShape& p, const PosedShape& q, const PosedShape& 
 // A quick look for a separating axis among the face normals, which settles most near misses
 // without running GJK.
 bool HullApart(const PosedShape& p, const PosedShape& q, const PosedShape& b) {
-    for (const PosedShape* s : {&b, &q, &p}) {
+    // The mover's own faces first: when b is square to the world, its faces part them exactly
+    // when the boxes around them do, which the caller has mostly looked at already.
+    for (const PosedShape* s : {&q, &p, &b}) {
         if (s->core != Core::Parallelepiped) continue;
         for (int i = 0; i < 3; ++i) {
             const Vec3 n = glm::cross(s->axes[(i + 1) % 3], s->axes[(i + 2) % 3]);

@@ -58,7 +58,7 @@ bool SpatialHash::LevelOf(const Aabb& box, int& level) {
     if (level >= kLevels) return false;
     // Far from the origin a cell this small cannot be told apart in float; such boxes are rare.
     const float reach = std::max(glm::compMax(glm::abs(box.min)), glm::compMax(glm::abs(box.max)));
-    return reach / CellSize(level) < static_cast<float>(kMaxCoord);
+    return static_cast<double>(reach) * kLevelTable.inverse[level] < kMaxCoord;
 }
 
 int64_t SpatialHash::CellCoord(double v, int level) {
