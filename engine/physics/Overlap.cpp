@@ -11,6 +11,8 @@ namespace {
 
 using Core = PosedShape::Core;
 
+constexpr float kTinyEdge2 = 1e-24f; // squared length below which an edge counts as none
+
 // Squared distance between segments p1q1 and p2q2 (either may be a point).
 float SegmentSegmentDistance2(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2) {
     const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
@@ -56,7 +58,7 @@ void Ends(const PosedShape& s, Vec3& p, Vec3& q) {
 // is. `live` says which edges have a length. False when the directions leave no frame (axes that
 // are parallel, not merely short), which the caller leaves to GJK.
 bool EdgeDirections(const PosedShape& box, Vec3 (&d)[3], bool (&live)[3]) {
-    constexpr float kTiny = 1e-24f;
+    constexpr float kTiny = kTinyEdge2;
     int liveCount = 0;
     for (int i = 0; i < 3; ++i) {
         d[i] = box.axes[i];
@@ -133,16 +135,35 @@ bool BoxesOverlap(const PosedShape& a, const PosedShape& b, bool& decided) {
     return true;
 }
 
+// The square frame of a box whose edges lie along the world axes (floors, tiles, a lawn's tufts),
+// read off without roots; false for any other box.
+bool AxisAlignedFrame(const PosedShape& box, Vec3 (&unit)[3], float (&half)[3]) {
+    int taken = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3& a = box.axes[i];
+        const int k = a.y == 0.0f && a.z == 0.0f   ? 0
+                      : a.x == 0.0f && a.z == 0.0f ? 1
+                      : a.x == 0.0f && a.y == 0.0f ? 2
+                                                   : -1;
+        if (k < 0 || (taken & (1 << k)) || !(a[k] * a[k] > kTinyEdge2)) return false;
+        taken |= 1 << k;
+        unit[i] = Vec3(0.0f);
+        unit[i][k] = a[k] > 0.0f ? 1.0f : -1.0f;
+        half[i] = std::fabs(a[k]);
+    }
+    return true;
+}
+
 // Fills in the square frame of a box: unit edge directions and half lengths. Zero-length edges
 // get directions across the others, as in EdgeDirections. False for a sheared box (a rotated child
 // of a non-uniformly scaled parent), which takes the general test.
 bool SquareFrame(const PosedShape& box, Vec3 (&unit)[3], float (&half)[3]) {
-    constexpr float kTiny = 1e-24f; // as in EdgeDirections
+    if (AxisAlignedFrame(box, unit, half)) return true;
     float len2[3];
     bool allLive = true;
     for (int i = 0; i < 3; ++i) {
         len2[i] = glm::length2(box.axes[i]);
-        allLive = allLive && len2[i] > kTiny;
+        allLive = allLive && len2[i] > kTinyEdge2;
     }
     Vec3 d[3] = {box.axes[0], box.axes[1], box.axes[2]};
     bool live[3] = {true, true, true};
@@ -157,7 +178,8 @@ bool SquareFrame(const PosedShape& box, Vec3 (&unit)[3], float (&half)[3]) {
         half[i] = live[i] ? len : 0.0f;
     }
     constexpr float kSquare = 1e-6f;
-    return std::fabs(glm::dot(unit[0], unit[1])) <= kSquare && std::fabs(glm::dot(unit[1], unit[2])) <= kSquare &&
+    return std::fabs(glm::dot(unit[0], unit[1])) <= kSquare &&
+           std::fabs(glm::dot(unit[1], unit[2])) <= kSquare &&
            std::fabs(glm::dot(unit[2], unit[0])) <= kSquare;
 }
 
@@ -302,7 +324,8 @@ bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, con
         PreparedShape pa, pb;
         pa.pose = a;
         pb.pose = b;
-        if (SquareFrame(a, pa.unit, pa.half) && SquareFrame(b, pb.unit, pb.half)) return SquareBoxesOverlap(pa, pb);
+        if (SquareFrame(a, pa.unit, pa.half) && SquareFrame(b, pb.unit, pb.half))
+            return SquareBoxesOverlap(pa, pb);
     }
     return OverlapsGeneral(a, b);
 }
@@ -362,8 +385,8 @@ void ProjectCore(const PosedShape& s, const Vec3& n, float& centre, float& half)
 }
 
 // The span along `n` of the hull of `p` and `q` (shifted by `offset`), grown by `radius`.
-void HullSpan(const PosedShape& p, const PosedShape& q, const Vec3& offset, float radius, const Vec3& n, float& lo,
-              float& hi) {
+void HullSpan(const PosedShape& p, const PosedShape& q, const Vec3& offset, float radius, const Vec3& n,
+              float& lo, float& hi) {
     float cp, hp, cq, hq;
     ProjectCore(p, n, cp, hp);
     ProjectCore(q, n, cq, hq);

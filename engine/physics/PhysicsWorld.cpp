@@ -274,7 +274,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     // they had: their relative pose is the same, so their pair needs no test.
     auto carriedTogether = [this](const Volume& a, const Volume& b) {
         constexpr uint32_t kNeed = kMoved | kSweepable | kEnabled;
-        if ((a.flags & (kNeed | kReshaped)) != kNeed || (b.flags & (kNeed | kReshaped)) != kNeed) return false;
+        if ((a.flags & (kNeed | kReshaped)) != kNeed || (b.flags & (kNeed | kReshaped)) != kNeed)
+            return false;
         const uint64_t carrier = _moves[a.moveSlot].carrier;
         return carrier != 0 && carrier == _moves[b.moveSlot].carrier;
     };
@@ -324,7 +325,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         auto eligible = [&](uint32_t c) {
             const Volume& o = _volumes[c];
             return c != i && (o.flags & (kAlive | kEnabled)) == (kAlive | kEnabled) &&
-                   !((o.flags & kInWork) && c < i) && ((o.meets >> v.layer) & 1u) && ((v.meets >> o.layer) & 1u);
+                   !((o.flags & kInWork) && c < i) && ((o.meets >> v.layer) & 1u) &&
+                   ((v.meets >> o.layer) & 1u);
         };
         auto test = [&](uint32_t c) {
             const Volume& o = _volumes[c];
@@ -334,7 +336,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
                 return;
             // The other's grid box holds its shape now, so boxes apart settle most candidates
             // before its shape is prepared.
-            const PreparedShape* other = self().bounds.Overlaps(o.binned) ? &prepared(c, otherScratch) : nullptr;
+            const PreparedShape* other =
+                self().bounds.Overlaps(o.binned) ? &prepared(c, otherScratch) : nullptr;
             const bool overlapsNow = other && Overlaps(self(), *other);
             bool touched = overlapsNow;
             if (!touched && (sweeps(v) || sweeps(o))) {
@@ -361,7 +364,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         // Most of what the grid returns shares a bucket by chance; only real neighbours are kept.
         // Only levels holding layers this volume meets are searched (tufts skip the other tufts).
         _grid.Query(
-            box, [&](uint32_t c) {
+            box,
+            [&](uint32_t c) {
                 if (_volumes[c].binned.Overlaps(box) && eligible(c)) _candidates.push_back(c);
             },
             v.meets);

@@ -98,11 +98,11 @@ private:
     enum Flags : uint32_t {
         kAlive = 1,
         kEnabled = 2,
-        kDirty = 4,         // queued for the next step
-        kMoved = 8,         // placed since the last step; its pose then is in _moves[moveSlot]
-        kSweepable = 16,    // it was enabled at the last step, so its motion since then is swept
-        kInWork = 32,       // being tested in the current step
-        kReshaped = 64,     // its shape or its filter changed since the last step
+        kDirty = 4,      // queued for the next step
+        kMoved = 8,      // placed since the last step; its pose then is in _moves[moveSlot]
+        kSweepable = 16, // it was enabled at the last step, so its motion since then is swept
+        kInWork = 32,    // being tested in the current step
+        kReshaped = 64,  // its shape or its filter changed since the last step
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
 

@@ -243,7 +243,8 @@ void SpatialHash::Grow() {
     _levelReach.fill(0.0f);
     _levelKinds.fill(0);
     _levelBoxed.fill(false);
-    for (auto& list : _sparse) list.clear();
+    for (auto& list : _sparse)
+        list.clear();
     _dense.fill(false);
     for (uint32_t i = 0; i < _links.size(); ++i) {
         if (_links[i].next == kAbsent || _links[i].next == kInOversized) continue;
@@ -253,10 +254,10 @@ void SpatialHash::Grow() {
 
 size_t SpatialHash::MemoryBytes() const {
     size_t listed = 0;
-    for (const auto& list : _sparse) listed += list.capacity() * sizeof(uint32_t);
-    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) + _itemLevel.capacity() +
-           _itemKind.capacity() +
-           _oversized.capacity() * sizeof(uint32_t) + listed;
+    for (const auto& list : _sparse)
+        listed += list.capacity() * sizeof(uint32_t);
+    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) +
+           _itemLevel.capacity() + _itemKind.capacity() + _oversized.capacity() * sizeof(uint32_t) + listed;
 }
 
 } // namespace eng

@@ -172,6 +172,40 @@ TEST(OverlapRandom, BoxPairsAgreeWithGjk) {
     EXPECT_LT(overlapping, 4500);
 }
 
+// Boxes whose edges lie exactly along the world axes, mirrored and with their axes swapped, take a
+// shortcut to their frame; against turned boxes and each other they must still agree with GJK.
+TEST(OverlapRandom, BoxesSquareToTheWorldAgreeWithGjk) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> size(0.02f, 2.0f);
+    const int permutations[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    auto squareToWorld = [&](Vec3 centre) {
+        const int* p = permutations[rng() % 6];
+        Mat4 m(0.0f);
+        for (int c = 0; c < 3; ++c)
+            m[c][p[c]] = (rng() % 2 ? 1.0f : -1.0f) * (0.5f + u(rng) * 0.4f);
+        m[3] = Vec4(centre, 1.0f);
+        return Pose(Box{Vec3(0.0f), Vec3(size(rng), size(rng), size(rng))}, m);
+    };
+    int overlapping = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const PosedShape a = squareToWorld(Vec3(u(rng), u(rng), u(rng)));
+        const PosedShape b =
+            i % 2 ? squareToWorld(Vec3(u(rng), u(rng), u(rng)) * 1.2f)
+                  : Pose(Box{Vec3(0.0f), Vec3(size(rng), size(rng), size(rng))},
+                         At(Vec3(u(rng), u(rng), u(rng)), Vec3(u(rng), u(rng), u(rng)) * 180.0f));
+        const bool sat = Overlaps(a, b);
+        ASSERT_EQ(sat, Overlaps(Prepare(b), Prepare(a))) << "case " << i;
+        if (GjkWithin(CoreOf{a}, CoreOf{b}, 0.0f) != sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) {
+            FAIL() << "case " << i << ": separating axes say " << sat;
+        }
+        if (sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) FAIL() << "case " << i;
+        overlapping += sat ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 400);
+    EXPECT_LT(overlapping, 3600);
+}
+
 TEST(Pose, BoundsHoldTheShapeUnderShear) {
     // A parent scaled unevenly with a rotated child gives a sheared matrix.
     const Mat4 world = At({1, 2, 3}, {}, {3, 1, 1}) * At({0, 0, 0}, {0, 0, 30});
