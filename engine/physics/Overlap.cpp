@@ -356,9 +356,10 @@ int SweepSteps(const Mat4& from, const Mat4& to) {
     return std::clamp(static_cast<int>(std::ceil(angle / kMaxTurn)), 1, ShapeMotion::kMaxSteps);
 }
 
-void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out) {
+void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out,
+            const PosedShape* start) {
     out.steps = std::clamp(steps, 1, ShapeMotion::kMaxSteps);
-    out.poses[0] = Pose(shape, from);
+    out.poses[0] = start ? *start : Pose(shape, from);
     for (int k = 1; k <= out.steps; ++k) {
         out.poses[k] =
             Pose(shape, Interpolate(from, to, static_cast<float>(k) / static_cast<float>(out.steps)));

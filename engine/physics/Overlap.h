@@ -44,8 +44,10 @@ int SweepSteps(const Mat4& from, const Mat4& to);
 
 /// Samples `shape` from pose `from` to `to` in `steps` sub-steps (1 to 16).
 ShapeMotion Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps);
-/// The same, written into `out` (a motion is about a kilobyte; this spares the copy).
-void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out);
+/// The same, written into `out` (a motion is about a kilobyte; this spares the copy); `start`, when
+/// given, is `shape` posed at `from` already.
+void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out,
+            const PosedShape* start = nullptr);
 
 /// Whether two motions share a point at some moment; both have the same number of sub-steps, or
 /// one of them stands still.

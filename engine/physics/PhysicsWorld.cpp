@@ -138,9 +138,10 @@ void PhysicsWorld::SetWorld(VolumeId id, const Mat4& world, uint64_t carrier) {
     Volume& v = Get(id);
     CheckWorld(world);
     if (!(v.flags & kMoved)) {
+        const int32_t posed = (v.flags & kPosedLast) ? static_cast<int32_t>(v.moveSlot) : -1;
         v.moveSlot = static_cast<uint32_t>(_moves.size());
-        _moves.push_back(Moved{v.world, -1, carrier});
-        v.flags |= kMoved;
+        _moves.push_back(Moved{v.world, -1, carrier, posed});
+        v.flags = (v.flags | kMoved) & ~kPosedLast;
     } else if (_moves[v.moveSlot].carrier != carrier) {
         _moves[v.moveSlot].carrier = 0; // moved by different things: nothing is known
     }
@@ -244,8 +245,10 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     // meet each other often (things carried together). The rest are prepared when met.
     if (_slotOf.size() < _volumes.size()) _slotOf.resize(_volumes.size());
     _prepared.clear();
+    _preparedOwner.clear();
     auto keepPrepared = [&](uint32_t i, const PosedShape& now) -> const PreparedShape& {
         _slotOf[i] = static_cast<uint32_t>(_prepared.size());
+        _preparedOwner.push_back(i);
         return _prepared.emplace_back(Prepare(now));
     };
     for (uint32_t i : _work) {
@@ -259,12 +262,17 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         } else {
             const Mat4 from = previous(i);
             const Mat4 to = ToMat4(v.world);
+            Moved& moved = _moves[v.moveSlot];
             // Motion records are reused from step to step rather than made anew.
             if (_motionCount == _motions.size()) _motions.emplace_back();
-            _moves[v.moveSlot].motion = static_cast<int32_t>(_motionCount);
+            moved.motion = static_cast<int32_t>(_motionCount);
             ShapeMotion& m = _motions[_motionCount++];
-            Motion(v.shape, from, to, SweepSteps(from, to), m);
-            Aabb path = m.poses[0].Bounds();
+            // A mover that moved in the last step too starts where that step posed it.
+            const PreparedShape* start = moved.posed >= 0 && !(v.flags & kReshaped)
+                                             ? &_lastPrepared[static_cast<size_t>(moved.posed)]
+                                             : nullptr;
+            Motion(v.shape, from, to, SweepSteps(from, to), m, start ? &start->pose : nullptr);
+            Aabb path = start ? start->bounds : m.poses[0].Bounds();
             path.Encapsulate(keepPrepared(i, m.poses[m.steps]).bounds);
             Rebin(i, path);
         }
@@ -384,6 +392,25 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     }
     _moves.clear();
     _motionCount = 0;
+    KeepPosesForNextStep();
+}
+
+void PhysicsWorld::KeepPosesForNextStep() {
+    ForgetLastPoses();
+    std::swap(_prepared, _lastPrepared);
+    std::swap(_preparedOwner, _lastOwner);
+    for (size_t k = 0; k < _lastOwner.size(); ++k) {
+        Volume& v = _volumes[_lastOwner[k]];
+        v.flags |= kPosedLast;
+        v.moveSlot = static_cast<uint32_t>(k);
+    }
+}
+
+void PhysicsWorld::ForgetLastPoses() {
+    // An owner may have been removed since, and its slot reused: clearing the flag is harmless.
+    for (uint32_t i : _lastOwner)
+        _volumes[i].flags &= ~kPosedLast;
+    _lastOwner.clear();
 }
 
 void PhysicsWorld::Commit() {
@@ -396,6 +423,7 @@ void PhysicsWorld::Commit() {
     }
     _dirty.clear();
     _moves.clear();
+    ForgetLastPoses(); // poses taken in here were not posed by a step
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDistance,

@@ -98,11 +98,12 @@ private:
     enum Flags : uint32_t {
         kAlive = 1,
         kEnabled = 2,
-        kDirty = 4,      // queued for the next step
-        kMoved = 8,      // placed since the last step; its pose then is in _moves[moveSlot]
-        kSweepable = 16, // it was enabled at the last step, so its motion since then is swept
-        kInWork = 32,    // being tested in the current step
-        kReshaped = 64,  // its shape or its filter changed since the last step
+        kDirty = 4,       // queued for the next step
+        kMoved = 8,       // placed since the last step; its pose then is in _moves[moveSlot]
+        kSweepable = 16,  // it was enabled at the last step, so its motion since then is swept
+        kInWork = 32,     // being tested in the current step
+        kReshaped = 64,   // its shape or its filter changed since the last step
+        kPosedLast = 128, // it moved in the last step; its pose then is in _lastPrepared[moveSlot]
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
 
@@ -127,6 +128,8 @@ private:
     void MarkDirty(uint32_t index);
     void Rebin(uint32_t index, const Aabb& box);
     void DropContacts(uint32_t index);
+    void KeepPosesForNextStep();
+    void ForgetLastPoses();
     static Aabb CurrentBounds(const Volume& v);
 
     std::vector<Volume> _volumes;
@@ -139,6 +142,7 @@ private:
         glm::mat4x3 world;
         int32_t motion = -1;
         uint64_t carrier = 0; ///< what carried it since (zero: unknown or more than one thing)
+        int32_t posed = -1;   ///< its entry in _lastPrepared: that pose made once already
     };
     std::vector<Moved> _moves;
     std::vector<ShapeMotion> _motions;
@@ -146,8 +150,12 @@ private:
     ContactPairs _pairs;
     // Scratch of Step, kept to avoid allocating every frame.
     std::vector<uint32_t> _work;
-    std::vector<PreparedShape> _prepared; ///< per entry of _work: its pose now, prepared
-    std::vector<uint32_t> _slotOf;        ///< per volume in _work: its entry there
+    std::vector<PreparedShape> _prepared; ///< per mover in _work: its pose now, prepared
+    std::vector<uint32_t> _preparedOwner; ///< per entry of _prepared: its volume
+    std::vector<uint32_t> _slotOf;        ///< per mover in _work: its entry in _prepared
+    // The movers' poses of the last step: where the next motion of each starts.
+    std::vector<PreparedShape> _lastPrepared;
+    std::vector<uint32_t> _lastOwner;
     std::vector<uint32_t> _candidates;
     std::vector<uint64_t> _separated;
 };

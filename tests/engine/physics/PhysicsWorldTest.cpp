@@ -210,6 +210,44 @@ TEST_F(WorldTest, RemovalDuringContactEndsItSilently) {
     EXPECT_EQ(world.VolumeCount(), 2u);
 }
 
+// A mover's next motion starts where the last step left it, whatever happened between: a pause
+// of a step, a new shape, a raycast-only commit, or a removal that gave its slot to a newcomer.
+// A wall at x = 0 between x = -3 and x = 3 is crossed only when the true path crosses it.
+TEST_F(WorldTest, EachMotionStartsWhereTheMoverWasAtTheLastStep) {
+    const Box wall{Vec3(0.0f), Vec3(0.01f, 2, 2)};
+    const Box plank{Vec3(0.0f), Vec3(0.2f)};
+    world.Add(wall, At({0, 0, 0}), 1, true);
+    const VolumeId other = world.Add(kBall, At({0, 50, 0}), 9, true);
+    VolumeId mover = world.Add(plank, At({-3, 0, 0}), 2, true);
+    Step();
+    world.SetWorld(mover, At({-2, 0, 0}));
+    EXPECT_TRUE(Step().empty());
+    // A step in which only something else moves, then a move on the same side.
+    world.SetWorld(other, At({0, 51, 0}));
+    EXPECT_TRUE(Step().empty());
+    world.SetWorld(mover, At({-1, 0, 0}));
+    EXPECT_TRUE(Step().empty());
+    // A new shape between two steps, then a move across.
+    world.SetShape(mover, Box{Vec3(0.0f), Vec3(0.3f)});
+    world.SetWorld(mover, At({2, 0, 0}));
+    EXPECT_EQ(Step(), (Pairs{{1, 2}}));
+    // Back on the far side, then a pose taken in by a commit only.
+    world.SetWorld(mover, At({3, 0, 0}));
+    Step();
+    world.SetWorld(mover, At({-3, 0, 0}));
+    world.Commit();
+    world.SetWorld(mover, At({-2, 0, 0}));
+    EXPECT_TRUE(Step().empty());
+    // Removed after a move; its slot goes to a newcomer far off on the left, which moves a little.
+    world.SetWorld(mover, At({3, 0, 0}));
+    Step();
+    world.Remove(mover);
+    mover = world.Add(plank, At({-3, 0, 0}), 3, true);
+    Step();
+    world.SetWorld(mover, At({-2.5f, 0, 0}));
+    EXPECT_TRUE(Step().empty());
+}
+
 TEST_F(WorldTest, RemovedMoverIsNotTested) {
     world.Add(kCube, At({0, 0, 0}), 1, true);
     const VolumeId ball = world.Add(kBall, At({-5, 0, 0}), 2, true);
