@@ -52,7 +52,7 @@ bool RayAabb(const Ray& ray, const Aabb& box, float tMax, float& tEnter, float& 
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : _grid([this](uint32_t i) { return _volumes[i].binned; }) {}
+PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::Volume& PhysicsWorld::Get(VolumeId id) {
     return const_cast<Volume&>(static_cast<const PhysicsWorld*>(this)->Get(id));
@@ -80,9 +80,7 @@ void PhysicsWorld::MarkDirty(uint32_t index) {
 }
 
 void PhysicsWorld::Rebin(uint32_t index, const Aabb& box) {
-    Volume& v = _volumes[index];
-    _grid.Move(index, v.binned, box, v.layer);
-    v.binned = box;
+    _grid.Move(index, box, _volumes[index].layer);
 }
 
 VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled, uint32_t layer,
@@ -108,8 +106,7 @@ VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user,
     const uint32_t generation = (v.generation + 1) & kGenerationMask;
     v.generation = generation == 0 ? 1 : generation;
     v.flags = kAlive | (enabled ? kEnabled : 0u);
-    v.binned = CurrentBounds(v);
-    _grid.Insert(index, v.binned, v.layer);
+    _grid.Insert(index, CurrentBounds(v), v.layer);
     ++_count;
     if (enabled) MarkDirty(index);
     return IdOf(index);
@@ -125,7 +122,7 @@ bool PhysicsWorld::Remove(VolumeId id) {
     if (!Contains(id)) return false;
     Volume& v = _volumes[id.index];
     DropContacts(id.index);
-    _grid.Remove(id.index, v.binned);
+    _grid.Remove(id.index);
     // Entries in _dirty and _moves are left behind; the cleared flags make the step skip them.
     v.flags = 0;
     v.shape = Shape{};
@@ -309,7 +306,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             // A pair of two changed volumes is looked at from the lower index only.
             if ((o.flags & kInWork) && (o.flags & kEnabled) && p < i) return;
             if (carriedTogether(v, o)) return;
-            if (!pose.bounds.Overlaps(o.binned) || !Overlaps(pose, prepared(p, otherScratch))) {
+            if (!pose.bounds.Overlaps(Binned(p)) || !Overlaps(pose, prepared(p, otherScratch))) {
                 _pairs.Remove(i, p);
                 _separated.push_back(PairKey(i, p));
             }
@@ -320,7 +317,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     for (uint32_t i : _work) {
         const Volume& v = _volumes[i];
         if (!(v.flags & kEnabled)) continue;
-        const Aabb box = v.binned;
+        const Aabb box = Binned(i);
         const Mat4 world = ToMat4(v.world);
         // Prepared at the first candidate that needs it: most new volumes (a lawn's tufts) have none.
         const PreparedShape* selfPrepared = nullptr;
@@ -345,7 +342,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             // The other's grid box holds its shape now, so boxes apart settle most candidates
             // before its shape is prepared.
             const PreparedShape* other =
-                self().bounds.Overlaps(o.binned) ? &prepared(c, otherScratch) : nullptr;
+                self().bounds.Overlaps(Binned(c)) ? &prepared(c, otherScratch) : nullptr;
             const bool overlapsNow = other && Overlaps(self(), *other);
             bool touched = overlapsNow;
             if (!touched && (sweeps(v) || sweeps(o))) {
@@ -374,7 +371,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         _grid.Query(
             box,
             [&](uint32_t c) {
-                if (_volumes[c].binned.Overlaps(box) && eligible(c)) _candidates.push_back(c);
+                if (eligible(c)) _candidates.push_back(c);
             },
             v.meets);
         if (_candidates.size() > 1) {
@@ -443,7 +440,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDista
         const Volume& v = _volumes[i];
         if (!(v.flags & kEnabled)) return;
         float enter = 0.0f, exit = 0.0f;
-        if (!RayAabb(ray, v.binned, best, enter, exit)) return;
+        if (!RayAabb(ray, Binned(i), best, enter, exit)) return;
         const auto t = RaycastShape(Pose(v.shape, ToMat4(v.world)), ray, best);
         if (!t || (bestIndex && *t >= best)) return;
         if (filter && !filter(IdOf(i), v.user)) return;

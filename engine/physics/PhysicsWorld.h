@@ -5,7 +5,8 @@
 // A step tests only the volumes that changed since the previous one (moved, reshaped, added or
 // switched on) against their neighbourhood, so volumes that stay put cost nothing. A volume that
 // moved is tested along its whole path from its previous pose, so no speed carries it through a
-// thin volume unseen. A volume costs a 120-byte record plus about 12 bytes of grid.
+// thin volume unseen. A volume costs a 104-byte record plus about 42 bytes of grid (which keeps
+// its box).
 #pragma once
 
 #include "engine/math/Math.h"
@@ -107,13 +108,13 @@ private:
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
 
-    // Kept small: a million of these is the grass of a large lawn. The grid box is the pose at the
-    // last step (or the path that led to it), so it stays valid however often the volume is placed
-    // in between; Raycast looks at volumes changed since then on their own.
+    // Kept small: a million of these is the grass of a large lawn. The box the grid holds a volume
+    // under (Binned) is its pose at the last step, or the path that led there, so it stays valid
+    // however often the volume is placed in between; Raycast looks at volumes changed since then
+    // on their own.
     struct Volume {
         glm::mat4x3 world{1.0f};
         Shape shape;
-        Aabb binned;
         uint64_t user = 0;
         uint32_t generation : 24 = 0;
         uint32_t flags : 8 = 0;
@@ -127,6 +128,7 @@ private:
     VolumeId IdOf(uint32_t index) const { return VolumeId{index, _volumes[index].generation}; }
     void MarkDirty(uint32_t index);
     void Rebin(uint32_t index, const Aabb& box);
+    const Aabb& Binned(uint32_t index) const { return _grid.BoxOf(index); }
     void DropContacts(uint32_t index);
     void KeepPosesForNextStep();
     void ForgetLastPoses();

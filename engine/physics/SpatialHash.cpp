@@ -34,8 +34,7 @@ bool SpatialHash::FiniteBox(const Aabb& b) {
     return true;
 }
 
-SpatialHash::SpatialHash(std::function<Aabb(uint32_t)> boxOf)
-    : _boxOf(std::move(boxOf)), _buckets(kMinBuckets, kEnd), _mask(kMinBuckets - 1) {}
+SpatialHash::SpatialHash() : _buckets(kMinBuckets, kEnd), _mask(kMinBuckets - 1) {}
 
 float SpatialHash::CellSize(int level) {
     return kLevelTable.size[level];
@@ -101,7 +100,9 @@ uint64_t SpatialHash::HomeHash(int level, const Aabb& box) {
     return CellHash(level, centre(0), centre(1), centre(2));
 }
 
-void SpatialHash::Link(uint32_t index, const Aabb& box) {
+// Links item `index` under the box it holds.
+void SpatialHash::Link(uint32_t index) {
+    const Aabb box = _links[index].box;
     int level = 0;
     if (!LevelOf(box, level)) {
         _links[index].next = kInOversized;
@@ -110,7 +111,7 @@ void SpatialHash::Link(uint32_t index, const Aabb& box) {
     }
     const uint64_t hash = HomeHash(level, box);
     const size_t b = hash & _mask;
-    _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash)};
+    _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash), box};
     _itemLevel[index] = static_cast<uint8_t>(level);
     _levelKinds[level] |= 1u << _itemKind[index];
     _buckets[b] = index;
@@ -155,7 +156,7 @@ void SpatialHash::Reserve(size_t count) {
 
 void SpatialHash::Insert(uint32_t index, const Aabb& box, uint8_t kind) {
     if (_links.size() <= index) {
-        _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0, 0});
+        _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0, 0, Aabb{}});
         _itemLevel.resize(_links.size(), 0);
         _itemKind.resize(_links.size(), 0);
     }
@@ -166,11 +167,12 @@ void SpatialHash::Insert(uint32_t index, const Aabb& box, uint8_t kind) {
         _extent.Encapsulate(box);
     }
     ++_count;
-    Link(index, box);
+    _links[index].box = box;
+    Link(index);
     if (_count > _buckets.size()) Grow();
 }
 
-void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to, uint8_t kind) {
+void SpatialHash::Move(uint32_t index, const Aabb& to, uint8_t kind) {
     // Most moves keep an item on its level, and small ones in its cell as well: then it is only
     // relinked (or not even that), and the level's reach and box may grow.
     int levelTo = 0;
@@ -181,16 +183,17 @@ void SpatialHash::Move(uint32_t index, const Aabb& from, const Aabb& to, uint8_t
         if (static_cast<uint32_t>(hash >> 32) != link.tag || static_cast<uint32_t>(hash) != link.low) {
             Unchain(index);
             const size_t b = hash & _mask;
-            link = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash)};
+            link = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash), to};
             _buckets[b] = index;
         }
+        link.box = to;
         _itemKind[index] = kind & 31u;
         _levelKinds[levelTo] |= 1u << _itemKind[index];
         HoldOnLevel(levelTo, to);
         _extent.Encapsulate(to);
         return;
     }
-    Remove(index, from);
+    Remove(index);
     Insert(index, to, kind);
 }
 
@@ -204,7 +207,7 @@ void SpatialHash::Unchain(uint32_t index) {
     }
 }
 
-void SpatialHash::Remove(uint32_t index, const Aabb& box) {
+void SpatialHash::Remove(uint32_t index) {
     if (!Contains(index)) return;
     --_count;
     if (_links[index].next == kInOversized) {
@@ -212,7 +215,6 @@ void SpatialHash::Remove(uint32_t index, const Aabb& box) {
         _links[index].next = kAbsent;
         return;
     }
-    (void)box; // where it was linked is kept with it
     const int level = _itemLevel[index];
     Unchain(index);
     _links[index].next = kAbsent;
@@ -248,7 +250,7 @@ void SpatialHash::Grow() {
     _dense.fill(false);
     for (uint32_t i = 0; i < _links.size(); ++i) {
         if (_links[i].next == kAbsent || _links[i].next == kInOversized) continue;
-        Link(i, _boxOf(i));
+        Link(i);
     }
 }
 

@@ -5,7 +5,9 @@
 // neighbourhood, not the number of items. A level that holds only a few items also keeps them in a
 // short list, which a query reads instead of hashing cells. Each item also has a kind (0 to 31, a
 // contact layer, say); a query may ask for some kinds only and then skips the levels that hold
-// none of them. Per item it costs 14 bytes plus about 4 bytes of table.
+// none of them. The table keeps each item's box next to its link, so a query tells real
+// neighbours from chance ones without looking elsewhere. Per item it costs 38 bytes plus about
+// 4 bytes of table.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -19,22 +21,23 @@ namespace eng {
 
 class SpatialHash {
 public:
-    /// `boxOf(index)` must return the box an item was inserted with; it is read when the table grows.
-    explicit SpatialHash(std::function<Aabb(uint32_t)> boxOf);
+    SpatialHash();
 
     static constexpr uint32_t kAllKinds = ~0u;
 
     /// Adds item `index` (not yet present) with world box `box`, of `kind` (0 to 31).
     void Insert(uint32_t index, const Aabb& box, uint8_t kind = 0);
-    /// Removes item `index`; `box` must be the box it was inserted with.
-    void Remove(uint32_t index, const Aabb& box);
-    /// Moves item `index` (present) from box `from` to box `to`; it is of `kind` from now on.
-    void Move(uint32_t index, const Aabb& from, const Aabb& to, uint8_t kind = 0);
+    /// Removes item `index` (nothing happens when it is absent).
+    void Remove(uint32_t index);
+    /// Moves item `index` (present) to box `to`; it is of `kind` from now on.
+    void Move(uint32_t index, const Aabb& to, uint8_t kind = 0);
     /// Whether item `index` is present.
     bool Contains(uint32_t index) const;
+    /// The box item `index` (present) was last given.
+    const Aabb& BoxOf(uint32_t index) const { return _links[index].box; }
 
-    /// Calls `visit(index)` for every item whose box may overlap `box` (more may come, some twice),
-    /// of the kinds in `kinds` (bit k for kind k; items of other kinds may come too).
+    /// Calls `visit(index)` for every item whose box overlaps `box` (an item may come twice), of
+    /// the kinds in `kinds` (bit k for kind k; items of other kinds may come too).
     template <class F> void Query(const Aabb& box, F&& visit, uint32_t kinds = kAllKinds) const;
     /// Like Query, on one level only (plus nothing else).
     template <class F> void QueryLevel(int level, const Aabb& box, F&& visit) const;
@@ -43,7 +46,7 @@ public:
         for (uint32_t i : _oversized)
             visit(i);
     }
-    /// Calls `visit(index)` for every item.
+    /// Calls `visit(index)` for every item, whatever its box.
     template <class F> void VisitAll(F&& visit) const;
 
     /// Makes room for items with indices below `count` without moving the per-item storage.
@@ -96,39 +99,43 @@ private:
     }
     static bool FiniteBox(const Aabb& box);
     void Grow();
-    void Link(uint32_t index, const Aabb& box);
+    void Link(uint32_t index);
     // Takes the item out of its bucket's chain.
     void Unchain(uint32_t index);
     void Unlist(int level, uint32_t index);
-    template <class F> void VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const;
-    template <class F> void VisitList(int level, F& visit) const {
+    template <class F>
+    void VisitRange(int level, const Cell& lo, const Cell& hi, const Aabb& box, F& visit) const;
+    template <class F> void VisitList(int level, const Aabb& box, F& visit) const {
         for (uint32_t i : _sparse[level])
-            visit(i);
+            if (_links[i].box.Overlaps(box)) visit(i);
     }
     bool Listed(int level) const { return !_dense[level]; }
     template <class F> void VisitBucket(size_t bucket, F& visit) const {
         for (uint32_t i = _buckets[bucket]; i != kEnd; i = _links[i].next)
             visit(i);
     }
-    // Visits the items of one cell only: cells sharing the bucket are told apart by their tag.
-    template <class F> void VisitCell(uint64_t hash, F& visit) const {
+    // Visits the items of one cell that overlap `box`: cells sharing the bucket are told apart by
+    // their tag.
+    template <class F> void VisitCell(uint64_t hash, const Aabb& box, F& visit) const {
         const auto tag = static_cast<uint32_t>(hash >> 32);
-        for (uint32_t i = _buckets[hash & _mask]; i != kEnd; i = _links[i].next)
-            if (_links[i].tag == tag) visit(i);
+        for (uint32_t i = _buckets[hash & _mask]; i != kEnd; i = _links[i].next) {
+            const Chain& link = _links[i];
+            if (link.tag == tag && link.box.Overlaps(box)) visit(i);
+        }
     }
     // Cells of `level` that may hold an item overlapping `box` (whose entries must be finite);
     // false when the range is huge.
     bool CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const;
 
-    std::function<Aabb(uint32_t)> _boxOf;
     std::vector<uint32_t> _buckets;
     // Per item: the next item of its bucket and its cell's hash (upper half: the tag that tells
     // cells sharing a bucket apart; lower half: the bucket), kept so that moves and removals need
-    // not hash the old box again.
+    // not hash the old box again; and its box.
     struct Chain {
         uint32_t next;
         uint32_t tag;
         uint32_t low;
+        Aabb box;
     };
     std::vector<Chain> _links;
     std::vector<uint8_t> _itemLevel; ///< per item: its level
@@ -156,14 +163,15 @@ private:
     Aabb _extent{Vec3(0.0f), Vec3(0.0f)};
 };
 
-template <class F> void SpatialHash::VisitRange(int level, const Cell& lo, const Cell& hi, F& visit) const {
+template <class F>
+void SpatialHash::VisitRange(int level, const Cell& lo, const Cell& hi, const Aabb& box, F& visit) const {
     const uint64_t hl = HashLevel(level);
     for (int64_t x = lo.x; x <= hi.x; ++x) {
         const uint64_t hx = HashX(x) ^ hl;
         for (int64_t y = lo.y; y <= hi.y; ++y) {
             const uint64_t hxy = hx ^ HashY(y);
             for (int64_t z = lo.z; z <= hi.z; ++z)
-                VisitCell(MixHash(hxy ^ HashZ(z)), visit);
+                VisitCell(MixHash(hxy ^ HashZ(z)), box, visit);
         }
     }
 }
@@ -171,18 +179,21 @@ template <class F> void SpatialHash::VisitRange(int level, const Cell& lo, const
 template <class F> void SpatialHash::QueryLevel(int level, const Aabb& box, F&& visit) const {
     if (_levelCount[level] == 0) return;
     if (Listed(level)) {
-        VisitList(level, visit);
+        VisitList(level, box, visit);
         return;
     }
     Cell lo, hi;
     uint64_t cells = 0;
     if (!FiniteBox(box) || !CellRange(level, box, lo, hi, cells) || cells > _buckets.size()) {
         // Wider than the whole table: reading every bucket once is cheaper.
+        auto overlapping = [&](uint32_t i) {
+            if (_links[i].box.Overlaps(box)) visit(i);
+        };
         for (size_t b = 0; b < _buckets.size(); ++b)
-            VisitBucket(b, visit);
+            VisitBucket(b, overlapping);
         return;
     }
-    VisitRange(level, lo, hi, visit);
+    VisitRange(level, lo, hi, box, visit);
 }
 
 template <class F> void SpatialHash::Query(const Aabb& box, F&& visit, uint32_t kinds) const {
@@ -193,8 +204,11 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit, uint32_t 
     std::array<Range, kLevels> ranges;
     int used = 0;
     uint64_t total = 0;
+    auto overlapping = [&](uint32_t i) {
+        if (_links[i].box.Overlaps(box)) visit(i);
+    };
     if (!FiniteBox(box)) {
-        VisitAll(visit);
+        VisitAll(overlapping);
         return;
     }
     for (int u = 0; u < _usedCount; ++u) {
@@ -210,14 +224,14 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit, uint32_t 
         total += cells;
     }
     if (total > _buckets.size()) {
-        VisitAll(visit);
+        VisitAll(overlapping);
         return;
     }
     for (int u = 0; u < _usedCount; ++u)
-        if (Listed(_used[u]) && (_levelKinds[_used[u]] & kinds)) VisitList(_used[u], visit);
+        if (Listed(_used[u]) && (_levelKinds[_used[u]] & kinds)) VisitList(_used[u], box, visit);
     for (int k = 0; k < used; ++k)
-        VisitRange(ranges[k].level, ranges[k].lo, ranges[k].hi, visit);
-    VisitOversized(visit);
+        VisitRange(ranges[k].level, ranges[k].lo, ranges[k].hi, box, visit);
+    VisitOversized(overlapping);
 }
 
 template <class F> void SpatialHash::VisitAll(F&& visit) const {

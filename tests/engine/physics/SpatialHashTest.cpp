@@ -9,11 +9,11 @@ using namespace eng;
 
 namespace {
 
-// Every query must return at least the items whose boxes overlap it, across sizes from a
-// millimetre to a hundred units, after the table has grown and after removals.
+// Every query returns exactly the items whose boxes overlap it, across sizes from a millimetre
+// to a hundred units, after the table has grown and after removals.
 TEST(SpatialHash, QueriesFindEveryOverlappingItem) {
     std::vector<Aabb> boxes;
-    SpatialHash hash([&](uint32_t i) { return boxes[i]; });
+    SpatialHash hash;
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> pos(-200.0f, 200.0f);
     std::uniform_real_distribution<float> logSize(-3.0f, 2.0f);
@@ -26,7 +26,7 @@ TEST(SpatialHash, QueriesFindEveryOverlappingItem) {
     }
     std::set<uint32_t> removed;
     for (uint32_t i = 0; i < 6000; i += 7) {
-        hash.Remove(i, boxes[i]);
+        hash.Remove(i);
         removed.insert(i);
     }
     EXPECT_GT(hash.BucketCount(), 4096u);
@@ -38,11 +38,10 @@ TEST(SpatialHash, QueriesFindEveryOverlappingItem) {
         hash.Query(query, [&](uint32_t i) { found.insert(i); });
         for (uint32_t i = 0; i < boxes.size(); ++i) {
             const bool present = !removed.count(i);
-            if (present && boxes[i].Overlaps(query)) {
-                ASSERT_TRUE(found.count(i)) << "query " << q << " item " << i;
-            }
-            if (!present) {
-                ASSERT_FALSE(found.count(i)) << "removed item " << i << " returned";
+            ASSERT_EQ(found.count(i) == 1, present && boxes[i].Overlaps(query))
+                << "query " << q << " item " << i;
+            if (present) {
+                ASSERT_EQ(hash.BoxOf(i).min, boxes[i].min);
             }
         }
     }
@@ -52,7 +51,7 @@ TEST(SpatialHash, QueriesFindEveryOverlappingItem) {
 // they are now and no longer where they were.
 TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
     std::vector<Aabb> boxes;
-    SpatialHash hash([&](uint32_t i) { return boxes[i]; });
+    SpatialHash hash;
     for (uint32_t i = 0; i < 100; ++i) {
         const Vec3 c(static_cast<float>(i), 0.0f, 0.0f);
         boxes.push_back(Aabb{c - Vec3(0.2f), c + Vec3(0.2f)});
@@ -66,14 +65,14 @@ TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
         return out;
     };
     const Aabb small{Vec3(50.05f, -0.2f, -0.2f), Vec3(50.45f, 0.2f, 0.2f)};
-    hash.Move(50, boxes[50], small);
+    hash.Move(50, small);
     boxes[50] = small;
     const Aabb far{Vec3(-500.0f), Vec3(-490.0f)};
-    hash.Move(10, boxes[10], far);
+    hash.Move(10, far);
     boxes[10] = far;
     // Same size, another cell: relinked on its level; then removed from where it went.
     const Aabb shifted{boxes[20].min + Vec3(0.0f, 0.0f, 7.0f), boxes[20].max + Vec3(0.0f, 0.0f, 7.0f)};
-    hash.Move(20, boxes[20], shifted);
+    hash.Move(20, shifted);
     boxes[20] = shifted;
     EXPECT_EQ(found(Aabb{Vec3(50.4f, 0, 0), Vec3(50.4f, 0, 0)}), (std::set<uint32_t>{50}));
     EXPECT_EQ(found(Aabb{Vec3(-495.0f), Vec3(-495.0f)}), (std::set<uint32_t>{10}));
@@ -81,7 +80,7 @@ TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
     EXPECT_TRUE(found(Aabb{Vec3(20, 0, 0), Vec3(20, 0, 0)}).empty());
     EXPECT_EQ(found(Aabb{Vec3(20, 0, 7), Vec3(20, 0, 7)}), (std::set<uint32_t>{20}));
     EXPECT_EQ(found(Aabb{Vec3(19, 0, 0), Vec3(21, 0, 0)}), (std::set<uint32_t>{19, 21}));
-    hash.Remove(20, boxes[20]);
+    hash.Remove(20);
     EXPECT_FALSE(hash.Contains(20));
     EXPECT_TRUE(found(Aabb{Vec3(20, 0, 7), Vec3(20, 0, 7)}).empty());
 }
@@ -92,7 +91,7 @@ TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
 TEST(SpatialHash, QueriesForSomeKindsFindEveryItemOfThoseKinds) {
     std::vector<Aabb> boxes;
     std::vector<uint8_t> kinds;
-    SpatialHash hash([&](uint32_t i) { return boxes[i]; });
+    SpatialHash hash;
     // A dense field of small items of kind 8 (tufts) and a few large ones of kind 0 (blades).
     for (uint32_t i = 0; i < 5000; ++i) {
         const Vec3 c(static_cast<float>(i % 70) * 0.25f, 0.0f, static_cast<float>(i / 70) * 0.25f);
@@ -105,18 +104,20 @@ TEST(SpatialHash, QueriesForSomeKindsFindEveryItemOfThoseKinds) {
     // Some change kind where they are (same cell), one moves to a larger level as kind 3.
     for (uint32_t i = 1; i < 5000; i += 97) {
         kinds[i] = 5;
-        hash.Move(i, boxes[i], boxes[i], 5);
+        hash.Move(i, boxes[i], 5);
     }
     const Aabb wide{Vec3(3.0f, -2.0f, 3.0f), Vec3(9.0f, 2.0f, 9.0f)};
-    hash.Move(2, boxes[2], wide, 3);
+    hash.Move(2, wide, 3);
     boxes[2] = wide;
     kinds[2] = 3;
 
-    for (uint32_t mask : {1u << 8, 1u << 0, 1u << 5, 1u << 3, (1u << 0) | (1u << 5), SpatialHash::kAllKinds}) {
+    for (uint32_t mask :
+         {1u << 8, 1u << 0, 1u << 5, 1u << 3, (1u << 0) | (1u << 5), SpatialHash::kAllKinds}) {
         for (float x = 0.0f; x < 18.0f; x += 1.7f) {
             const Aabb query{Vec3(x, -0.1f, x * 0.6f), Vec3(x + 0.5f, 0.1f, x * 0.6f + 0.5f)};
             std::set<uint32_t> found;
-            hash.Query(query, [&](uint32_t i) { found.insert(i); }, mask);
+            hash.Query(
+                query, [&](uint32_t i) { found.insert(i); }, mask);
             for (uint32_t i = 0; i < boxes.size(); ++i) {
                 if (((mask >> kinds[i]) & 1u) && boxes[i].Overlaps(query)) {
                     ASSERT_TRUE(found.count(i)) << "mask " << mask << " item " << i;
@@ -126,7 +127,8 @@ TEST(SpatialHash, QueriesForSomeKindsFindEveryItemOfThoseKinds) {
     }
     // Only the blades' kind: the tufts' level is skipped, so none of them comes back.
     std::set<uint32_t> blades;
-    hash.Query(Aabb{Vec3(0.0f), Vec3(18.0f)}, [&](uint32_t i) { blades.insert(i); }, 1u << 0);
+    hash.Query(
+        Aabb{Vec3(0.0f), Vec3(18.0f)}, [&](uint32_t i) { blades.insert(i); }, 1u << 0);
     EXPECT_TRUE(std::none_of(blades.begin(), blades.end(), [&](uint32_t i) { return kinds[i] == 8; }));
 }
 
