@@ -36,11 +36,10 @@ void GrassCtr::OnTriggerEnter(eng::TriggerVolume& other) {
 
 void GrassCtr::Start() {
     GameManager& manager = RequireInstance<GameManager>();
-    manager.reloadGameEvent.Add(
-        [self = eng::Ref<GrassCtr>(this)] {
-            if (self) self->OnReload();
-        },
-        this);
+    // A bare pointer keeps the listener small (a big lawn has a million of them). It is safe: the
+    // listener goes in OnDisable, which runs before a live tuft is destroyed, and a scene torn down
+    // as a whole fires no more events.
+    manager.reloadGameEvent.Add([this] { OnReload(); }, this);
     _subscribedTo = &manager;
 }
 
