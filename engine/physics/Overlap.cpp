@@ -58,11 +58,10 @@ void Ends(const PosedShape& s, Vec3& p, Vec3& q) {
 // is. `live` says which edges have a length. False when the directions leave no frame (axes that
 // are parallel, not merely short), which the caller leaves to GJK.
 bool EdgeDirections(const PosedShape& box, Vec3 (&d)[3], bool (&live)[3]) {
-    constexpr float kTiny = kTinyEdge2;
     int liveCount = 0;
     for (int i = 0; i < 3; ++i) {
         d[i] = box.axes[i];
-        live[i] = glm::length2(box.axes[i]) > kTiny;
+        live[i] = glm::length2(box.axes[i]) > kTinyEdge2;
         liveCount += live[i] ? 1 : 0;
     }
     if (liveCount == 3) return true;
@@ -75,7 +74,7 @@ bool EdgeDirections(const PosedShape& box, Vec3 (&d)[3], bool (&live)[3]) {
     if (liveCount == 2) {
         const int k = !live[0] ? 0 : !live[1] ? 1 : 2;
         d[k] = glm::cross(d[(k + 1) % 3], d[(k + 2) % 3]);
-        return glm::length2(d[k]) > kTiny * glm::length2(d[(k + 1) % 3]) * glm::length2(d[(k + 2) % 3]);
+        return glm::length2(d[k]) > kTinyEdge2 * glm::length2(d[(k + 1) % 3]) * glm::length2(d[(k + 2) % 3]);
     }
     const int i = live[0] ? 0 : live[1] ? 1 : 2;
     const Vec3 a = glm::abs(d[i]);

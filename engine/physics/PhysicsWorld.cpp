@@ -176,7 +176,9 @@ void PhysicsWorld::SetShape(VolumeId id, const Shape& shape) {
     Volume& v = Get(id);
     ValidateShape(shape);
     v.shape = shape;
-    v.flags |= kReshaped;
+    // The pose the last step made was of the old shape: the next motion must not start from it.
+    if (v.flags & kMoved) _moves[v.moveSlot].posed = -1;
+    v.flags = (v.flags | kReshaped) & ~kPosedLast;
     MarkDirty(id.index);
 }
 
@@ -265,9 +267,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             moved.motion = static_cast<int32_t>(_motionCount);
             ShapeMotion& m = _motions[_motionCount++];
             // A mover that moved in the last step too starts where that step posed it.
-            const PreparedShape* start = moved.posed >= 0 && !(v.flags & kReshaped)
-                                             ? &_lastPrepared[static_cast<size_t>(moved.posed)]
-                                             : nullptr;
+            const PreparedShape* start =
+                moved.posed >= 0 ? &_lastPrepared[static_cast<size_t>(moved.posed)] : nullptr;
             Motion(v.shape, from, to, SweepSteps(from, to), m, start ? &start->pose : nullptr);
             Aabb path = start ? start->bounds : m.poses[0].Bounds();
             path.Encapsulate(keepPrepared(i, m.poses[m.steps]).bounds);
@@ -366,8 +367,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         };
 
         _candidates.clear();
-        // Most of what the grid returns shares a bucket by chance; only real neighbours are kept.
-        // Only levels holding layers this volume meets are searched (tufts skip the other tufts).
+        // The grid returns the volumes whose boxes overlap this one's; those that may pair with it
+        // are kept. Only levels holding layers it meets are searched (tufts skip the other tufts).
         _grid.Query(
             box,
             [&](uint32_t c) {
@@ -393,7 +394,10 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
 }
 
 void PhysicsWorld::KeepPosesForNextStep() {
-    ForgetLastPoses();
+    // The last step's movers give up their poses first. An owner may have been removed since and
+    // its slot reused: clearing the flag is harmless then.
+    for (uint32_t i : _lastOwner)
+        _volumes[i].flags &= ~kPosedLast;
     std::swap(_prepared, _lastPrepared);
     std::swap(_preparedOwner, _lastOwner);
     for (size_t k = 0; k < _lastOwner.size(); ++k) {
@@ -401,13 +405,6 @@ void PhysicsWorld::KeepPosesForNextStep() {
         v.flags |= kPosedLast;
         v.moveSlot = static_cast<uint32_t>(k);
     }
-}
-
-void PhysicsWorld::ForgetLastPoses() {
-    // An owner may have been removed since, and its slot reused: clearing the flag is harmless.
-    for (uint32_t i : _lastOwner)
-        _volumes[i].flags &= ~kPosedLast;
-    _lastOwner.clear();
 }
 
 void PhysicsWorld::Commit() {
@@ -420,7 +417,6 @@ void PhysicsWorld::Commit() {
     }
     _dirty.clear();
     _moves.clear();
-    ForgetLastPoses(); // poses taken in here were not posed by a step
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDistance,

@@ -131,7 +131,6 @@ private:
     const Aabb& Binned(uint32_t index) const { return _grid.BoxOf(index); }
     void DropContacts(uint32_t index);
     void KeepPosesForNextStep();
-    void ForgetLastPoses();
     static Aabb CurrentBounds(const Volume& v);
 
     std::vector<Volume> _volumes;

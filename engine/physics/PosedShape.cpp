@@ -165,8 +165,8 @@ std::optional<float> RaycastShape(const PosedShape& shape, const Ray& ray, float
 }
 
 bool IsFinite(const Mat4& m) {
-    // An entry is infinite or NaN exactly when all its exponent bits are set. The entries are
-    // looked at independently, without a branch each, so the loop vectorises.
+    // An entry is infinite or NaN exactly when all its exponent bits are set; the entries are
+    // looked at independently, without a branch each.
     constexpr uint32_t kExponent = 0x7F800000u;
     uint32_t bits[16];
     std::memcpy(bits, &m[0][0], sizeof bits);

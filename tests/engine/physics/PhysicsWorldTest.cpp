@@ -238,6 +238,22 @@ TEST_F(WorldTest, EachMotionStartsWhereTheMoverWasAtTheLastStep) {
     world.Commit();
     world.SetWorld(mover, At({-2, 0, 0}));
     EXPECT_TRUE(Step().empty());
+    // Grown across the wall and taken in by a commit only: the move away starts from the grown
+    // shape, which touches the wall on the way.
+    world.SetWorld(mover, At({-0.5f, 0, 0}));
+    EXPECT_TRUE(Step().empty());
+    world.SetShape(mover, Box{Vec3(0.0f), Vec3(2.0f)});
+    world.Commit();
+    world.SetWorld(mover, At({-3, 0, 0}));
+    EXPECT_EQ(Step(), (Pairs{{1, 2}}));
+    // The same with the shape changed after the move.
+    world.SetShape(mover, plank);
+    world.SetWorld(mover, At({-0.5f, 0, 0}));
+    EXPECT_TRUE(Step().empty());
+    world.SetWorld(mover, At({-3, 0, 0}));
+    world.SetShape(mover, Box{Vec3(0.0f), Vec3(2.0f)});
+    EXPECT_EQ(Step(), (Pairs{{1, 2}}));
+    world.SetShape(mover, plank);
     // Removed after a move; its slot goes to a newcomer far off on the left, which moves a little.
     world.SetWorld(mover, At({3, 0, 0}));
     Step();
@@ -325,15 +341,16 @@ TEST_F(WorldTest, LayerFiltersDecideWhichPairsMeet) {
         bool meet;
     };
     const Case cases[] = {
-        {0, kAll, 0, kAll, true},        // the default
+        {0, kAll, 0, kAll, true},            // the default
         {8, kNotTufts, 8, kNotTufts, false}, // two tufts
-        {0, kAll, 8, kNotTufts, true},   // a blade and a tuft
-        {0, 1u << 3, 8, kAll, false},    // the first does not meet the second's layer
-        {0, kAll, 8, 1u << 3, false},    // the second does not meet the first's
+        {0, kAll, 8, kNotTufts, true},       // a blade and a tuft
+        {0, 1u << 3, 8, kAll, false},        // the first does not meet the second's layer
+        {0, kAll, 8, 1u << 3, false},        // the second does not meet the first's
     };
     for (bool later : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "layers " << c.layerA << "/" << c.layerB << (later ? " set later" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "layers " << c.layerA << "/" << c.layerB << (later ? " set later" : ""));
             PhysicsWorld w;
             std::vector<Contact> contacts;
             // Slots first used by a volume that meets nothing, then freed for the pair.
