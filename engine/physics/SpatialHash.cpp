@@ -109,23 +109,32 @@ void SpatialHash::Link(uint32_t index) {
         _oversized.push_back(index);
         return;
     }
-    const uint64_t hash = HomeHash(level, box);
-    const size_t b = hash & _mask;
-    _links[index] = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash), box};
     _itemLevel[index] = static_cast<uint8_t>(level);
     _levelKinds[level] |= 1u << _itemKind[index];
-    _buckets[b] = index;
     CountOnLevel(level, 1);
-    if (!_dense[level]) {
-        if (_sparse[level].size() < kSparseItems) {
-            _sparse[level].push_back(index);
-        } else {
+    if (!_dense[level] && _sparse[level].size() < kSparseItems) {
+        _sparse[level].push_back(index);
+        _links[index].next = kListed;
+    } else {
+        if (!_dense[level]) {
             // Too many for a list: from now on the level is found through its cells only.
             _dense[level] = true;
+            for (uint32_t listed : _sparse[level])
+                Chain(listed, HomeHash(level, _links[listed].box));
             std::vector<uint32_t>().swap(_sparse[level]);
         }
+        Chain(index, HomeHash(level, box));
     }
     HoldOnLevel(level, box);
+}
+
+void SpatialHash::Chain(uint32_t index, uint64_t hash) {
+    const size_t b = hash & _mask;
+    Entry& link = _links[index];
+    link.next = _buckets[b];
+    link.tag = static_cast<uint32_t>(hash >> 32);
+    link.low = static_cast<uint32_t>(hash);
+    _buckets[b] = index;
 }
 
 void SpatialHash::CountOnLevel(int level, int delta) {
@@ -156,7 +165,7 @@ void SpatialHash::Reserve(size_t count) {
 
 void SpatialHash::Insert(uint32_t index, const Aabb& box, uint8_t kind) {
     if (_links.size() <= index) {
-        _links.resize(static_cast<size_t>(index) + 1, Chain{kAbsent, 0, 0, Aabb{}});
+        _links.resize(static_cast<size_t>(index) + 1, Entry{kAbsent, 0, 0, Aabb{}});
         _itemLevel.resize(_links.size(), 0);
         _itemKind.resize(_links.size(), 0);
     }
@@ -178,13 +187,13 @@ void SpatialHash::Move(uint32_t index, const Aabb& to, uint8_t kind) {
     int levelTo = 0;
     if (Contains(index) && _links[index].next != kInOversized && LevelOf(to, levelTo) &&
         levelTo == _itemLevel[index]) {
-        const uint64_t hash = HomeHash(levelTo, to);
-        Chain& link = _links[index];
-        if (static_cast<uint32_t>(hash >> 32) != link.tag || static_cast<uint32_t>(hash) != link.low) {
-            Unchain(index);
-            const size_t b = hash & _mask;
-            link = Chain{_buckets[b], static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(hash), to};
-            _buckets[b] = index;
+        Entry& link = _links[index];
+        if (link.next != kListed) {
+            const uint64_t hash = HomeHash(levelTo, to);
+            if (static_cast<uint32_t>(hash >> 32) != link.tag || static_cast<uint32_t>(hash) != link.low) {
+                Unchain(index);
+                Chain(index, hash);
+            }
         }
         link.box = to;
         _itemKind[index] = kind & 31u;
@@ -216,7 +225,7 @@ void SpatialHash::Remove(uint32_t index) {
         return;
     }
     const int level = _itemLevel[index];
-    Unchain(index);
+    if (_links[index].next != kListed) Unchain(index);
     _links[index].next = kAbsent;
     CountOnLevel(level, -1);
     Unlist(level, index);
@@ -258,7 +267,7 @@ size_t SpatialHash::MemoryBytes() const {
     size_t listed = 0;
     for (const auto& list : _sparse)
         listed += list.capacity() * sizeof(uint32_t);
-    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Chain) +
+    return _buckets.capacity() * sizeof(uint32_t) + _links.capacity() * sizeof(Entry) +
            _itemLevel.capacity() + _itemKind.capacity() + _oversized.capacity() * sizeof(uint32_t) + listed;
 }
 

@@ -2,8 +2,9 @@
 // in the one cell holding its box centre, on the level whose cell edge is the smallest power of two
 // above twice the box's largest edge, so cell sizes follow the items and need no tuning. A query
 // visits only the few cells near its box on each level in use; its cost follows the size of the
-// neighbourhood, not the number of items. A level that holds only a few items also keeps them in a
-// short list, which a query reads instead of hashing cells. Each item also has a kind (0 to 31, a
+// neighbourhood, not the number of items. A level that holds only a few items keeps them in a
+// short list in place of cells: a query reads the list, and moving such an item (movers are
+// usually few on their level) needs no hashing at all. Each item also has a kind (0 to 31, a
 // contact layer, say); a query may ask for some kinds only and then skips the levels that hold
 // none of them. The table keeps each item's box next to its link, so a query tells real
 // neighbours from chance ones without looking elsewhere. Per item it costs 38 bytes plus about
@@ -71,6 +72,7 @@ private:
     static constexpr uint32_t kEnd = 0xFFFFFFFFu;
     static constexpr uint32_t kAbsent = 0xFFFFFFFEu;
     static constexpr uint32_t kInOversized = 0xFFFFFFFDu;
+    static constexpr uint32_t kListed = 0xFFFFFFFCu; ///< on a level's short list, in no chain
 
     struct Cell {
         int64_t x, y, z;
@@ -99,6 +101,8 @@ private:
     static bool FiniteBox(const Aabb& box);
     void Grow();
     void Link(uint32_t index);
+    // Puts the item at the head of the chain of the cell with `hash`.
+    void Chain(uint32_t index, uint64_t hash);
     // Takes the item out of its bucket's chain.
     void Unchain(uint32_t index);
     void Unlist(int level, uint32_t index);
@@ -118,7 +122,7 @@ private:
     template <class F> void VisitCell(uint64_t hash, const Aabb& box, F& visit) const {
         const auto tag = static_cast<uint32_t>(hash >> 32);
         for (uint32_t i = _buckets[hash & _mask]; i != kEnd; i = _links[i].next) {
-            const Chain& link = _links[i];
+            const Entry& link = _links[i];
             if (link.tag == tag && link.box.Overlaps(box)) visit(i);
         }
     }
@@ -127,16 +131,16 @@ private:
     bool CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const;
 
     std::vector<uint32_t> _buckets;
-    // Per item: the next item of its bucket and its cell's hash (upper half: the tag that tells
-    // cells sharing a bucket apart; lower half: the bucket), kept so that moves and removals need
-    // not hash the old box again; and its box.
-    struct Chain {
+    // Per item: the next item of its bucket (or where else it is kept) and its cell's hash (upper
+    // half: the tag that tells cells sharing a bucket apart; lower half: the bucket), kept so that
+    // moves and removals need not hash the old box again; and its box.
+    struct Entry {
         uint32_t next;
         uint32_t tag;
         uint32_t low;
         Aabb box;
     };
-    std::vector<Chain> _links;
+    std::vector<Entry> _links;
     std::vector<uint8_t> _itemLevel; ///< per item: its level
     std::vector<uint8_t> _itemKind;  ///< per item: its kind
     // Per level: the kinds of the items put on it since the table last grew (bit k for kind k).
@@ -236,6 +240,10 @@ template <class F> void SpatialHash::Query(const Aabb& box, F&& visit, uint32_t 
 template <class F> void SpatialHash::VisitAll(F&& visit) const {
     for (size_t b = 0; b < _buckets.size(); ++b)
         VisitBucket(b, visit);
+    for (int u = 0; u < _usedCount; ++u)
+        if (Listed(_used[u]))
+            for (uint32_t i : _sparse[_used[u]])
+                visit(i);
     VisitOversized(visit);
 }
 

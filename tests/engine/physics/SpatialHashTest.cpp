@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -83,6 +84,55 @@ TEST(SpatialHash, MovedItemsAreFoundWhereTheyAre) {
     hash.Remove(20);
     EXPECT_FALSE(hash.Contains(20));
     EXPECT_TRUE(found(Aabb{Vec3(20, 0, 7), Vec3(20, 0, 7)}).empty());
+}
+
+// Levels with few items keep them in a list rather than in cells, and switch to cells when they
+// fill up. Random inserts, moves (within and between levels) and removals on levels below, at
+// and above that switch, with the table growing on the way, keep every query exact: small ones,
+// and ones so wide that they read the whole table.
+TEST(SpatialHash, QueriesStayExactAsLevelsFillAndEmpty) {
+    constexpr uint32_t kItems = 3000;
+    std::vector<std::optional<Aabb>> boxes(kItems);
+    SpatialHash hash;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-30.0f, 30.0f);
+    // Half-extents by class: a crowd, a few hundred, around the switch, a handful.
+    const float halves[] = {0.05f, 0.7f, 6.0f, 40.0f};
+    auto randomBox = [&](uint32_t i) {
+        const float h = halves[i % 499 == 0 ? 3 : i % 97 == 0 ? 2 : i % 13 == 0 ? 1 : 0];
+        const Vec3 c(pos(rng), pos(rng) * 0.1f, pos(rng));
+        return Aabb{c - Vec3(h), c + Vec3(h)};
+    };
+    auto check = [&](const Aabb& query, int step) {
+        std::set<uint32_t> found;
+        hash.Query(query, [&](uint32_t i) { found.insert(i); });
+        for (uint32_t i = 0; i < kItems; ++i)
+            ASSERT_EQ(found.count(i) == 1, boxes[i] && boxes[i]->Overlaps(query))
+                << "step " << step << " item " << i;
+    };
+    std::uniform_int_distribution<uint32_t> pick(0, kItems - 1);
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t i = pick(rng);
+        if (!boxes[i]) {
+            boxes[i] = randomBox(i);
+            hash.Insert(i, *boxes[i]);
+        } else if (step % 3 == 0) {
+            hash.Remove(i);
+            boxes[i].reset();
+        } else {
+            // A small shift keeps the level; every fifth move takes the size of another class.
+            const Vec3 shift(pos(rng) * 0.02f, 0.0f, pos(rng) * 0.02f);
+            Aabb to{boxes[i]->min + shift, boxes[i]->max + shift};
+            if (step % 5 == 0) to = randomBox(pick(rng));
+            hash.Move(i, to);
+            boxes[i] = to;
+        }
+        if (step % 500 == 0) {
+            const Vec3 c(pos(rng), 0.0f, pos(rng));
+            check(Aabb{c - Vec3(2.0f), c + Vec3(2.0f)}, step);
+            check(Aabb{Vec3(-1e6f), Vec3(1e6f)}, step);
+        }
+    }
 }
 
 // A query for some kinds finds every overlapping item of those kinds, also after items changed
