@@ -283,9 +283,13 @@ bool Overlaps(const PosedShape& a, const PosedShape& b) {
 }
 
 PreparedShape Prepare(const PosedShape& pose) {
+    return Prepare(pose, pose.Bounds());
+}
+
+PreparedShape Prepare(const PosedShape& pose, const Aabb& bounds) {
     PreparedShape p;
     p.pose = pose;
-    p.bounds = pose.Bounds();
+    p.bounds = bounds;
     p.square = pose.core == Core::Parallelepiped && SquareFrame(pose, p.unit, p.half);
     return p;
 }

@@ -28,6 +28,8 @@ struct PreparedShape {
 
 /// Derives what the overlap tests need from `pose`.
 PreparedShape Prepare(const PosedShape& pose);
+/// The same, for a pose whose bounds are known already (`pose.Bounds()` exactly).
+PreparedShape Prepare(const PosedShape& pose, const Aabb& bounds);
 /// Whether the two prepared shapes share a point; the same answer as for their poses.
 bool Overlaps(const PreparedShape& a, const PreparedShape& b);
 

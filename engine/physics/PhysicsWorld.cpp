@@ -80,7 +80,13 @@ void PhysicsWorld::MarkDirty(uint32_t index) {
 }
 
 void PhysicsWorld::Rebin(uint32_t index, const Aabb& box) {
+    _volumes[index].flags &= ~kBinnedPath;
     _grid.Move(index, box, _volumes[index].layer);
+}
+
+void PhysicsWorld::RebinPath(uint32_t index, const Aabb& path) {
+    _volumes[index].flags |= kBinnedPath;
+    _grid.Move(index, path, _volumes[index].layer);
 }
 
 VolumeId PhysicsWorld::Add(const Shape& shape, const Mat4& world, uint64_t user, bool enabled, uint32_t layer,
@@ -272,7 +278,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             Motion(v.shape, from, to, SweepSteps(from, to), m, start ? &start->pose : nullptr);
             Aabb path = start ? start->bounds : m.poses[0].Bounds();
             path.Encapsulate(keepPrepared(i, m.poses[m.steps]).bounds);
-            Rebin(i, path);
+            RebinPath(i, path);
         }
     }
 
@@ -292,7 +298,13 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     PreparedShape selfScratch, otherScratch;
     auto prepared = [&](uint32_t i, PreparedShape& scratch) -> const PreparedShape& {
         if (cached(i)) return _prepared[_slotOf[i]];
-        scratch = Prepare(currentPose(i));
+        // A volume left where the grid put it (one at rest, say) has its bounds there already.
+        const Volume& v = _volumes[i];
+        if (!(v.flags & (kInWork | kBinnedPath))) {
+            scratch = Prepare(Pose(v.shape, ToMat4(v.world)), Binned(i));
+        } else {
+            scratch = Prepare(currentPose(i));
+        }
         return scratch;
     };
 

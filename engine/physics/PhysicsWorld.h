@@ -105,6 +105,7 @@ private:
         kInWork = 32,     // being tested in the current step
         kReshaped = 64,   // its shape or its filter changed since the last step
         kPosedLast = 128, // it moved in the last step; its pose then is in _lastPrepared[moveSlot]
+        kBinnedPath = 256, // the grid holds it under the path of its last motion, not its pose
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
 
@@ -116,10 +117,10 @@ private:
         glm::mat4x3 world{1.0f};
         Shape shape;
         uint64_t user = 0;
-        uint32_t generation : 24 = 0;
-        uint32_t flags : 8 = 0;
+        uint32_t generation = 0; ///< below kGenerationMask
         uint32_t moveSlot = 0;
         uint32_t meets = ~0u; ///< the layers whose volumes it can meet (bit n for layer n)
+        uint16_t flags = 0;
         uint8_t layer = 0;
     };
 
@@ -127,7 +128,9 @@ private:
     const Volume& Get(VolumeId id) const;
     VolumeId IdOf(uint32_t index) const { return VolumeId{index, _volumes[index].generation}; }
     void MarkDirty(uint32_t index);
+    // Puts the volume in the grid under the box of its pose now, or under the path of its motion.
     void Rebin(uint32_t index, const Aabb& box);
+    void RebinPath(uint32_t index, const Aabb& path);
     const Aabb& Binned(uint32_t index) const { return _grid.BoxOf(index); }
     void DropContacts(uint32_t index);
     void KeepPosesForNextStep();
