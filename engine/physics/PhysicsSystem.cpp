@@ -17,9 +17,9 @@ void PhysicsSystem::Install(Runtime& runtime, PhysicsSystem& system) {
 }
 
 void PhysicsSystem::Register(TriggerVolume& volume) {
-    if (!volume._id.IsNull() || volume._pending) return;
-    volume._pending = true;
-    _pending.emplace_back(&volume);
+    if (!volume._id.IsNull() || volume._pendingSlot >= 0) return;
+    volume._pendingSlot = static_cast<std::int32_t>(_pending.size());
+    _pending.push_back(&volume);
 }
 
 PhysicsWorld& PhysicsSystem::WorldOf(const TriggerVolume& v) { return v._inHitWorld ? _hitWorld : _world; }
@@ -37,10 +37,9 @@ void PhysicsSystem::AddPending() {
     _world.Reserve(_world.VolumeCount() + _pending.size());
     if (const size_t users = _byUser.size() + _pending.size(); users > _byUser.capacity())
         _byUser.reserve(std::max(users, _byUser.capacity() * 2));
-    for (const Ref<TriggerVolume>& ref : _pending) {
-        TriggerVolume* volume = ref.Get();
-        if (!volume || !volume->_pending) continue; // destroyed or disabled again meanwhile
-        volume->_pending = false;
+    for (TriggerVolume* volume : _pending) {
+        if (!volume || volume->_pendingSlot < 0) continue; // disabled again, or added already
+        volume->_pendingSlot = -1;
         std::uint32_t user;
         if (!_freeUsers.empty()) {
             user = _freeUsers.back();
@@ -61,13 +60,16 @@ void PhysicsSystem::AddPending() {
 }
 
 void PhysicsSystem::Unregister(TriggerVolume& volume) {
-    volume._pending = false;
+    if (volume._pendingSlot >= 0) {
+        _pending[static_cast<size_t>(volume._pendingSlot)] = nullptr;
+        volume._pendingSlot = -1;
+    }
     if (volume._id.IsNull()) return;
     PhysicsWorld& world = WorldOf(volume);
     const auto user = static_cast<std::uint32_t>(world.User(volume._id));
     world.Remove(volume._id);
     volume._id = VolumeId{};
-    _byUser[user] = Ref<TriggerVolume>();
+    _byUser[user] = nullptr;
     _freeUsers.push_back(user);
     // The transform stays watched while another enabled volume on the object needs it.
     for (const auto& b : volume.object().behaviours())
@@ -111,8 +113,8 @@ void PhysicsSystem::Deliver() {
     // Every contact of the step is known before any is delivered, so a callback that turns a
     // volume off does not cancel the other side's report of the same contact.
     for (const Contact& c : _begun) {
-        TriggerVolume* a = c.userA < _byUser.size() ? _byUser[c.userA].Get() : nullptr;
-        TriggerVolume* b = c.userB < _byUser.size() ? _byUser[c.userB].Get() : nullptr;
+        TriggerVolume* a = c.userA < _byUser.size() ? _byUser[c.userA] : nullptr;
+        TriggerVolume* b = c.userB < _byUser.size() ? _byUser[c.userB] : nullptr;
         if (!a || !b) continue;
         const Ref<TriggerVolume> ra(a), rb(b);
         Deliver(*a, *b);
@@ -159,14 +161,14 @@ std::optional<PickHit> PhysicsSystem::Pick(const Ray& ray, float maxDistance, st
         AddPending();
     }
     auto filter = [this, layerMask](VolumeId, std::uint64_t user) {
-        const TriggerVolume* v = user < _byUser.size() ? _byUser[user].Get() : nullptr;
+        const TriggerVolume* v = user < _byUser.size() ? _byUser[user] : nullptr;
         return v && v->pickable && ((layerMask >> v->object().layer()) & 1u);
     };
     _hitWorld.Commit();
     auto hit = _world.Raycast(ray, maxDistance, filter);
     if (auto onlyHit = _hitWorld.Raycast(ray, hit ? hit->distance : maxDistance, filter)) hit = onlyHit;
     if (!hit) return std::nullopt;
-    TriggerVolume* v = _byUser[hit->user].Get();
+    TriggerVolume* v = _byUser[hit->user];
     return PickHit{v, &v->object(), hit->point, hit->distance};
 }
 

@@ -66,8 +66,10 @@ private:
     PhysicsWorld _world;    ///< volumes that report contacts (stepped every frame)
     PhysicsWorld _hitWorld; ///< hit volumes that only rays meet (never stepped)
     Scene* _scene = nullptr; ///< the scene of the runtime the system is installed on
-    std::vector<Ref<TriggerVolume>> _pending; ///< enabled, not yet in the world
-    std::vector<Ref<TriggerVolume>> _byUser;  ///< index = the volume's user value
+    // Plain pointers, a million of them for a large lawn: a volume leaves both lists in
+    // Unregister, which its OnDisable calls before it can be destroyed.
+    std::vector<TriggerVolume*> _pending; ///< enabled, not yet in the world (null: left again)
+    std::vector<TriggerVolume*> _byUser;  ///< index = the volume's user value (null: free)
     std::vector<std::uint32_t> _freeUsers;
     std::vector<Transform*> _changed;
     std::vector<Contact> _begun;

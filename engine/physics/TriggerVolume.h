@@ -52,7 +52,7 @@ protected:
 private:
     friend class PhysicsSystem;
     VolumeId _id;
-    bool _pending = false;
+    std::int32_t _pendingSlot = -1; ///< its entry in the system's list of volumes to add
     bool _inHitWorld = false; ///< held by the system's pick-only world
     bool _teleported = false;
 };
