@@ -279,6 +279,14 @@ void Scene::RunStarts() {
         if (Get(id) && b->_enableCalled && !b->_destroyed) AddUpdating(*b);
     }
     _startQueue.clear();
+    ReleaseSpareRoom(_startQueue);
+}
+
+void Scene::ReleaseSpareRoom(std::vector<Behaviour*>& list) {
+    // A lawn built in one frame queues millions of behaviours once; that room is not kept for
+    // the rest of the game.
+    constexpr size_t kKept = 1u << 16;
+    if (list.capacity() > kKept && list.capacity() > 4 * list.size()) list.shrink_to_fit();
 }
 
 void Scene::RunStartsAndUpdates() {
@@ -302,6 +310,7 @@ void Scene::RunStartsAndUpdates() {
         _updating[w++] = b;
     }
     _updating.resize(w);
+    ReleaseSpareRoom(_updating);
 }
 
 void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what) {

@@ -127,6 +127,7 @@ private:
     void OnBehaviourEnabledChanged(Behaviour& b);
     void AddUpdating(Behaviour& b);
     void RemoveUpdating(Behaviour& b);
+    static void ReleaseSpareRoom(std::vector<Behaviour*>& list);
     void OnParentChanged(Transform& t);
     void QueueChanged(Transform& t);
     std::vector<Behaviour*>& ListOfType(const Behaviour& b);
