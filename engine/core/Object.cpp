@@ -23,7 +23,9 @@ const std::string* Untagged() {
 } // namespace
 
 Object::Object(Scene& scene, ObjectId id, std::string name)
-    : _scene(&scene), _id(id), _name(std::move(name)), _tag(Untagged()), _transform(*this) {}
+    : _scene(&scene), _id(id), _name(scene.InternName(std::move(name))), _tag(Untagged()), _transform(*this) {}
+
+void Object::SetName(std::string name) { _name = _scene->InternName(std::move(name)); }
 
 Object::~Object() = default;
 

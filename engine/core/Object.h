@@ -28,8 +28,8 @@ public:
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
 
-    const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& name() const { return *_name; }
+    void SetName(std::string name);
     const std::string& tag() const { return *_tag; }
     void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return *_tag == tag; }
@@ -85,8 +85,8 @@ private:
 
     Scene* _scene;
     ObjectId _id;
-    std::string _name;
-    const std::string* _tag; ///< interned: objects share one copy of each tag text
+    const std::string* _name; ///< interned in the scene: copies of a template share one text
+    const std::string* _tag;  ///< interned: objects share one copy of each tag text
     Transform _transform;
     std::vector<std::unique_ptr<Behaviour>> _behaviours;
     std::uint8_t _layer = 0;

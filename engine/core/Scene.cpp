@@ -313,6 +313,12 @@ void Scene::RunStartsAndUpdates() {
     ReleaseSpareRoom(_updating);
 }
 
+const std::string* Scene::InternName(std::string name) {
+    // Names are few but objects many (a lawn's million tufts are all called the same), and the
+    // names in use stay few: the pool is kept for the scene's life.
+    return &*_names.insert(std::move(name)).first;
+}
+
 void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what) {
     const Object* o = b._object;
     Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "' failed: " + what);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/TypeMemo.h"
@@ -115,6 +116,8 @@ private:
     };
 
     static void ReportFailure(Behaviour& b, const char* callback, const char* what);
+    // The one copy of `name` that objects of this scene point to.
+    const std::string* InternName(std::string name);
     void AddRoot(Transform& t);
     void RemoveRoot(Transform& t);
     Object& Allocate(std::string name);
@@ -137,6 +140,7 @@ private:
     Object& CopyHierarchy(const Object& original);
 
     Runtime* _runtime;
+    std::unordered_set<std::string> _names; ///< object names; declared first, so it goes last
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
     size_t _liveCount = 0;
