@@ -47,13 +47,13 @@ void Transform::SetLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
     Changed();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
+Mat4 Transform::localToWorldMatrix() const {
     if (_dirty) {
         const Mat4 local = ComposeTRS(_localPosition, _localRotation, _localScale);
-        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        _world = ToAffine(_parent ? _parent->localToWorldMatrix() * local : local);
         _dirty = false;
     }
-    return _world;
+    return ToMat4(_world);
 }
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }

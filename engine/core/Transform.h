@@ -43,7 +43,7 @@ public:
     void SetRotation(const Quat& worldRotation);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
-    const Mat4& localToWorldMatrix() const;
+    Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& local) const { return eng::TransformPoint(localToWorldMatrix(), local); }
     Vec3 InverseTransformPoint(const Vec3& world) const {
@@ -88,7 +88,7 @@ private:
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};
-    mutable Mat4 _world{1.0f};
+    mutable Affine _world{1.0f}; ///< world matrices are affine: the last row is not kept
     mutable bool _dirty = true;
     bool _watched = false; ///< someone (physics) wants to hear when the world pose changes
     bool _queued = false;  ///< already in the scene's list of changed watched transforms

@@ -18,6 +18,8 @@ using IVec2 = glm::ivec2;
 using Quat = glm::quat;
 using Mat3 = glm::mat3;
 using Mat4 = glm::mat4;
+/// An affine matrix without its constant last row: the three axes and the translation.
+using Affine = glm::mat4x3;
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
@@ -47,6 +49,11 @@ Quat QuatRotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 /// Translation, rotation and scale as one matrix.
 Mat4 ComposeTRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
 
+inline Mat4 ToMat4(const Affine& m) {
+    return Mat4(Vec4(m[0], 0.0f), Vec4(m[1], 0.0f), Vec4(m[2], 0.0f), Vec4(m[3], 1.0f));
+}
+/// The affine part of `m` (its last row is dropped).
+inline Affine ToAffine(const Mat4& m) { return Affine(Vec3(m[0]), Vec3(m[1]), Vec3(m[2]), Vec3(m[3])); }
 inline Vec3 TransformPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
 inline Vec3 TransformVector(const Mat4& m, const Vec3& v) { return Vec3(m * Vec4(v, 0.0f)); }
 

@@ -17,14 +17,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
-Mat4 ToMat4(const glm::mat4x3& m) {
-    return Mat4(Vec4(m[0], 0), Vec4(m[1], 0), Vec4(m[2], 0), Vec4(m[3], 1));
-}
-
-glm::mat4x3 ToAffine(const Mat4& m) {
-    return glm::mat4x3(Vec3(m[0]), Vec3(m[1]), Vec3(m[2]), Vec3(m[3]));
-}
-
 void CheckWorld(const Mat4& world) {
     if (!IsFinite(world)) throw std::invalid_argument("world: matrix entries must be finite");
 }

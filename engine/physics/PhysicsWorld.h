@@ -114,7 +114,7 @@ private:
     // however often the volume is placed in between; Raycast looks at volumes changed since then
     // on their own.
     struct Volume {
-        glm::mat4x3 world{1.0f};
+        Affine world{1.0f};
         Shape shape;
         uint64_t user = 0;
         uint32_t generation = 0; ///< below kGenerationMask
@@ -143,7 +143,7 @@ private:
     std::vector<uint32_t> _dirty;
     // Pose at the last step of each volume placed since, and its sampled path once a step needs it.
     struct Moved {
-        glm::mat4x3 world;
+        Affine world;
         int32_t motion = -1;
         uint64_t carrier = 0; ///< what carried it since (zero: unknown or more than one thing)
         int32_t posed = -1;   ///< its entry in _lastPrepared: that pose made once already
