@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/ObjectId.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/SmallObjectPool.h"
 #include "engine/core/Transform.h"
 
@@ -18,6 +19,8 @@ class Scene;
 
 class Object : public PoolAllocated {
 public:
+    using BehaviourList = PoolVector<std::unique_ptr<Behaviour>>;
+
     Object(Scene& scene, ObjectId id, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -49,7 +52,7 @@ public:
     bool pendingDestroy() const { return _pendingDestroy; }
 
     // ---- Behaviours ----
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return _behaviours; }
+    const BehaviourList& behaviours() const { return _behaviours; }
 
     /// Attaches a new behaviour of type T; it wakes at once if the object is active.
     template <typename T, typename... Args>
@@ -88,7 +91,7 @@ private:
     const std::string* _name; ///< interned in the scene: copies of a template share one text
     const std::string* _tag;  ///< interned: objects share one copy of each tag text
     Transform _transform;
-    std::vector<std::unique_ptr<Behaviour>> _behaviours;
+    BehaviourList _behaviours;
     std::uint8_t _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -134,7 +134,7 @@ void Scene::DestroyTree(Object& object) {
         b._destroyed = true;
         if (!Get(id)) return;
     }
-    const std::vector<Transform*> children = object.transform().children();
+    const Transform::ChildList children = object.transform().children();
     for (Transform* c : children) {
         Object& child = c->object();
         DestroyTree(child);
@@ -143,7 +143,7 @@ void Scene::DestroyTree(Object& object) {
 
 void Scene::Release(Object& object) {
     // Children first; the slot table keeps their ids from resolving once freed.
-    const std::vector<Transform*> children = object.transform().children();
+    const Transform::ChildList children = object.transform().children();
     for (Transform* c : children) Release(c->object());
     for (auto& b : object._behaviours) {
         RemoveUpdating(*b);

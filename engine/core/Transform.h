@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/math/Math.h"
 
 namespace eng {
@@ -14,6 +15,8 @@ class Object;
 
 class Transform {
 public:
+    using ChildList = PoolVector<Transform*>;
+
     explicit Transform(Object& owner) : _owner(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -64,7 +67,7 @@ public:
 
     // ---- Hierarchy ----
     Transform* parent() const { return _parent; }
-    const std::vector<Transform*>& children() const { return _children; }
+    const ChildList& children() const { return _children; }
     size_t childCount() const { return _children.size(); }
     /// Child `index`; throws std::out_of_range when there is none.
     Transform& GetChild(size_t index) const;
@@ -84,7 +87,7 @@ private:
 
     Object* _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};

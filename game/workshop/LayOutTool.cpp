@@ -11,7 +11,7 @@
 namespace game {
 
 void LayOutTool::Applay() {
-    const std::vector<eng::Transform*>& children = transform().children();
+    const eng::Transform::ChildList& children = transform().children();
     std::size_t k = 0;
     for (std::int32_t r = 0; r < v2.y && k < children.size(); ++r) {
         for (std::int32_t c = 0; c < v2.x && k < children.size(); ++c, ++k) {
@@ -25,13 +25,13 @@ void LayOutTool::Applay() {
 }
 
 void LayOutTool::SetName(std::string_view n) {
-    const std::vector<eng::Transform*>& children = transform().children();
+    const eng::Transform::ChildList& children = transform().children();
     for (std::size_t k = 0; k < children.size(); ++k)
         children[k]->object().SetName(std::string(n) + "_" + std::to_string(k + 1));
 }
 
 void LayOutTool::SetParetn() {
-    const std::vector<eng::Transform*> children = transform().children();
+    const eng::Transform::ChildList children = transform().children();
     for (eng::Transform* child : children) {
         eng::Object& wrapper = scene().Create(child->object().name(), &transform());
         child->SetParent(&wrapper.transform(), true);
