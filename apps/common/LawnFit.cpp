@@ -27,7 +27,7 @@ void FitPlane(eng::Scene& scene, const char* path, eng::Vec2 area, eng::Vec2 mar
     t.SetLocalPosition(eng::Vec3(area.x * 0.5f, t.localPosition().y, area.y * 0.5f));
     auto* mesh = o.GetComponent<eng::MeshRenderer>();
     if (!mesh) throw std::invalid_argument(std::string("FitLawn: ") + path + " has no mesh");
-    mesh->shape.size = eng::Vec3(area.x + margin.x, mesh->shape.size.y, area.y + margin.y);
+    mesh->shape.Edit().size = eng::Vec3(area.x + margin.x, mesh->shape->size.y, area.y + margin.y);
 }
 
 // A marker volume at (x, its height, z), `width` across x.

@@ -48,16 +48,16 @@ public:
 
         eng::Object& floor = scene.Create("Floor");
         auto& floorMesh = floor.AddComponent<eng::MeshRenderer>();
-        floorMesh.shape.primitive = eng::MeshPrimitive::Plane;
-        floorMesh.shape.size = eng::Vec3(12.0f, 1.0f, 12.0f);
+        floorMesh.shape.Edit().primitive = eng::MeshPrimitive::Plane;
+        floorMesh.shape.Edit().size = eng::Vec3(12.0f, 1.0f, 12.0f);
         floorMesh.color = eng::Color(0.36f, 0.7f, 0.3f, 1.0f);
         floorMesh.materials.push_back(eng::AssetRef<eng::Material>(std::make_shared<eng::Material>()));
 
         eng::Object& box = scene.Create("TapBox");
         box.transform().SetPosition(eng::Vec3(0.0f, 0.75f, 0.0f));
         auto& boxMesh = box.AddComponent<eng::MeshRenderer>();
-        boxMesh.shape.primitive = eng::MeshPrimitive::Box;
-        boxMesh.shape.size = eng::Vec3(1.5f);
+        boxMesh.shape.Edit().primitive = eng::MeshPrimitive::Box;
+        boxMesh.shape.Edit().size = eng::Vec3(1.5f);
         boxMesh.color = eng::Color(0.95f, 0.55f, 0.15f, 1.0f);
         boxMesh.materials.push_back(eng::AssetRef<eng::Material>(std::make_shared<eng::Material>()));
         auto& volume = box.AddComponent<eng::TriggerVolume>();

@@ -13,7 +13,7 @@ namespace {
 
 // The source's fields, in declaration order; the destination walks the same list.
 using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, AnimationCurve*, ObjectRef*,
-                               BehaviourRefBase*, AssetRefBase*, size_t, std::int32_t>;
+                               BehaviourRefBase*, AssetRefBase*, WholeValue*, size_t, std::int32_t>;
 
 class Collector final : public FieldVisitor {
 public:
@@ -37,6 +37,7 @@ public:
     void Reference(const char*, BehaviourRefBase& r) override { slots.emplace_back(&r); }
     void Reference(const char*, AssetRefBase& r) override { slots.emplace_back(&r); }
     void Record(const char*, const std::function<void(FieldVisitor&)>& visit) override { visit(*this); }
+    void Whole(const char*, WholeValue& v) override { slots.emplace_back(&v); }
     void List(const char*, size_t& count, const std::function<void(size_t)>&,
               const std::function<void(size_t, FieldVisitor&)>& element) override {
         slots.emplace_back(count);
@@ -89,6 +90,7 @@ public:
     }
     void Reference(const char*, AssetRefBase& r) override { r.Assign(Next<AssetRefBase*>()->GetBase()); }
     void Record(const char*, const std::function<void(FieldVisitor&)>& visit) override { visit(*this); }
+    void Whole(const char*, WholeValue& v) override { v.CopyFrom(*Next<WholeValue*>()); }
     void List(const char*, size_t& count, const std::function<void(size_t)>& resize,
               const std::function<void(size_t, FieldVisitor&)>& element) override {
         count = Next<size_t>();

@@ -18,6 +18,19 @@
 
 namespace eng {
 
+class FieldVisitor;
+
+/// A field that copies as a whole (one pointer to a shared description, say) rather than part by
+/// part; loading and dumping still walk its parts.
+class WholeValue {
+public:
+    virtual ~WholeValue() = default;
+    /// Walks the parts, as a record's fields.
+    virtual void VisitParts(FieldVisitor& v) = 0;
+    /// Takes the value of `other`, which is of the same type.
+    virtual void CopyFrom(const WholeValue& other) = 0;
+};
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -44,6 +57,10 @@ public:
     /// then visits each element with a null name.
     virtual void List(const char* name, size_t& count, const std::function<void(size_t)>& resize,
                       const std::function<void(size_t, FieldVisitor&)>& element) = 0;
+    /// A whole value; visitors that do not copy see a record of its parts.
+    virtual void Whole(const char* name, WholeValue& value) {
+        Record(name, [&value](FieldVisitor& inner) { value.VisitParts(inner); });
+    }
 };
 
 /// Enumerations opt in to named members by overloading this next to their declaration.
@@ -67,6 +84,8 @@ void Field(FieldVisitor& v, const char* name, T& value) {
     } else if constexpr (std::is_base_of_v<BehaviourRefBase, T> || std::is_base_of_v<AssetRefBase, T> ||
                          std::is_same_v<T, ObjectRef>) {
         v.Reference(name, value);
+    } else if constexpr (std::is_base_of_v<WholeValue, T>) {
+        v.Whole(name, value);
     } else if constexpr (HasFields<T>) {
         v.Record(name, [&value](FieldVisitor& inner) { value.Fields(inner); });
     } else {

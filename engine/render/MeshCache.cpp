@@ -2,18 +2,16 @@
 
 namespace eng {
 
-std::shared_ptr<Mesh> MeshCache::Get(const MeshDesc& desc) { return GetShared(desc).mesh; }
-
-MeshCache::Shared MeshCache::GetShared(const MeshDesc& desc) {
-    if (desc.empty()) return {};
+std::shared_ptr<Mesh> MeshCache::Get(const MeshDesc& desc) {
+    if (desc.empty()) return nullptr;
     auto& bucket = _byHash[HashOf(desc)];
-    for (const Shared& e : bucket)
-        if (*e.desc == desc) return e;
+    for (const Entry& e : bucket)
+        if (e.desc == desc) return e.mesh;
     auto mesh = Mesh::Build(desc);
     mesh->name = std::string(EnumNames(desc.primitive)[static_cast<size_t>(desc.primitive)]);
-    bucket.push_back({std::make_shared<const MeshDesc>(desc), mesh});
+    bucket.push_back({desc, mesh});
     ++_count;
-    return bucket.back();
+    return mesh;
 }
 
 void MeshCache::Clear() {

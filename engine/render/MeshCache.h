@@ -18,21 +18,17 @@ public:
     /// Throws std::invalid_argument (from the builder) when `desc` is bad; nothing is cached then.
     std::shared_ptr<Mesh> Get(const MeshDesc& desc);
 
-    struct Shared {
-        std::shared_ptr<const MeshDesc> desc; ///< the cache's copy of the description
-        std::shared_ptr<Mesh> mesh;
-    };
-    /// The same, with the cache's copy of the description, so that holders of many equal
-    /// descriptions can keep one shared copy to compare against.
-    Shared GetShared(const MeshDesc& desc);
-
     /// Number of distinct meshes held.
     size_t size() const { return _count; }
     /// Drops the cache's hold on every mesh (renderers keep theirs).
     void Clear();
 
 private:
-    std::unordered_map<std::size_t, std::vector<Shared>> _byHash;
+    struct Entry {
+        MeshDesc desc;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::unordered_map<std::size_t, std::vector<Entry>> _byHash;
     size_t _count = 0;
 };
 

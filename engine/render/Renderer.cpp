@@ -22,26 +22,19 @@ void Renderer::Fields(FieldVisitor& v) {
 
 const std::shared_ptr<Mesh>& Renderer::ResolvedMesh() const {
     if (mesh) return mesh.shared();
-    // Fields may be written directly (loaders, copies), so the resolved mesh is checked against
-    // the description it came from rather than invalidated by a setter.
-    if ((_resolved || _shapeFailed) && _resolvedShape && *_resolvedShape == shape) return _resolved;
+    // The shape may be replaced or edited at any time (loaders, copies, code); either gives it
+    // another address, so the resolved mesh is checked against the one it came from.
+    if ((_resolved || _shapeFailed) && _resolvedShape == shape.shared()) return _resolved;
     _resolved.reset();
-    _resolvedShape.reset();
+    _resolvedShape = shape.shared(); // a bad shape is not tried again until it changes
     _shapeFailed = false;
-    if (shape.empty()) return _resolved;
+    if (shape->empty()) return _resolved;
     try {
         Runtime* runtime = Runtime::Current();
-        if (MeshCache* cache = runtime ? runtime->Service<MeshCache>() : nullptr) {
-            MeshCache::Shared shared = cache->GetShared(shape);
-            _resolved = std::move(shared.mesh);
-            _resolvedShape = std::move(shared.desc);
-        } else {
-            _resolved = Mesh::Build(shape);
-            _resolvedShape = std::make_shared<const MeshDesc>(shape);
-        }
+        MeshCache* cache = runtime ? runtime->Service<MeshCache>() : nullptr;
+        _resolved = cache ? cache->Get(*shape) : Mesh::Build(*shape);
     } catch (const std::exception& e) {
         _shapeFailed = true;
-        _resolvedShape = std::make_shared<const MeshDesc>(shape); // not tried again until it changes
         Log::Error(TypeName() + " on '" + object().name() + "': bad shape: " + e.what());
     }
     return _resolved;
@@ -75,11 +68,12 @@ Material* Renderer::MaterialAt(size_t index) const {
 
 Material& Renderer::InstanceMaterial(size_t index) {
     Material* current = MaterialAt(index);
-    for (const auto& own : _instances)
+    if (!_instances) _instances = std::make_unique<std::vector<std::shared_ptr<Material>>>();
+    for (const auto& own : *_instances)
         if (own.get() == current) return *own;
     auto copy = current ? std::make_shared<Material>(*current) : std::make_shared<Material>();
     if (current) copy->name = current->name + " (instance)";
-    _instances.push_back(copy);
+    _instances->push_back(copy);
     materials[index] = copy;
     return *copy;
 }

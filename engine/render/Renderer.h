@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshDesc.h"
+#include "engine/render/SharedMeshDesc.h"
 
 #include <memory>
 #include <vector>
@@ -16,7 +16,7 @@ namespace eng {
 class Renderer : public Behaviour {
 public:
     AssetRef<Mesh> mesh;                       ///< the mesh asset; when empty, `shape` is used
-    MeshDesc shape;                            ///< inline description (shared through MeshCache)
+    SharedMeshDesc shape;                      ///< inline description (copies share one)
     std::vector<AssetRef<Material>> materials; ///< one per submesh; shared assets
     Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< tint multiplied with the material colour
     bool visible = true;
@@ -51,11 +51,12 @@ public:
 
 private:
     mutable std::shared_ptr<Mesh> _resolved;
-    /// The description `_resolved` was made from; shared with the mesh cache, so the many
-    /// renderers of one shape (a lawn's tufts) hold one copy.
+    /// The description `_resolved` was made from. Holding it makes the next `shape.Edit()` copy
+    /// the description, so a changed shape is told by its address alone.
     mutable std::shared_ptr<const MeshDesc> _resolvedShape;
     mutable bool _shapeFailed = false;
-    std::vector<std::shared_ptr<Material>> _instances;
+    /// Materials of this renderer's own (most renderers have none).
+    std::unique_ptr<std::vector<std::shared_ptr<Material>>> _instances;
 };
 
 } // namespace eng

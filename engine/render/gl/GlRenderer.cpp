@@ -395,7 +395,7 @@ void GlRenderer::Impl::AddRenderer(const Renderer& r) {
     if (const Button* button = r.object().GetComponent<Button>())
         tint = Multiply(tint, button->CurrentColor());
     // An inline shape's colour is its vertex colour: its alpha makes the mesh see-through too.
-    const float shapeAlpha = !r.mesh && !r.shape.empty() ? r.shape.color.a : 1.0f;
+    const float shapeAlpha = !r.mesh && !r.shape->empty() ? r.shape->color.a : 1.0f;
     const float alpha = (mat ? mat->color.a : 1.0f) * tint.a * shapeAlpha;
     items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f, 0.0f, tint});
 }

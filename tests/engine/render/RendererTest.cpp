@@ -93,7 +93,7 @@ TEST_F(RendererTest, MeshAssetWinsOverShape) {
     EXPECT_NEAR(r.bounds().Size().x, 4.0f, 1e-5f);
     r.mesh = {};
     EXPECT_NEAR(r.bounds().Size().x, 1.0f, 1e-5f);
-    r.shape.size = Vec3(3.0f); // a direct field write is picked up
+    r.shape.Edit().size = Vec3(3.0f); // an edit is picked up
     EXPECT_NEAR(r.bounds().Size().x, 3.0f, 1e-5f);
 }
 
@@ -119,13 +119,16 @@ TEST_F(RendererTest, TemplateCopiesKeepTheShape) {
     auto& templ = rt.scene().Create("tuft");
     auto& r = templ.AddComponent<MeshRenderer>();
     r.shape = BoxShape({0.2f, 0.5f, 0.2f});
-    r.shape.primitive = MeshPrimitive::Cone;
+    r.shape.Edit().primitive = MeshPrimitive::Cone;
     auto& copy = rt.scene().Instantiate(templ);
     auto* rc = copy.GetComponent<MeshRenderer>();
     ASSERT_NE(rc, nullptr);
-    EXPECT_EQ(rc->shape.primitive, MeshPrimitive::Cone);
+    EXPECT_EQ(rc->shape->primitive, MeshPrimitive::Cone);
     EXPECT_EQ(rc->shape, r.shape);
     EXPECT_EQ(rc->ResolvedMesh(), r.ResolvedMesh());
+    // The copies hold one description between them, not one each.
+    auto* second = rt.scene().Instantiate(templ).GetComponent<MeshRenderer>();
+    EXPECT_EQ(second->shape.shared(), rc->shape.shared());
     rt.SetService<eng::MeshCache>(nullptr);
 }
 
@@ -133,8 +136,8 @@ TEST_F(RendererTest, BadShapeIsLoggedOnceAndDrawsNothing) {
     eng::LogCapture log;
     auto& r = rt.scene().Create("broken").AddComponent<MeshRenderer>();
     r.shape = BoxShape({1, 1, 1});
-    r.shape.primitive = MeshPrimitive::Cylinder;
-    r.shape.segments = 2;
+    r.shape.Edit().primitive = MeshPrimitive::Cylinder;
+    r.shape.Edit().segments = 2;
     EXPECT_EQ(r.ResolvedMesh(), nullptr);
     (void)r.bounds();
     EXPECT_FALSE(r.IsDrawn());
@@ -144,7 +147,7 @@ TEST_F(RendererTest, BadShapeIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(log.Contains("broken"));
     EXPECT_TRUE(log.Contains("segments"));
-    r.shape.segments = 8; // fixing the data brings the mesh back
+    r.shape.Edit().segments = 8; // fixing the data brings the mesh back
     EXPECT_NE(r.ResolvedMesh(), nullptr);
     EXPECT_TRUE(r.IsDrawn());
 }

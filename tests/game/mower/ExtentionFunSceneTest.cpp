@@ -45,8 +45,8 @@ TEST(ExtentionFunScene, ScaleFromRenderIsTheLargestHorizontalExtentNeverBelowOne
         eng::Object& o = rt.scene().Create("Model");
         o.transform().SetLocalPosition(eng::Vec3(0.0f, 1.0f, 0.0f));
         auto& r = rt.scene().Create("Mesh", &o.transform()).AddComponent<eng::MeshRenderer>();
-        r.shape.primitive = eng::MeshPrimitive::Box;
-        r.shape.size = c.box;
+        r.shape.Edit().primitive = eng::MeshPrimitive::Box;
+        r.shape.Edit().size = c.box;
         float y = 0.0f;
         EXPECT_EQ(ExtentionFun::GetScaleFromRender(&o, y), eng::Vec3(c.scale));
         EXPECT_NEAR(y, 1.0f + c.box.y / 2.0f, 1e-5f);

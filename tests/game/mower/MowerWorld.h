@@ -91,8 +91,8 @@ struct MowerWorld {
         volume.SetTag("Weapon");
         volume.AddComponent<eng::TriggerVolume>().shape = eng::VolumeShape::Sphere;
         auto& mesh = rt.scene().Create("Mesh", &blade->transform()).AddComponent<eng::MeshRenderer>();
-        mesh.shape.primitive = eng::MeshPrimitive::Box;
-        mesh.shape.size = eng::Vec3(1.0f, 0.1f, 1.0f);
+        mesh.shape.Edit().primitive = eng::MeshPrimitive::Box;
+        mesh.shape.Edit().size = eng::Vec3(1.0f, 0.1f, 1.0f);
     }
 
     void FillConfig() {
