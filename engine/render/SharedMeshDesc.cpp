@@ -1,5 +1,7 @@
 #include "engine/render/SharedMeshDesc.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 

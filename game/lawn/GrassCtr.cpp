@@ -40,13 +40,14 @@ void GrassCtr::Start() {
     // listener goes in OnDisable, which runs before a live tuft is destroyed, and a scene torn down
     // as a whole fires no more events.
     manager.reloadGameEvent.Add([this] { OnReload(); }, this);
-    _subscribedTo = &manager;
+    _subscribedTo = &manager.object();
 }
 
 void GrassCtr::OnDisable() {
-    if (GameManager* manager = _subscribedTo.Get())
-        manager->reloadGameEvent.Remove(static_cast<const void*>(this));
-    _subscribedTo = eng::Ref<GameManager>();
+    if (eng::Object* holder = _subscribedTo.Get())
+        if (auto* manager = holder->GetComponent<GameManager>())
+            manager->reloadGameEvent.Remove(static_cast<const void*>(this));
+    _subscribedTo = eng::ObjectRef();
 }
 
 void GrassCtr::OnReload() {

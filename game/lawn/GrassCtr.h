@@ -29,7 +29,9 @@ protected:
 private:
     void OnReload();
 
-    eng::Ref<GameManager> _subscribedTo;
+    /// The object of the game manager whose reload event this tuft listens to (a plain object
+    /// reference is half the size of a behaviour reference, and a lawn has a million tufts).
+    eng::ObjectRef _subscribedTo;
 };
 
 } // namespace game
