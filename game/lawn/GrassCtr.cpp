@@ -39,15 +39,18 @@ void GrassCtr::Start() {
     // A bare pointer keeps the listener small (a big lawn has a million of them). It is safe: the
     // listener goes in OnDisable, which runs before a live tuft is destroyed, and a scene torn down
     // as a whole fires no more events.
-    manager.reloadGameEvent.Add([this] { OnReload(); }, this);
+    _reloadListener = manager.reloadGameEvent.Add([this] { OnReload(); });
     _subscribedTo = &manager.object();
 }
 
 void GrassCtr::OnDisable() {
+    // By its id: a lookup, where finding it by its key would walk the list (hiding a lawn of a
+    // million tufts would then take a million walks).
     if (eng::Object* holder = _subscribedTo.Get())
         if (auto* manager = holder->GetComponent<GameManager>())
-            manager->reloadGameEvent.Remove(static_cast<const void*>(this));
+            manager->reloadGameEvent.Remove(_reloadListener);
     _subscribedTo = eng::ObjectRef();
+    _reloadListener = 0;
 }
 
 void GrassCtr::OnReload() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Refs.h"
 #include "engine/physics/TriggerHandler.h"
 #include "engine/physics/TriggerVolume.h"
@@ -32,6 +33,7 @@ private:
     /// The object of the game manager whose reload event this tuft listens to (a plain object
     /// reference is half the size of a behaviour reference, and a lawn has a million tufts).
     eng::ObjectRef _subscribedTo;
+    eng::ListenerId _reloadListener = 0;
 };
 
 } // namespace game

@@ -76,6 +76,27 @@ TEST(GrassCtrCut, CutOncePerPassAndStandsAgainAtReset) {
     EXPECT_TRUE(tuft._collider->enabled());
 }
 
+// A tuft switched off or destroyed leaves the reset's listeners: the reset stands up the others
+// and leaves it as it was.
+TEST(GrassCtrCut, ATuftSwitchedOffOrDestroyedNoLongerHearsTheReset) {
+    PlayWorld w;
+    w.Build();
+    w.Frames(1);
+    game::GrassCtr& off = TuftAt(w, 3);
+    game::GrassCtr& on = TuftAt(w, 4);
+    eng::Object& gone = TuftAt(w, 5).object();
+    off.model->SetActive(false); // as if cut
+    on.model->SetActive(false);
+    const size_t listening = w.gm->reloadGameEvent.Count();
+    off.object().SetActive(false);
+    w.scene().DestroyImmediate(gone);
+    EXPECT_EQ(w.gm->reloadGameEvent.Count(), listening - 2);
+    w.gm->SetEndCheck(1);
+    w.gm->SetEndCheck(2);
+    EXPECT_TRUE(on.model->activeSelf());
+    EXPECT_FALSE(off.model->activeSelf());
+}
+
 struct EarnWorld : PlayWorld {
     eng::Object* blade = nullptr;
     game::DaoPianEarn* earn = nullptr;
