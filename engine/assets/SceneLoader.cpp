@@ -45,7 +45,7 @@ struct SceneLoader::FileContext final : ReferenceSink {
         std::string where;
     };
     struct PendingBehaviour {
-        BehaviourRefBase* ref;
+        std::unique_ptr<BehaviourRefBase> ref;
         std::string path;
         std::string where;
     };
@@ -72,7 +72,7 @@ struct SceneLoader::FileContext final : ReferenceSink {
         if (value.is_null()) {
             ref.Reset();
         } else if (value.is_string() && allowPaths) {
-            behaviours.push_back({&ref, value.get<std::string>(), where});
+            behaviours.push_back({ref.Clone(), value.get<std::string>(), where});
         } else {
             throw std::invalid_argument(where + ": expected an object path or null");
         }

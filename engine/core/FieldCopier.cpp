@@ -13,7 +13,7 @@ namespace {
 
 // The source's fields, in declaration order; the destination walks the same list.
 using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, AnimationCurve*, ObjectRef*,
-                               BehaviourRefBase*, AssetRefBase*, WholeValue*, size_t, std::int32_t>;
+                               Behaviour*, std::shared_ptr<Asset>, WholeValue*, size_t, std::int32_t>;
 
 class Collector final : public FieldVisitor {
 public:
@@ -34,8 +34,11 @@ public:
         slots.emplace_back(std::in_place_type<std::int32_t>, v);
     }
     void Reference(const char*, ObjectRef& r) override { slots.emplace_back(&r); }
-    void Reference(const char*, BehaviourRefBase& r) override { slots.emplace_back(&r); }
-    void Reference(const char*, AssetRefBase& r) override { slots.emplace_back(&r); }
+    // References arrive through views that last only for the visit: their targets are kept.
+    void Reference(const char*, BehaviourRefBase& r) override {
+        slots.emplace_back(std::in_place_type<Behaviour*>, r.GetBase());
+    }
+    void Reference(const char*, AssetRefBase& r) override { slots.emplace_back(r.GetBase()); }
     void Record(const char*, const std::function<void(FieldVisitor&)>& visit) override { visit(*this); }
     void Whole(const char*, WholeValue& v) override { slots.emplace_back(&v); }
     void List(const char*, size_t& count, const std::function<void(size_t)>&,
@@ -68,8 +71,7 @@ public:
         r = mapped ? ObjectRef(mapped) : src;
     }
     void Reference(const char*, BehaviourRefBase& r) override {
-        const BehaviourRefBase& src = *Next<BehaviourRefBase*>();
-        Behaviour* target = src.GetBase();
+        Behaviour* target = Next<Behaviour*>();
         if (!target) {
             r.Reset();
             return;
@@ -88,7 +90,7 @@ public:
         }
         r.Assign(target);
     }
-    void Reference(const char*, AssetRefBase& r) override { r.Assign(Next<AssetRefBase*>()->GetBase()); }
+    void Reference(const char*, AssetRefBase& r) override { r.Assign(Next<std::shared_ptr<Asset>>()); }
     void Record(const char*, const std::function<void(FieldVisitor&)>& visit) override { visit(*this); }
     void Whole(const char*, WholeValue& v) override { v.CopyFrom(*Next<WholeValue*>()); }
     void List(const char*, size_t& count, const std::function<void(size_t)>& resize,

@@ -81,8 +81,7 @@ void Field(FieldVisitor& v, const char* name, T& value) {
         auto raw = static_cast<std::int32_t>(value);
         v.Enum(name, raw, EnumNames(value));
         value = static_cast<T>(raw);
-    } else if constexpr (std::is_base_of_v<BehaviourRefBase, T> || std::is_base_of_v<AssetRefBase, T> ||
-                         std::is_same_v<T, ObjectRef>) {
+    } else if constexpr (std::is_same_v<T, ObjectRef>) {
         v.Reference(name, value);
     } else if constexpr (std::is_base_of_v<WholeValue, T>) {
         v.Whole(name, value);
@@ -94,7 +93,19 @@ void Field(FieldVisitor& v, const char* name, T& value) {
 }
 
 template <typename T>
-void Field(FieldVisitor& v, const char* name, std::vector<T>& list) {
+void Field(FieldVisitor& v, const char* name, Ref<T>& ref) {
+    RefField<T> field(ref);
+    v.Reference(name, field);
+}
+
+template <typename T>
+void Field(FieldVisitor& v, const char* name, AssetRef<T>& ref) {
+    AssetRefField<T> field(ref);
+    v.Reference(name, field);
+}
+
+template <typename T, typename Allocator>
+void Field(FieldVisitor& v, const char* name, std::vector<T, Allocator>& list) {
     size_t count = list.size();
     v.List(
         name, count, [&list](size_t n) { list.resize(n); },

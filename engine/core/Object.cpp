@@ -56,6 +56,6 @@ ObjectRef::ObjectRef(Object* object) {
 
 Object* ObjectRef::Get() const { return _scene ? _scene->Get(_id) : nullptr; }
 
-Behaviour* BehaviourRefBase::GetBase() const { return _object.Get() ? _ptr : nullptr; }
+Behaviour* BehaviourRefData::GetBase() const { return _object.Get() ? _ptr : nullptr; }
 
 } // namespace eng

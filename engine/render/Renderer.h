@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SharedMeshDesc.h"
@@ -17,12 +18,16 @@ class Renderer : public Behaviour {
 public:
     AssetRef<Mesh> mesh;                       ///< the mesh asset; when empty, `shape` is used
     SharedMeshDesc shape;                      ///< inline description (copies share one)
-    std::vector<AssetRef<Material>> materials; ///< one per submesh; shared assets
+    PoolVector<AssetRef<Material>> materials;  ///< one per submesh; shared assets
     Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< tint multiplied with the material colour
     bool visible = true;
     bool castShadows = true;
     bool receiveShadows = true;
 
+private:
+    mutable bool _shapeFailed = false; ///< declared here, it shares the flags' word
+
+public:
     void Fields(FieldVisitor& v) override;
 
     /// The mesh drawn: `mesh` when set, otherwise the mesh of `shape` (nullptr when neither). A
@@ -54,7 +59,6 @@ private:
     /// The description `_resolved` was made from. Holding it makes the next `shape.Edit()` copy
     /// the description, so a changed shape is told by its address alone.
     mutable std::shared_ptr<const MeshDesc> _resolvedShape;
-    mutable bool _shapeFailed = false;
     /// Materials of this renderer's own (most renderers have none).
     std::unique_ptr<std::vector<std::shared_ptr<Material>>> _instances;
 };

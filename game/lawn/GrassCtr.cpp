@@ -40,16 +40,16 @@ void GrassCtr::Start() {
     // listener goes in OnDisable, which runs before a live tuft is destroyed, and a scene torn down
     // as a whole fires no more events.
     _reloadListener = manager.reloadGameEvent.Add([this] { OnReload(); });
-    _subscribedTo = &manager.object();
+    _subscribedTo = manager.object().id();
 }
 
 void GrassCtr::OnDisable() {
     // By its id: a lookup, where finding it by its key would walk the list (hiding a lawn of a
     // million tufts would then take a million walks).
-    if (eng::Object* holder = _subscribedTo.Get())
+    if (eng::Object* holder = scene().Get(_subscribedTo))
         if (auto* manager = holder->GetComponent<GameManager>())
             manager->reloadGameEvent.Remove(_reloadListener);
-    _subscribedTo = eng::ObjectRef();
+    _subscribedTo = eng::ObjectId();
     _reloadListener = 0;
 }
 

@@ -30,9 +30,9 @@ protected:
 private:
     void OnReload();
 
-    /// The object of the game manager whose reload event this tuft listens to (a plain object
-    /// reference is half the size of a behaviour reference, and a lawn has a million tufts).
-    eng::ObjectRef _subscribedTo;
+    /// The object, in this tuft's scene, of the game manager whose reload event the tuft listens
+    /// to: its id alone, as a lawn has a million tufts.
+    eng::ObjectId _subscribedTo;
     eng::ListenerId _reloadListener = 0;
 };
 
