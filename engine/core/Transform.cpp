@@ -47,16 +47,18 @@ void Transform::SetLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
     Changed();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+const Affine& Transform::World() const {
     if (_dirty) {
         const Mat4 local = ComposeTRS(_localPosition, _localRotation, _localScale);
         _world = ToAffine(_parent ? _parent->localToWorldMatrix() * local : local);
         _dirty = false;
     }
-    return ToMat4(_world);
+    return _world;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Mat4 Transform::localToWorldMatrix() const { return ToMat4(World()); }
+
+Vec3 Transform::position() const { return World()[3]; }
 
 Quat Transform::rotation() const {
     Quat q = _localRotation;

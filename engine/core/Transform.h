@@ -84,6 +84,8 @@ private:
     friend class Scene;
     void MarkDirty();
     void Changed();
+    // The world matrix, brought up to date first.
+    const Affine& World() const;
 
     Object* _owner;
     Transform* _parent = nullptr;

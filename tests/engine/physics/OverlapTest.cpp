@@ -148,6 +148,16 @@ struct CoreOf {
     Vec3 AnyPoint() const { return shape.center; }
 };
 
+// Whether GJK agrees with the separating axes' answer `sat`. Near-touching pairs may fall either
+// way within rounding, so GJK is also asked with a small margin.
+::testing::AssertionResult AgreesWithGjk(const PosedShape& a, const PosedShape& b, bool sat) {
+    const bool withinMargin = GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f);
+    if (GjkWithin(CoreOf{a}, CoreOf{b}, 0.0f) != sat && !withinMargin)
+        return ::testing::AssertionFailure() << "separating axes say " << sat;
+    if (sat && !withinMargin) return ::testing::AssertionFailure() << "separating axes say they overlap";
+    return ::testing::AssertionSuccess();
+}
+
 // Separating axes and GJK are independent answers for box pairs; both must agree.
 TEST(OverlapRandom, BoxPairsAgreeWithGjk) {
     std::mt19937 rng(11);
@@ -161,11 +171,7 @@ TEST(OverlapRandom, BoxPairsAgreeWithGjk) {
             Pose(Box{Vec3(0.0f), Vec3(size(rng), size(rng), size(rng))},
                  At(Vec3(u(rng), u(rng), u(rng)) * 1.5f, Vec3(u(rng), u(rng), u(rng)) * 180.0f));
         const bool sat = Overlaps(a, b);
-        // Near-touching pairs may fall either way within rounding; probe with a small margin.
-        if (GjkWithin(CoreOf{a}, CoreOf{b}, 0.0f) != sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) {
-            FAIL() << "case " << i << ": separating axes say " << sat;
-        }
-        if (sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) FAIL() << "case " << i;
+        ASSERT_TRUE(AgreesWithGjk(a, b, sat)) << "case " << i;
         overlapping += sat ? 1 : 0;
     }
     EXPECT_GT(overlapping, 500);
@@ -196,10 +202,7 @@ TEST(OverlapRandom, BoxesSquareToTheWorldAgreeWithGjk) {
                          At(Vec3(u(rng), u(rng), u(rng)), Vec3(u(rng), u(rng), u(rng)) * 180.0f));
         const bool sat = Overlaps(a, b);
         ASSERT_EQ(sat, Overlaps(Prepare(b), Prepare(a))) << "case " << i;
-        if (GjkWithin(CoreOf{a}, CoreOf{b}, 0.0f) != sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) {
-            FAIL() << "case " << i << ": separating axes say " << sat;
-        }
-        if (sat && !GjkWithin(CoreOf{a}, CoreOf{b}, 1e-4f)) FAIL() << "case " << i;
+        ASSERT_TRUE(AgreesWithGjk(a, b, sat)) << "case " << i;
         overlapping += sat ? 1 : 0;
     }
     EXPECT_GT(overlapping, 400);
