@@ -14,6 +14,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Refs.h"
+#include "engine/core/SmallVector.h"
 #include "engine/math/Math.h"
 
 namespace eng {
@@ -104,12 +105,23 @@ void Field(FieldVisitor& v, const char* name, AssetRef<T>& ref) {
     v.Reference(name, field);
 }
 
-template <typename T, typename Allocator>
-void Field(FieldVisitor& v, const char* name, std::vector<T, Allocator>& list) {
+namespace detail {
+template <typename List> void ListField(FieldVisitor& v, const char* name, List& list) {
     size_t count = list.size();
     v.List(
         name, count, [&list](size_t n) { list.resize(n); },
         [&list](size_t i, FieldVisitor& ev) { Field(ev, nullptr, list[i]); });
+}
+} // namespace detail
+
+template <typename T, typename Allocator>
+void Field(FieldVisitor& v, const char* name, std::vector<T, Allocator>& list) {
+    detail::ListField(v, name, list);
+}
+
+template <typename T>
+void Field(FieldVisitor& v, const char* name, SmallVector<T>& list) {
+    detail::ListField(v, name, list);
 }
 
 } // namespace eng

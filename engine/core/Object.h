@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/ObjectId.h"
-#include "engine/core/PoolAllocator.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/SmallObjectPool.h"
 #include "engine/core/Transform.h"
 
@@ -19,7 +19,7 @@ class Scene;
 
 class Object : public PoolAllocated {
 public:
-    using BehaviourList = PoolVector<std::unique_ptr<Behaviour>>;
+    using BehaviourList = SmallVector<std::unique_ptr<Behaviour>>;
 
     Object(Scene& scene, ObjectId id, std::string name);
     ~Object();

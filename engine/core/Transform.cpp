@@ -95,7 +95,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     Transform* old = _parent;
-    if (old) std::erase(old->_children, this);
+    if (old) erase(old->_children, this);
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/PoolAllocator.h"
+#include "engine/core/SmallVector.h"
 #include "engine/math/Math.h"
 
 namespace eng {
@@ -15,7 +15,7 @@ class Object;
 
 class Transform {
 public:
-    using ChildList = PoolVector<Transform*>;
+    using ChildList = SmallVector<Transform*>;
 
     explicit Transform(Object& owner) : _owner(&owner) {}
     Transform(const Transform&) = delete;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/PoolAllocator.h"
+#include "engine/core/SmallVector.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SharedMeshDesc.h"
@@ -18,7 +18,7 @@ class Renderer : public Behaviour {
 public:
     AssetRef<Mesh> mesh;                       ///< the mesh asset; when empty, `shape` is used
     SharedMeshDesc shape;                      ///< inline description (copies share one)
-    PoolVector<AssetRef<Material>> materials;  ///< one per submesh; shared assets
+    SmallVector<AssetRef<Material>> materials; ///< one per submesh; shared assets
     Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< tint multiplied with the material colour
     bool visible = true;
     bool castShadows = true;

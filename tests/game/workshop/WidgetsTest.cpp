@@ -111,7 +111,7 @@ using LayOutToolTest = PlainWorld;
 
 TEST_F(LayOutToolTest, ApplayFillsRowsOfFiveAlongXThenMinusZ) {
     for (int n : {7, 30}) {
-        for (eng::Transform* c : std::vector(root.transform().children()))
+        for (eng::Transform* c : eng::Transform::ChildList(root.transform().children()))
             rt.scene().DestroyImmediate(c->object());
         const auto kids = Children(n);
         for (eng::Object* k : kids)
