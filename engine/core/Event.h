@@ -32,7 +32,7 @@ public:
     /// the way a callback is removed by naming it again.
     ListenerId Add(Callback cb, const void* key = nullptr) {
         const ListenerId id = ++_nextId;
-        _listeners.push_back(Listener{id, key, std::move(cb), true});
+        _listeners.push_back(Listener{id, key, std::move(cb)});
         return id;
     }
 
@@ -41,7 +41,7 @@ public:
         // Ids only grow and compaction keeps the order, so the list is sorted by id.
         auto it = std::lower_bound(_listeners.begin(), _listeners.end(), id,
                                    [](const Listener& l, ListenerId v) { return l.id < v; });
-        if (it == _listeners.end() || it->id != id || !it->alive) return false;
+        if (it == _listeners.end() || it->id != id || !it->alive()) return false;
         return Kill(*it);
     }
 
@@ -49,7 +49,7 @@ public:
     bool Remove(const void* key) {
         if (key == nullptr) return false;
         for (auto it = _listeners.rbegin(); it != _listeners.rend(); ++it) {
-            if (it->key == key && it->alive) return Kill(*it);
+            if (it->key == key && it->alive()) return Kill(*it);
         }
         return false;
     }
@@ -57,18 +57,18 @@ public:
     /// Removes every subscription made with `key`.
     void RemoveAll(const void* key) {
         for (auto& l : _listeners)
-            if (l.key == key && l.alive) Kill(l);
+            if (l.key == key && l.alive()) Kill(l);
     }
 
     void Clear() {
         for (auto& l : _listeners)
-            if (l.alive) Kill(l);
+            if (l.alive()) Kill(l);
     }
 
     /// Number of live listeners.
     size_t Count() const {
         size_t n = 0;
-        for (const auto& l : _listeners) n += l.alive ? 1 : 0;
+        for (const auto& l : _listeners) n += l.alive() ? 1 : 0;
         return n;
     }
 
@@ -77,7 +77,7 @@ public:
         ++_depth;
         const size_t n = _listeners.size(); // listeners added now wait for the next dispatch
         for (size_t i = 0; i < n; ++i) {
-            if (!_listeners[i].alive) continue;
+            if (!_listeners[i].alive()) continue;
             // Copy: the listener may remove itself, and the vector may grow under us.
             Callback cb = _listeners[i].callback;
             try {
@@ -94,15 +94,20 @@ public:
     void operator()(Args... args) { Invoke(args...); }
 
 private:
+    // A removed listener's key points here, an address no subscriber can pass, so that the flag
+    // costs no room: a lawn's tufts add a million listeners to one event.
+    static inline const char kRemoved = 0;
+
     struct Listener {
         ListenerId id;
         const void* key;
         Callback callback;
-        bool alive;
+        bool alive() const { return key != &kRemoved; }
     };
 
     bool Kill(Listener& l) {
-        l.alive = false;
+        l.key = &kRemoved;
+        l.callback = nullptr; // what it captured goes now, not at the next compaction
         ++_dead;
         // Compacting lazily keeps removing many listeners one by one linear overall.
         if (_depth == 0 && _dead * 2 > _listeners.size()) Compact();
@@ -110,7 +115,7 @@ private:
     }
 
     void Compact() {
-        std::erase_if(_listeners, [](const Listener& l) { return !l.alive; });
+        std::erase_if(_listeners, [](const Listener& l) { return !l.alive(); });
         _dead = 0;
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,26 @@ TEST(EventTest, AddingAndRemovingDuringDispatchIsSafe) {
     e.Invoke();
     e.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "added"}));
+}
+
+TEST(EventTest, ARemovedListenerLetsGoOfWhatItCapturedAndStaysRemoved) {
+    eng::Event<> e;
+    auto held = std::make_shared<int>(0);
+    int key = 0;
+    const auto id = e.Add([held] { ++*held; }, &key);
+    for (int i = 0; i < 10; ++i) e.Add([] {}); // enough others that removing one does not compact
+    e.Add([held, &e, id] { // removes the first listener while the dispatch is past it
+        ++*held;
+        e.Remove(id);
+    });
+    e.Invoke();
+    EXPECT_EQ(*held, 2);
+    EXPECT_EQ(held.use_count(), 2) << "the removed listener's copy is released at once";
+    EXPECT_FALSE(e.Remove(id));
+    EXPECT_FALSE(e.Remove(&key));
+    EXPECT_EQ(e.Count(), 11u);
+    e.Invoke();
+    EXPECT_EQ(*held, 3);
 }
 
 TEST(EventTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
