@@ -1,6 +1,8 @@
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <mutex>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engine/core/Scene.h"
@@ -23,7 +25,10 @@ const std::string* Untagged() {
 } // namespace
 
 Object::Object(Scene& scene, ObjectId id, std::string name)
-    : _scene(&scene), _id(id), _name(scene.InternName(std::move(name))), _tag(Untagged()), _transform(*this) {}
+    : _scene(&scene), _id(id), _name(scene.InternName(std::move(name))), _tag(Untagged()) {
+    // A transform finds its object at its own address; see Transform::object below.
+    static_assert(std::is_standard_layout_v<Object> && offsetof(Object, _transform) == 0);
+}
 
 void Object::SetName(std::string name) { _name = _scene->InternName(std::move(name)); }
 

@@ -86,11 +86,13 @@ private:
     friend class Scene;
     friend class Transform;
 
+    // First, so that the transform and its object share an address: a transform needs no
+    // pointer back to its object (a lawn has two million objects).
+    Transform _transform;
     Scene* _scene;
     ObjectId _id;
     const std::string* _name; ///< interned in the scene: copies of a template share one text
     const std::string* _tag;  ///< interned: objects share one copy of each tag text
-    Transform _transform;
     BehaviourList _behaviours;
     std::uint8_t _layer = 0;
     bool _activeSelf = true;
@@ -98,6 +100,12 @@ private:
     bool _pendingDestroy = false;
     bool _live = false; ///< part of the running scene (false while a copy or a load is being built)
 };
+
+// An object is standard-layout with its transform as first member, so the two are
+// pointer-interconvertible and the cast is exact (Object.cpp checks both).
+inline Object& Transform::object() const {
+    return *reinterpret_cast<Object*>(const_cast<Transform*>(this));
+}
 
 } // namespace eng
 

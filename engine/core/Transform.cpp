@@ -13,14 +13,14 @@ namespace eng {
 // Watched descendants of a dirty node are already queued, since whoever drains the queue reads
 // their world matrices, which cleans the chain above them.
 void Transform::MarkDirty() {
-    if (_watched && !_queued) _owner->scene().QueueChanged(*this);
+    if (_watched && !_queued) object().scene().QueueChanged(*this);
     if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
 }
 
 void Transform::Changed() {
-    _changedEpoch = _owner->scene()._poseEpoch;
+    _changedEpoch = object().scene()._poseEpoch;
     _dirty = false; // force the walk: the local values changed even if the cache was stale
     MarkDirty();
 }
@@ -82,7 +82,7 @@ void Transform::SetRotation(const Quat& worldRotation) {
 
 Transform& Transform::GetChild(size_t index) const {
     if (index >= _children.size())
-        throw std::out_of_range("child index " + std::to_string(index) + " of '" + _owner->name() + "' (" +
+        throw std::out_of_range("child index " + std::to_string(index) + " of '" + object().name() + "' (" +
                                 std::to_string(_children.size()) + " children)");
     return *_children[index];
 }
@@ -90,7 +90,7 @@ Transform& Transform::GetChild(size_t index) const {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == _parent) return;
     for (Transform* p = parent; p; p = p->_parent)
-        if (p == this) throw std::invalid_argument("parent: '" + _owner->name() + "' cannot become its own descendant");
+        if (p == this) throw std::invalid_argument("parent: '" + object().name() + "' cannot become its own descendant");
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
@@ -112,7 +112,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         }
     }
     Changed();
-    _owner->scene().OnParentChanged(*this);
+    object().scene().OnParentChanged(*this);
 }
 
 size_t Transform::GetSiblingIndex() const {
@@ -130,7 +130,7 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* c : node->_children)
-            if (c->_owner->name() == part) {
+            if (c->object().name() == part) {
                 next = c;
                 break;
             }

@@ -17,11 +17,11 @@ class Transform {
 public:
     using ChildList = SmallVector<Transform*>;
 
-    explicit Transform(Object& owner) : _owner(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Object& object() const { return *_owner; }
+    /// The object this transform belongs to (every transform is the first member of its object).
+    Object& object() const;
 
     // ---- Local pose ----
     const Vec3& localPosition() const { return _localPosition; }
@@ -81,13 +81,14 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    friend class Object;
     friend class Scene;
+    Transform() = default;
     void MarkDirty();
     void Changed();
     // The world matrix, brought up to date first.
     const Affine& World() const;
 
-    Object* _owner;
     Transform* _parent = nullptr;
     ChildList _children;
     Vec3 _localPosition{0.0f};
