@@ -22,22 +22,19 @@ void Renderer::Fields(FieldVisitor& v) {
 
 const std::shared_ptr<Mesh>& Renderer::ResolvedMesh() const {
     if (mesh) return mesh.shared();
-    // The shape may be replaced or edited at any time (loaders, copies, code); either gives it
-    // another address, so the resolved mesh is checked against the one it came from.
-    if ((_resolved || _shapeFailed) && _resolvedShape == shape.shared()) return _resolved;
-    _resolved.reset();
-    _resolvedShape = shape.shared(); // a bad shape is not tried again until it changes
-    _shapeFailed = false;
-    if (shape->empty()) return _resolved;
+    // The mesh is kept with the description, so the copies of a template make it once. Replacing
+    // or editing the shape gives this renderer another description, and so another mesh.
+    SharedMeshDesc::Built& built = shape.built();
+    if (built.tried || shape->empty()) return built.mesh;
+    built.tried = true; // a bad shape is not tried again until it changes
     try {
         Runtime* runtime = Runtime::Current();
         MeshCache* cache = runtime ? runtime->Service<MeshCache>() : nullptr;
-        _resolved = cache ? cache->Get(*shape) : Mesh::Build(*shape);
+        built.mesh = cache ? cache->Get(*shape) : Mesh::Build(*shape);
     } catch (const std::exception& e) {
-        _shapeFailed = true;
         Log::Error(TypeName() + " on '" + object().name() + "': bad shape: " + e.what());
     }
-    return _resolved;
+    return built.mesh;
 }
 
 Aabb Renderer::localBounds() const {

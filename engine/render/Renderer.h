@@ -24,10 +24,6 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-private:
-    mutable bool _shapeFailed = false; ///< declared here, it shares the flags' word
-
-public:
     void Fields(FieldVisitor& v) override;
 
     /// The mesh drawn: `mesh` when set, otherwise the mesh of `shape` (nullptr when neither). A
@@ -55,10 +51,6 @@ public:
     Material& InstanceMaterial(size_t index);
 
 private:
-    mutable std::shared_ptr<Mesh> _resolved;
-    /// The description `_resolved` was made from. Holding it makes the next `shape.Edit()` copy
-    /// the description, so a changed shape is told by its address alone.
-    mutable std::shared_ptr<const MeshDesc> _resolvedShape;
     /// Materials of this renderer's own (most renderers have none).
     std::unique_ptr<std::vector<std::shared_ptr<Material>>> _instances;
 };

@@ -13,11 +13,11 @@ namespace {
 // out when the table has doubled since the last sweep, so it stays proportional to what is held.
 class DescPool {
 public:
-    std::shared_ptr<const MeshDesc> Share(const MeshDesc& desc) {
+    std::shared_ptr<const SharedMeshDesc::Node> Share(const MeshDesc& desc) {
         auto& bucket = _byHash[HashOf(desc)];
         for (const auto& weak : bucket)
-            if (auto held = weak.lock(); held && *held == desc) return held;
-        auto made = std::make_shared<const MeshDesc>(desc);
+            if (auto held = weak.lock(); held && held->desc == desc) return held;
+        auto made = std::make_shared<const SharedMeshDesc::Node>(SharedMeshDesc::Node{desc, {}});
         bucket.push_back(made);
         if (++_entries > 2 * _afterSweep) Sweep();
         return made;
@@ -34,7 +34,7 @@ private:
         _afterSweep = std::max<size_t>(_entries, 64);
     }
 
-    std::unordered_map<std::size_t, std::vector<std::weak_ptr<const MeshDesc>>> _byHash;
+    std::unordered_map<std::size_t, std::vector<std::weak_ptr<const SharedMeshDesc::Node>>> _byHash;
     size_t _entries = 0;
     size_t _afterSweep = 64;
 };
@@ -48,29 +48,29 @@ DescPool& Pool() {
 } // namespace
 
 SharedMeshDesc::SharedMeshDesc() {
-    static const std::shared_ptr<const MeshDesc>* empty = new std::shared_ptr<const MeshDesc>(
-        std::make_shared<const MeshDesc>());
-    _desc = *empty;
+    static const auto* empty =
+        new std::shared_ptr<const Node>(std::make_shared<const Node>(Node{MeshDesc(), {}}));
+    _node = *empty;
 }
 
-SharedMeshDesc::SharedMeshDesc(const MeshDesc& desc) : _desc(Pool().Share(desc)) {}
+SharedMeshDesc::SharedMeshDesc(const MeshDesc& desc) : _node(Pool().Share(desc)) {}
 
 MeshDesc& SharedMeshDesc::Edit() {
-    auto own = std::make_shared<MeshDesc>(*_desc);
-    MeshDesc& desc = *own;
-    _desc = std::move(own);
+    auto own = std::make_shared<Node>(Node{**this, {}});
+    MeshDesc& desc = own->desc;
+    _node = std::move(own);
     return desc;
 }
 
 void SharedMeshDesc::VisitParts(FieldVisitor& v) {
     // Visitors that keep the addresses of parts copy whole values instead, so a copy is safe.
-    MeshDesc desc = *_desc;
+    MeshDesc desc = **this;
     desc.Fields(v);
-    if (!(desc == *_desc)) *this = desc;
+    if (!(desc == **this)) *this = desc;
 }
 
 void SharedMeshDesc::CopyFrom(const WholeValue& other) {
-    _desc = static_cast<const SharedMeshDesc&>(other)._desc;
+    _node = static_cast<const SharedMeshDesc&>(other)._node;
 }
 
 } // namespace eng

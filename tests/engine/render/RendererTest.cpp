@@ -128,7 +128,7 @@ TEST_F(RendererTest, TemplateCopiesKeepTheShape) {
     EXPECT_EQ(rc->ResolvedMesh(), r.ResolvedMesh());
     // The copies hold one description between them, not one each.
     auto* second = rt.scene().Instantiate(templ).GetComponent<MeshRenderer>();
-    EXPECT_EQ(second->shape.shared(), rc->shape.shared());
+    EXPECT_TRUE(second->shape.SharesWith(rc->shape));
     rt.SetService<eng::MeshCache>(nullptr);
 }
 
@@ -138,18 +138,26 @@ TEST_F(RendererTest, BadShapeIsLoggedOnceAndDrawsNothing) {
     r.shape = BoxShape({1, 1, 1});
     r.shape.Edit().primitive = MeshPrimitive::Cylinder;
     r.shape.Edit().segments = 2;
+    auto& sharing = rt.scene().Create("sharing").AddComponent<MeshRenderer>();
+    sharing.shape = r.shape; // a copy holding the same description is not reported again
     EXPECT_EQ(r.ResolvedMesh(), nullptr);
     (void)r.bounds();
     EXPECT_FALSE(r.IsDrawn());
-    int errors = 0;
-    for (const auto& line : log.Lines())
-        errors += line.level == eng::LogLevel::Error ? 1 : 0;
-    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(sharing.IsDrawn());
+    const auto errors = [&log] {
+        int n = 0;
+        for (const auto& line : log.Lines())
+            n += line.level == eng::LogLevel::Error ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(errors(), 1);
     EXPECT_TRUE(log.Contains("broken"));
     EXPECT_TRUE(log.Contains("segments"));
     r.shape.Edit().segments = 8; // fixing the data brings the mesh back
     EXPECT_NE(r.ResolvedMesh(), nullptr);
     EXPECT_TRUE(r.IsDrawn());
+    EXPECT_FALSE(sharing.IsDrawn()) << "the other renderer still holds the bad description";
+    EXPECT_EQ(errors(), 1);
 }
 
 TEST_F(RendererTest, MaterialSlots) {

@@ -48,26 +48,29 @@ struct Writer : eng::FieldVisitor {
 
 TEST(SharedMeshDesc, EqualDescriptionsShareOneCopy) {
     const SharedMeshDesc a = Box(1.0f), b = Box(1.0f), c = Box(2.0f);
-    EXPECT_EQ(a.shared(), b.shared());
-    EXPECT_NE(a.shared(), c.shared());
+    EXPECT_TRUE(a.SharesWith(b));
+    EXPECT_FALSE(a.SharesWith(c));
     EXPECT_TRUE(SharedMeshDesc()->empty());
 }
 
-// An edit changes this holder's description only, and gives it another address (how a renderer
-// knows to build its mesh again), also when the holder edits twice in a row.
+// An edit changes this holder's description only, and gives it another copy with nothing built
+// yet (so a renderer builds its mesh again), also when the holder edits twice in a row.
 TEST(SharedMeshDesc, AnEditIsSeenByItsHolderAlone) {
     SharedMeshDesc a = Box(1.0f);
     const SharedMeshDesc b = a;
-    const auto before = a.shared();
+    a.built().tried = true;
     a.Edit().size = Vec3(3.0f);
     EXPECT_EQ(a->size, Vec3(3.0f));
     EXPECT_EQ(b->size, Vec3(1.0f));
-    EXPECT_NE(a.shared(), before);
-    const auto edited = a.shared();
+    EXPECT_FALSE(a.SharesWith(b));
+    EXPECT_FALSE(a.built().tried);
+    EXPECT_TRUE(b.built().tried) << "what was built for the shared copy stays with it";
+    const SharedMeshDesc edited = a;
     a.Edit().size = Vec3(4.0f);
     EXPECT_EQ(edited->size, Vec3(3.0f)); // whoever held the edited one still sees it
     EXPECT_EQ(a->size, Vec3(4.0f));
-    EXPECT_EQ(SharedMeshDesc(Box(1.0f)).shared(), b.shared()); // the shared one is untouched
+    EXPECT_FALSE(a.SharesWith(edited));
+    EXPECT_TRUE(SharedMeshDesc(Box(1.0f)).SharesWith(b)); // the shared one is untouched
 }
 
 TEST(SharedMeshDesc, LoadedDescriptionsAreShared) {
@@ -77,7 +80,7 @@ TEST(SharedMeshDesc, LoadedDescriptionsAreShared) {
     eng::Field(write, "shape", second);
     EXPECT_EQ(first->size, Vec3(5.0f));
     EXPECT_EQ(first->primitive, MeshPrimitive::Box);
-    EXPECT_EQ(first.shared(), second.shared());
+    EXPECT_TRUE(first.SharesWith(second));
 }
 
 } // namespace
