@@ -46,6 +46,7 @@ public:
     bool operator==(const SharedMeshDesc& o) const { return _node == o._node || **this == *o; }
     bool operator==(const MeshDesc& o) const { return **this == o; }
 
+    /// What the holders of one description share: the description and the mesh made from it.
     struct Node {
         MeshDesc desc;
         mutable Built built;
