@@ -185,6 +185,6 @@ std::size_t erase(SmallVector<T>& list, const U& value) {
     return removed;
 }
 
-static_assert(sizeof(SmallVector<void*>) == 16);
+static_assert(sizeof(SmallVector<void*>) == sizeof(void*) + 8); // 16 bytes on 64-bit targets
 
 } // namespace eng
