@@ -26,7 +26,7 @@ const std::string* Untagged() {
 
 Object::Object(Scene& scene, ObjectId id, std::string name)
     : _scene(&scene), _id(id), _name(scene.InternName(std::move(name))), _tag(Untagged()) {
-    // A transform finds its object at its own address; see Transform::object below.
+    // A transform finds its object at its own address (Transform::object, in Object.h).
     static_assert(std::is_standard_layout_v<Object> && offsetof(Object, _transform) == 0);
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/SmallVector.h"
 #include "engine/math/Math.h"
