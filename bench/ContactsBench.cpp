@@ -31,6 +31,11 @@ using namespace eng;
 namespace {
 
 constexpr int kBlades = 8;
+// Blades meet the tufts only. The two mowers' blades cut into each other once a revolution; those
+// contacts are not part of the workload, so no side looks for them (our world through contact
+// layers, Bullet through its filter masks, the naive loop by testing blades against tufts alone).
+constexpr uint32_t kTuftLayer = 0;
+constexpr uint32_t kBladeLayer = 1;
 const Box kTuft{Vec3(0.0f), Vec3(0.3f)};
 const Box kBlade{Vec3(0.0f), Vec3(0.6f, 0.1f, 0.2f)};
 
@@ -91,9 +96,11 @@ struct EngineLawn {
         const auto start = std::chrono::steady_clock::now();
         const size_t heap = HeapInUse();
         ForEachTuft(
-            n, [&](int i, Vec3 p) { world.Add(kTuft, ComposeTRS(p, IdentityQuat(), Vec3(1)), i, true); });
+            n, [&](int i, Vec3 p) {
+                world.Add(kTuft, ComposeTRS(p, IdentityQuat(), Vec3(1)), i, true, kTuftLayer, 1u << kBladeLayer);
+            });
         for (int b = 0; b < kBlades; ++b)
-            blades.push_back(world.Add(kBlade, BladeAt(0, b), 1u << 31 | b, true));
+            blades.push_back(world.Add(kBlade, BladeAt(0, b), 1u << 31 | b, true, kBladeLayer, 1u << kTuftLayer));
         world.Step(begun);
         bytesPerVolume = static_cast<double>(HeapInUse() - heap) / n;
         setupSeconds = Seconds(start);
@@ -162,7 +169,7 @@ struct BulletLawn {
             previous.push_back(box);
             blades.push_back(broadphase.createProxy(Bt(box.min), Bt(box.max), BOX_SHAPE_PROXYTYPE, nullptr,
                                                     btBroadphaseProxy::DefaultFilter,
-                                                    btBroadphaseProxy::AllFilter, &dispatcher));
+                                                    btBroadphaseProxy::StaticFilter, &dispatcher));
         }
         for (int round = 0; round < 2; ++round) {
             for (int b = 0; b < kBlades; ++b)
