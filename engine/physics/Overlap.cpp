@@ -333,7 +333,7 @@ bool Overlaps(const PosedShape& a, const Aabb& boundsA, const PosedShape& b, con
     return OverlapsGeneral(a, b);
 }
 
-int SweepSteps(const Mat4& from, const Mat4& to) {
+int SweepSteps(const Affine& from, const Affine& to) {
     constexpr float kMaxTurn = kPi / 8.0f;
     // Most motions turn little or not at all. The turn's cosine is (c0 + c1 + c2 - 1) / 2 for the
     // cosines c between the matching axes, so axes all within acos((1 + 2 cos(kMaxTurn)) / 3)
@@ -355,21 +355,24 @@ int SweepSteps(const Mat4& from, const Mat4& to) {
     }
     static const float kCosMaxTurn = std::cos(kMaxTurn);
     if ((trace - 1.0f) * 0.5f >= kCosMaxTurn) return 1;
-    const float angle = TurnAngle(from, to);
+    const float angle = TurnAngle(ToMat4(from), ToMat4(to));
     return std::clamp(static_cast<int>(std::ceil(angle / kMaxTurn)), 1, ShapeMotion::kMaxSteps);
 }
 
-void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out,
+void Motion(const Shape& shape, const Affine& from, const Affine& to, int steps, ShapeMotion& out,
             const PosedShape* start) {
     out.steps = std::clamp(steps, 1, ShapeMotion::kMaxSteps);
     out.poses[0] = start ? *start : Pose(shape, from);
-    for (int k = 1; k <= out.steps; ++k) {
-        out.poses[k] =
-            Pose(shape, Interpolate(from, to, static_cast<float>(k) / static_cast<float>(out.steps)));
+    // The poses between are interpolated; most motions have none.
+    if (out.steps > 1) {
+        const Mat4 m0 = ToMat4(from), m1 = ToMat4(to);
+        for (int k = 1; k < out.steps; ++k)
+            out.poses[k] = Pose(shape, Interpolate(m0, m1, static_cast<float>(k) / static_cast<float>(out.steps)));
     }
+    out.poses[out.steps] = Pose(shape, to);
 }
 
-ShapeMotion Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps) {
+ShapeMotion Motion(const Shape& shape, const Affine& from, const Affine& to, int steps) {
     ShapeMotion m;
     Motion(shape, from, to, steps, m);
     return m;
@@ -497,8 +500,10 @@ bool SweptOverlaps(const ShapeMotion& a, const PosedShape& b) {
 
 bool SweptOverlaps(const Shape& shapeA, const Mat4& a0, const Mat4& a1, const Shape& shapeB, const Mat4& b0,
                    const Mat4& b1) {
-    const int steps = std::max(SweepSteps(a0, a1), SweepSteps(b0, b1));
-    return SweptOverlaps(Motion(shapeA, a0, a1, steps), Motion(shapeB, b0, b1, steps));
+    // The last rows play no part in a pose.
+    const Affine fromA = ToAffine(a0), toA = ToAffine(a1), fromB = ToAffine(b0), toB = ToAffine(b1);
+    const int steps = std::max(SweepSteps(fromA, toA), SweepSteps(fromB, toB));
+    return SweptOverlaps(Motion(shapeA, fromA, toA, steps), Motion(shapeB, fromB, toB, steps));
 }
 
 } // namespace eng

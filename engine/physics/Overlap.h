@@ -42,13 +42,13 @@ struct ShapeMotion {
 };
 
 /// Sub-steps needed to follow the turn from `from` to `to`: one per 22.5 degrees, 1 to 16.
-int SweepSteps(const Mat4& from, const Mat4& to);
+int SweepSteps(const Affine& from, const Affine& to);
 
 /// Samples `shape` from pose `from` to `to` in `steps` sub-steps (1 to 16).
-ShapeMotion Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps);
+ShapeMotion Motion(const Shape& shape, const Affine& from, const Affine& to, int steps);
 /// The same, written into `out` (a motion is about a kilobyte; this spares the copy); `start`, when
 /// given, is `shape` posed at `from` already.
-void Motion(const Shape& shape, const Mat4& from, const Mat4& to, int steps, ShapeMotion& out,
+void Motion(const Shape& shape, const Affine& from, const Affine& to, int steps, ShapeMotion& out,
             const PosedShape* start = nullptr);
 
 /// Whether two motions share a point at some moment; both have the same number of sub-steps, or

@@ -61,7 +61,7 @@ bool PhysicsWorld::Contains(VolumeId id) const {
 }
 
 Aabb PhysicsWorld::CurrentBounds(const Volume& v) {
-    return Pose(v.shape, ToMat4(v.world)).Bounds();
+    return Pose(v.shape, v.world).Bounds();
 }
 
 void PhysicsWorld::MarkDirty(uint32_t index) {
@@ -219,9 +219,9 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
     _dirty.clear();
 
     auto sweeps = [](const Volume& v) { return (v.flags & kMoved) && (v.flags & kSweepable); };
-    auto previous = [this](uint32_t i) {
+    auto previous = [this](uint32_t i) -> const Affine& {
         const Volume& v = _volumes[i];
-        return ToMat4((v.flags & kMoved) ? _moves[v.moveSlot].world : v.world);
+        return (v.flags & kMoved) ? _moves[v.moveSlot].world : v.world;
     };
     auto motionOf = [this](uint32_t i) -> const ShapeMotion& {
         return _motions[static_cast<size_t>(_moves[_volumes[i].moveSlot].motion)];
@@ -233,7 +233,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
             const ShapeMotion& m = motionOf(i);
             return m.poses[m.steps];
         }
-        return Pose(v.shape, ToMat4(v.world));
+        return Pose(v.shape, v.world);
     };
 
     // Volumes that moved are binned under their whole path (kept until they move again), so that
@@ -254,11 +254,11 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         if (!(v.flags & kEnabled)) {
             Rebin(i, CurrentBounds(v));
         } else if (!sweeps(v)) {
-            const PosedShape now = Pose(v.shape, ToMat4(v.world));
+            const PosedShape now = Pose(v.shape, v.world);
             Rebin(i, (v.flags & kMoved) ? keepPrepared(i, now).bounds : now.Bounds());
         } else {
-            const Mat4 from = previous(i);
-            const Mat4 to = ToMat4(v.world);
+            const Affine& from = previous(i);
+            const Affine& to = v.world;
             Moved& moved = _moves[v.moveSlot];
             // Motion records are reused from step to step rather than made anew.
             if (_motionCount == _motions.size()) _motions.emplace_back();
@@ -293,7 +293,7 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         // A volume left where the grid put it (one at rest, say) has its bounds there already.
         const Volume& v = _volumes[i];
         if (!(v.flags & (kInWork | kBinnedPath))) {
-            scratch = Prepare(Pose(v.shape, ToMat4(v.world)), Binned(i));
+            scratch = Prepare(Pose(v.shape, v.world), Binned(i));
         } else {
             scratch = Prepare(currentPose(i));
         }
@@ -323,7 +323,6 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
         const Volume& v = _volumes[i];
         if (!(v.flags & kEnabled)) continue;
         const Aabb box = Binned(i);
-        const Mat4 world = ToMat4(v.world);
         // Prepared at the first candidate that needs it: most new volumes (a lawn's tufts) have none.
         const PreparedShape* selfPrepared = nullptr;
         auto self = [&]() -> const PreparedShape& {
@@ -354,8 +353,8 @@ void PhysicsWorld::Step(std::vector<Contact>& begun) {
                 if (sweeps(v) && sweeps(o) && motionOf(i).steps != motionOf(c).steps) {
                     // Both turn, at different rates: sample both as finely as the faster one.
                     const int steps = std::max(motionOf(i).steps, motionOf(c).steps);
-                    touched = SweptOverlaps(Motion(v.shape, previous(i), world, steps),
-                                            Motion(o.shape, previous(c), ToMat4(o.world), steps));
+                    touched = SweptOverlaps(Motion(v.shape, previous(i), v.world, steps),
+                                            Motion(o.shape, previous(c), o.world, steps));
                 } else if (sweeps(v) && sweeps(o)) {
                     touched = SweptOverlaps(motionOf(i), motionOf(c));
                 } else if (sweeps(v)) {
@@ -441,7 +440,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDista
         if (!(v.flags & kEnabled)) return;
         float enter = 0.0f, exit = 0.0f;
         if (!RayAabb(ray, Binned(i), best, enter, exit)) return;
-        const auto t = RaycastShape(Pose(v.shape, ToMat4(v.world)), ray, best);
+        const auto t = RaycastShape(Pose(v.shape, v.world), ray, best);
         if (!t || (bestIndex && *t >= best)) return;
         if (filter && !filter(IdOf(i), v.user)) return;
         best = *t;
@@ -452,7 +451,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& rayIn, float maxDista
     for (uint32_t i : _dirty) {
         const Volume& v = _volumes[i];
         if (!(v.flags & kAlive) || !(v.flags & kEnabled)) continue;
-        const auto t = RaycastShape(Pose(v.shape, ToMat4(v.world)), ray, best);
+        const auto t = RaycastShape(Pose(v.shape, v.world), ray, best);
         if (!t || (bestIndex && *t >= best)) continue;
         if (filter && !filter(IdOf(i), v.user)) continue;
         best = *t;

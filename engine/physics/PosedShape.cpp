@@ -33,8 +33,13 @@ Aabb PosedShape::Bounds() const {
     return Aabb{center - half, center + half};
 }
 
-PosedShape Pose(const Shape& shape, const Mat4& world) {
-    const Mat3 linear(world);
+namespace {
+
+// The shape posed by a world matrix given as its columns: the linear part and the translation.
+PosedShape PoseByColumns(const Shape& shape, const Vec3& x, const Vec3& y, const Vec3& z, const Vec3& t) {
+    const Mat3 linear(x, y, z);
+    // The sums in the order a 4 x 4 matrix times a point takes them, so both overloads agree.
+    const auto place = [&](const Vec3& p) { return (x * p.x + y * p.y) + (z * p.z + t); };
     // Boxes take the matrix as it is; only round shapes need the axis scales.
     const auto scale = [&linear] {
         return Vec3(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
@@ -42,12 +47,12 @@ PosedShape Pose(const Shape& shape, const Mat4& world) {
     PosedShape out;
     if (const auto* box = std::get_if<Box>(&shape)) {
         out.core = PosedShape::Core::Parallelepiped;
-        out.center = TransformPoint(world, box->center);
+        out.center = place(box->center);
         for (int i = 0; i < 3; ++i)
             out.axes[i] = linear[i] * (box->size[i] * 0.5f);
     } else if (const auto* sphere = std::get_if<Sphere>(&shape)) {
         out.core = PosedShape::Core::Point;
-        out.center = TransformPoint(world, sphere->center);
+        out.center = place(sphere->center);
         const Vec3 s = scale();
         out.radius = sphere->radius * std::max({s.x, s.y, s.z});
     } else {
@@ -57,12 +62,22 @@ PosedShape Pose(const Shape& shape, const Mat4& world) {
         const float along = s[axis];
         const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
         out.core = PosedShape::Core::Segment;
-        out.center = TransformPoint(world, capsule.center);
+        out.center = place(capsule.center);
         out.radius = capsule.radius * across;
         const float half = std::max(0.0f, capsule.height * along * 0.5f - out.radius);
         out.axes[0] = along > 0.0f ? linear[axis] * (half / along) : Vec3(0.0f);
     }
     return out;
+}
+
+} // namespace
+
+PosedShape Pose(const Shape& shape, const Mat4& world) {
+    return PoseByColumns(shape, Vec3(world[0]), Vec3(world[1]), Vec3(world[2]), Vec3(world[3]));
+}
+
+PosedShape Pose(const Shape& shape, const Affine& world) {
+    return PoseByColumns(shape, world[0], world[1], world[2], world[3]);
 }
 
 namespace {

@@ -34,6 +34,8 @@ struct PosedShape {
 /// Spheres take the largest axis scale for their radius; capsules take the larger scale across
 /// their axis for the radius and the scale along it for the height.
 PosedShape Pose(const Shape& shape, const Mat4& world);
+/// The same for a matrix kept without its last row; the result is the same to the bit.
+PosedShape Pose(const Shape& shape, const Affine& world);
 
 /// Distance along `ray` (direction normalised) to where it enters `shape`, if within
 /// `maxDistance`. A ray that starts inside the shape does not hit it, so a pointer ray from inside

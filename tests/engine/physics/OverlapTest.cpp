@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <variant>
 
 using namespace eng;
 
@@ -220,6 +221,29 @@ TEST(Pose, BoundsHoldTheShapeUnderShear) {
         for (int a = 0; a < 3; ++a) {
             EXPECT_GE(p[a], bounds.min[a] - 1e-4f);
             EXPECT_LE(p[a], bounds.max[a] + 1e-4f);
+        }
+    }
+}
+
+// The contact world keeps matrices without their last row and poses from those; a point or an
+// axis that came out otherwise by a rounding would part the two paths' answers.
+TEST(Pose, AKeptAffineMatrixPosesEveryShapeToTheBit) {
+    const Shape shapes[] = {Box{Vec3(0.5f, -0.25f, 0.1f), Vec3(1.0f, 0.3f, 2.0f)},
+                            Sphere{Vec3(0.1f, 0.2f, -0.3f), 0.7f},
+                            Capsule{Vec3(-0.2f, 0.0f, 0.4f), 0.3f, 2.0f, 2}};
+    const Mat4 worlds[] = {At({1e3f, -2.5f, 7.1f}, {10, 20, 30}, {1, 1, 1}),
+                           At({-0.3f, 0.7f, 1e-3f}, {-75, 5, 160}, {2, 0.5f, 3}),
+                           At({1, 2, 3}, {}, {3, 1, 1}) * At({0, 0, 0}, {0, 0, 30})}; // sheared
+    for (const Shape& shape : shapes) {
+        for (const Mat4& world : worlds) {
+            const PosedShape full = Pose(shape, world), kept = Pose(shape, ToAffine(world));
+            const Vec3 centre = std::visit([](const auto& s) { return s.center; }, shape);
+            EXPECT_EQ(full.center, TransformPoint(world, centre));
+            EXPECT_EQ(full.core, kept.core);
+            EXPECT_EQ(full.center, kept.center);
+            EXPECT_EQ(full.radius, kept.radius);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(full.axes[i], kept.axes[i]) << "axis " << i;
         }
     }
 }
