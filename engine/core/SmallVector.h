@@ -5,6 +5,8 @@
 // nothing; a std::vector is 24 bytes plus a separate block for even one element.
 #pragma once
 
+#include "engine/core/SmallObjectPool.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +19,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/SmallObjectPool.h"
-
 namespace eng {
 
-template <typename T>
-class SmallVector {
+template <typename T> class SmallVector {
     // Growing and moving the vector move its elements, and must not fail half-way.
     static_assert(std::is_nothrow_move_constructible_v<T>);
 
@@ -64,7 +63,9 @@ public:
     size_type capacity() const noexcept { return _capacity; }
 
     T* data() noexcept { return Inline() ? std::launder(reinterpret_cast<T*>(_one)) : _heap; }
-    const T* data() const noexcept { return Inline() ? std::launder(reinterpret_cast<const T*>(_one)) : _heap; }
+    const T* data() const noexcept {
+        return Inline() ? std::launder(reinterpret_cast<const T*>(_one)) : _heap;
+    }
 
     iterator begin() noexcept { return data(); }
     iterator end() noexcept { return data() + _size; }
@@ -108,8 +109,10 @@ public:
     /// Grows with default-made elements or drops elements from the end.
     void resize(size_type n) {
         reserve(n);
-        while (_size > n) pop_back();
-        while (_size < n) ::new (data() + _size++) T();
+        while (_size > n)
+            pop_back();
+        while (_size < n)
+            ::new (data() + _size++) T();
     }
     void clear() noexcept {
         std::destroy(begin(), end());
@@ -123,18 +126,23 @@ public:
 private:
     static constexpr std::uint32_t kInlineCapacity = 1;
 
+    // The count is 32 bits, and the storage's size in bytes must fit a size_t (4 bytes in the browser).
+    static constexpr size_type kMaxCapacity = std::min<size_type>(
+        std::numeric_limits<std::uint32_t>::max(), std::numeric_limits<size_type>::max() / sizeof(T));
+
     bool Inline() const noexcept { return _capacity == kInlineCapacity; }
     size_type Grown() const {
-        if (_capacity > std::numeric_limits<std::uint32_t>::max() / 2) throw std::length_error("SmallVector is full");
+        if (_capacity > kMaxCapacity / 2) throw std::length_error("SmallVector is full");
         return static_cast<size_type>(_capacity) * 2;
     }
     template <typename It> void Append(It from, It to) {
         reserve(static_cast<size_type>(std::distance(from, to)));
-        for (; from != to; ++from) ::new (data() + _size++) T(*from);
+        for (; from != to; ++from)
+            ::new (data() + _size++) T(*from);
     }
     // Moves the elements into pool storage for `capacity` elements (more than one).
     void Relocate(size_type capacity) {
-        if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("SmallVector is full");
+        if (capacity > kMaxCapacity) throw std::length_error("SmallVector is full");
         T* fresh = static_cast<T*>(SmallObjectPool::Allocate(capacity * sizeof(T)));
         T* old = data();
         std::uninitialized_move(old, old + _size, fresh);
@@ -177,11 +185,11 @@ private:
 };
 
 /// Removes every element equal to `value`; returns how many went.
-template <typename T, typename U>
-std::size_t erase(SmallVector<T>& list, const U& value) {
+template <typename T, typename U> std::size_t erase(SmallVector<T>& list, const U& value) {
     const auto kept = std::remove(list.begin(), list.end(), value);
     const auto removed = static_cast<std::size_t>(list.end() - kept);
-    for (std::size_t i = 0; i < removed; ++i) list.pop_back();
+    for (std::size_t i = 0; i < removed; ++i)
+        list.pop_back();
     return removed;
 }
 

@@ -49,6 +49,7 @@ Quat QuatRotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 /// Translation, rotation and scale as one matrix.
 Mat4 ComposeTRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
 
+/// `m` as a 4 x 4 matrix, its constant last row put back.
 inline Mat4 ToMat4(const Affine& m) {
     return Mat4(Vec4(m[0], 0.0f), Vec4(m[1], 0.0f), Vec4(m[2], 0.0f), Vec4(m[3], 1.0f));
 }

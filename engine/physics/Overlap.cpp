@@ -367,7 +367,8 @@ void Motion(const Shape& shape, const Affine& from, const Affine& to, int steps,
     if (out.steps > 1) {
         const Mat4 m0 = ToMat4(from), m1 = ToMat4(to);
         for (int k = 1; k < out.steps; ++k)
-            out.poses[k] = Pose(shape, Interpolate(m0, m1, static_cast<float>(k) / static_cast<float>(out.steps)));
+            out.poses[k] =
+                Pose(shape, Interpolate(m0, m1, static_cast<float>(k) / static_cast<float>(out.steps)));
     }
     out.poses[out.steps] = Pose(shape, to);
 }

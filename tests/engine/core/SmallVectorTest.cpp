@@ -1,13 +1,14 @@
 // The short lists of scene objects: a vector with its first element inline, checked against
 // std::vector with an element type that counts itself, so that leaks and double destructions show.
-#include <gtest/gtest.h>
+#include "engine/core/SmallVector.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
-
-#include "engine/core/SmallVector.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ struct Counted {
 
 std::vector<int> Values(const SmallVector<Counted>& v) {
     std::vector<int> out;
-    for (const Counted& c : v) out.push_back(c.value);
+    for (const Counted& c : v)
+        out.push_back(c.value);
     return out;
 }
 
@@ -121,6 +123,15 @@ TEST(SmallVector, AppendingOneOfItsOwnElementsWhileFullCopiesItBeforeGrowing) {
         EXPECT_EQ(*p, 5);
     }
     EXPECT_EQ(list.front().use_count(), 3);
+}
+
+TEST(SmallVector, AskingForMoreThanItCanHoldThrowsAndKeepsTheList) {
+    int a = 0, b = 0;
+    SmallVector<int*> list{&a, &b};
+    for (const size_t n : {size_t{1} << 32, std::numeric_limits<size_t>::max() / sizeof(int*) + 1,
+                           std::numeric_limits<size_t>::max()})
+        EXPECT_THROW(list.reserve(n), std::length_error) << n;
+    EXPECT_EQ(list, (SmallVector<int*>{&a, &b}));
 }
 
 TEST(SmallVector, EraseByValueRemovesEveryMatch) {
