@@ -95,12 +95,12 @@ struct EngineLawn {
     explicit EngineLawn(int n) {
         const auto start = std::chrono::steady_clock::now();
         const size_t heap = HeapInUse();
-        ForEachTuft(
-            n, [&](int i, Vec3 p) {
-                world.Add(kTuft, ComposeTRS(p, IdentityQuat(), Vec3(1)), i, true, kTuftLayer, 1u << kBladeLayer);
-            });
+        ForEachTuft(n, [&](int i, Vec3 p) {
+            world.Add(kTuft, ComposeTRS(p, IdentityQuat(), Vec3(1)), i, true, kTuftLayer, 1u << kBladeLayer);
+        });
         for (int b = 0; b < kBlades; ++b)
-            blades.push_back(world.Add(kBlade, BladeAt(0, b), 1u << 31 | b, true, kBladeLayer, 1u << kTuftLayer));
+            blades.push_back(
+                world.Add(kBlade, BladeAt(0, b), 1u << 31 | b, true, kBladeLayer, 1u << kTuftLayer));
         world.Step(begun);
         bytesPerVolume = static_cast<double>(HeapInUse() - heap) / n;
         setupSeconds = Seconds(start);

@@ -1,8 +1,8 @@
 // The scene's costs at the scale of a large lawn: creating objects with behaviours, and one
 // frame over many updating behaviours.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/Runtime.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -42,7 +42,8 @@ void BM_Frame100kUpdatingBehaviours(benchmark::State& state) {
         o.AddComponent<Marker>(); // does not update: dropped from the update list after one call
     }
     rt.Frame(0.0f);
-    for (auto _ : state) rt.Frame(0.0f);
+    for (auto _ : state)
+        rt.Frame(0.0f);
     state.counters["updating"] = static_cast<double>(rt.scene().updatingCount());
 }
 BENCHMARK(BM_Frame100kUpdatingBehaviours)->Unit(benchmark::kMicrosecond);
@@ -60,7 +61,8 @@ void BM_CopyTemplateWithChild(benchmark::State& state) {
     tpl.AddComponent<Tuft>().model = model;
     model.AddComponent<Marker>();
     eng::Object& parent = rt.scene().Create("field");
-    for (auto _ : state) benchmark::DoNotOptimize(&rt.scene().Instantiate(tpl, &parent.transform()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&rt.scene().Instantiate(tpl, &parent.transform()));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CopyTemplateWithChild)->Iterations(200000)->Unit(benchmark::kMicrosecond);

@@ -36,7 +36,8 @@ double PeakResidentMiB() {
 void TimeFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
     Game game(lawnArea);
     game.simulator->Run(5.0); // the lawn is built and the mower is cutting
-    for (auto _ : state) game.simulator->session().Frame();
+    for (auto _ : state)
+        game.simulator->session().Frame();
 }
 
 void BM_DefaultSceneFrame(benchmark::State& state) {
@@ -49,9 +50,10 @@ BENCHMARK(BM_DefaultSceneFrame)->Unit(benchmark::kMicrosecond);
 void BM_SimulatorGameSecondsPerWallSecond(benchmark::State& state) {
     constexpr double kGameSeconds = 60.0;
     Game game(std::nullopt);
-    for (auto _ : state) game.simulator->Run(kGameSeconds);
-    state.counters["gameSecondsPerWallSecond"] =
-        benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto _ : state)
+        game.simulator->Run(kGameSeconds);
+    state.counters["gameSecondsPerWallSecond"] = benchmark::Counter(
+        kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatorGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,10 +1,10 @@
 #include "apps/common/GameSession.h"
 
 #include "apps/common/LawnFit.h"
-#include "game/GameTypes.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/SaveCtr.h"
+#include "game/GameTypes.h"
 
 namespace game {
 
@@ -33,6 +33,8 @@ GameSession::~GameSession() {
     GameConfig::Clear();
 }
 
-void GameSession::Frame(float realSeconds) { _runtime->Frame(realSeconds); }
+void GameSession::Frame(float realSeconds) {
+    _runtime->Frame(realSeconds);
+}
 
 } // namespace game

@@ -3,24 +3,24 @@
 // calls the same `Frame`, so a scripted run in the simulator is the same run as on a phone.
 #pragma once
 
+#include "engine/core/Runtime.h"
+#include "engine/runtime/EngineServices.h"
+#include "engine/settings/SettingsStore.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "engine/core/Runtime.h"
-#include "engine/runtime/EngineServices.h"
-#include "engine/settings/SettingsStore.h"
-
 namespace game {
 
 struct SessionOptions {
-    std::filesystem::path assets;               ///< the assets folder
-    eng::SettingsStore* settings = nullptr;     ///< where progress is kept (not owned)
-    std::uint64_t seed = 1;                     ///< every random draw of the run comes from it
-    float fps = 60.0f;                          ///< frames per second of the fixed step (0: real time)
-    std::optional<eng::Vec2> lawnArea;          ///< another size for the whole lawn (x by z), for scale runs
-    std::int32_t screenWidth = 1080;            ///< pixels
+    std::filesystem::path assets;           ///< the assets folder
+    eng::SettingsStore* settings = nullptr; ///< where progress is kept (not owned)
+    std::uint64_t seed = 1;                 ///< every random draw of the run comes from it
+    float fps = 60.0f;                      ///< frames per second of the fixed step (0: real time)
+    std::optional<eng::Vec2> lawnArea;      ///< another size for the whole lawn (x by z), for scale runs
+    std::int32_t screenWidth = 1080;        ///< pixels
     std::int32_t screenHeight = 2340;
     const char* scene = "Main";
 };

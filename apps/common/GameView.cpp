@@ -1,17 +1,18 @@
 #include "apps/common/GameView.h"
 
-#include <cstdio>
-#include <sstream>
-
 #include "apps/common/GameSession.h"
 #include "engine/platform/headless/OffscreenContext.h"
 #include "game/run/GameManager.h"
+
+#include <cstdio>
+#include <sstream>
 
 namespace game {
 
 bool GameView::Init() {
     if (!_renderer.Init(eng::RendererConfig{})) return false; // the build's copy of DejaVu Sans
-    if (GameManager* gm = GameManager::Instance()) _renderer.SetPostProcessProfile(gm->volumeProfile.shared());
+    if (GameManager* gm = GameManager::Instance())
+        _renderer.SetPostProcessProfile(gm->volumeProfile.shared());
     return true;
 }
 
@@ -30,8 +31,8 @@ std::string GameView::StatsLine() const {
     return line.str();
 }
 
-std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width, int height,
-                           bool printStats) {
+std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width,
+                           int height, bool printStats) {
     eng::OffscreenContext context;
     if (!context.Create(width, height)) return "no off-screen GL context: " + context.error();
     GameView view(session);

@@ -2,11 +2,11 @@
 // post-processing profile. Shared by the desktop window, the browser and off-screen pictures.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
+
+#include <filesystem>
+#include <string>
 
 namespace game {
 
@@ -33,7 +33,7 @@ private:
 
 /// Renders `frames` frames of `session` off-screen at `width` × `height` and writes the last
 /// one to `png`. Returns an empty text on success, else what failed.
-std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width, int height,
-                           bool printStats);
+std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width,
+                           int height, bool printStats);
 
 } // namespace game

@@ -1,12 +1,5 @@
 // mowforge: the desktop game in a resizable window, the mouse as the finger. Progress lives in
 // the desktop settings store and is there again at the next start.
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
 #include "engine/core/Log.h"
@@ -14,6 +7,13 @@
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SettingsPath.h"
 #include "engine/settings/SqliteSettingsStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +74,9 @@ DesktopOptions Parse(int argc, char** argv) {
     return o;
 }
 
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
     eng::DesktopWindow window;
@@ -82,7 +84,9 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
     config.width = o.width;
     config.height = o.height;
     if (!window.Create(config)) {
-        std::fprintf(stderr, "mowforge: cannot open a window (%s).\nPlay headless with ./play --sim, or take a picture with ./play --screenshot FILE.png\n",
+        std::fprintf(stderr,
+                     "mowforge: cannot open a window (%s).\nPlay headless with ./play --sim, or take a "
+                     "picture with ./play --screenshot FILE.png\n",
                      window.error().c_str());
         return 1;
     }
@@ -96,7 +100,8 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
     while (!window.shouldClose()) {
         events.clear();
         window.PollEvents(events);
-        for (const auto& e : events) session.engine().input().Queue(e);
+        for (const auto& e : events)
+            session.engine().input().Queue(e);
         session.Frame();
         view.Render(window);
         window.Present();
@@ -122,8 +127,9 @@ int main(int argc, char** argv) {
     }
     eng::Log::SetEchoToStderr(true);
     if (options.screenshot.empty() && !HaveDisplay()) {
-        std::fprintf(stderr, "mowforge: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                             "Play headless with ./play --sim, or take a picture with ./play --screenshot FILE.png\n");
+        std::fprintf(
+            stderr, "mowforge: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                    "Play headless with ./play --sim, or take a picture with ./play --screenshot FILE.png\n");
         return 1;
     }
     try {
@@ -131,7 +137,8 @@ int main(int argc, char** argv) {
         if (options.memory) {
             store = std::make_unique<eng::MemorySettingsStore>();
         } else {
-            store = eng::SqliteSettingsStore::Open(options.save.empty() ? eng::DefaultSettingsPath() : options.save);
+            store = eng::SqliteSettingsStore::Open(options.save.empty() ? eng::DefaultSettingsPath()
+                                                                        : options.save);
         }
         game::SessionOptions session;
         session.assets = options.assets;
@@ -141,8 +148,8 @@ int main(int argc, char** argv) {
         session.screenHeight = options.height;
         game::GameSession game(session);
         if (!options.screenshot.empty()) {
-            const std::string failure =
-                game::TakeScreenshot(game, options.screenshot, options.frames, options.width, options.height, options.stats);
+            const std::string failure = game::TakeScreenshot(game, options.screenshot, options.frames,
+                                                             options.width, options.height, options.stats);
             if (!failure.empty()) {
                 std::fprintf(stderr, "mowforge: %s\n", failure.c_str());
                 return 1;

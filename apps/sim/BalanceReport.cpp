@@ -1,12 +1,12 @@
 #include "apps/sim/BalanceReport.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <sstream>
-
 #include "apps/sim/GreedyPlayer.h"
 #include "apps/sim/Simulator.h"
 #include "game/data/DataManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 namespace sim {
 
@@ -26,10 +26,12 @@ BalanceResult PlayBalanceRun(Simulator& sim, double seconds) {
     // Earnings are counted from the money's rises, so spending does not hide them.
     long long earned = 0;
     int last = money.value();
-    money.OnValueChanged.Add([&](int v) {
-        if (v > last) earned += v - last;
-        last = v;
-    }, &result);
+    money.OnValueChanged.Add(
+        [&](int v) {
+            if (v > last) earned += v - last;
+            last = v;
+        },
+        &result);
     const eng::Time& time = sim.session().runtime().time();
     double nextSample = 0;
     long long earnedAtLastSample = 0;
@@ -40,7 +42,8 @@ BalanceResult PlayBalanceRun(Simulator& sim, double seconds) {
             s.money = money.value();
             s.earnedPerSecond = static_cast<double>(earned - earnedAtLastSample);
             earnedAtLastSample = earned;
-            for (int i = 0; i < 5; ++i) s.levels[i] = dm.GetPartLvSav(kParts[i])->value();
+            for (int i = 0; i < 5; ++i)
+                s.levels[i] = dm.GetPartLvSav(kParts[i])->value();
             result.samples.push_back(s);
             nextSample += 1.0;
         }
@@ -67,13 +70,18 @@ std::string BalanceChartSvg(const BalanceResult& r) {
         << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fbfbf7\"/>\n"
         << "<text x=\"" << left << "\" y=\"24\" font-size=\"16\">mowforge balance: greedy player, " << tMax
-        << " s of play" << (r.allMaxTime >= 0 ? ", every part at level 4 after " + std::to_string(static_cast<int>(r.allMaxTime)) + " s" : "")
+        << " s of play"
+        << (r.allMaxTime >= 0
+                ? ", every part at level 4 after " + std::to_string(static_cast<int>(r.allMaxTime)) + " s"
+                : "")
         << "</text>\n"
         << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
         << "\" fill=\"none\" stroke=\"#999\"/>\n";
     auto polyline = [&](const char* color, double width, auto valueOf) {
-        svg << "<polyline fill=\"none\" stroke=\"" << color << "\" stroke-width=\"" << width << "\" points=\"";
-        for (const auto& s : r.samples) svg << x(s.time) << ',' << (top + plotH * (1.0 - valueOf(s))) << ' ';
+        svg << "<polyline fill=\"none\" stroke=\"" << color << "\" stroke-width=\"" << width
+            << "\" points=\"";
+        for (const auto& s : r.samples)
+            svg << x(s.time) << ',' << (top + plotH * (1.0 - valueOf(s))) << ' ';
         svg << "\"/>\n";
     };
     polyline("#2ca02c", 2.0, [&](const BalanceSample& s) { return static_cast<double>(s.money) / moneyMax; });
@@ -93,13 +101,14 @@ std::string BalanceChartSvg(const BalanceResult& r) {
         svg << "<text x=\"" << x(t) << "\" y=\"" << h - bottom + 18 << "\" text-anchor=\"middle\">"
             << static_cast<int>(t) << " s</text>\n";
     }
-    const char* names[7] = {"money", "earnings per second", "blade level", "bracket level", "tyre level",
-                            "thruster level", "engine level"};
-    const char* colors[7] = {"#2ca02c", "#17becf", kPartColors[0], kPartColors[1], kPartColors[2], kPartColors[3], kPartColors[4]};
+    const char* names[7] = {"money",      "earnings per second", "blade level", "bracket level",
+                            "tyre level", "thruster level",      "engine level"};
+    const char* colors[7] = {"#2ca02c",      "#17becf",      kPartColors[0], kPartColors[1],
+                             kPartColors[2], kPartColors[3], kPartColors[4]};
     for (int i = 0; i < 7; ++i)
-        svg << "<rect x=\"" << left + 10 + i * 122 << "\" y=\"" << h - 22 << "\" width=\"10\" height=\"10\" fill=\""
-            << colors[i] << "\"/><text x=\"" << left + 24 + i * 122 << "\" y=\"" << h - 13 << "\">" << names[i]
-            << "</text>\n";
+        svg << "<rect x=\"" << left + 10 + i * 122 << "\" y=\"" << h - 22
+            << "\" width=\"10\" height=\"10\" fill=\"" << colors[i] << "\"/><text x=\"" << left + 24 + i * 122
+            << "\" y=\"" << h - 13 << "\">" << names[i] << "</text>\n";
     svg << "</svg>\n";
     return svg.str();
 }

@@ -3,10 +3,10 @@
 #include "apps/common/GameSession.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
+#include "game/run/GameManager.h"
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/Trashcan.h"
-#include "game/run/GameManager.h"
 
 namespace sim {
 
@@ -27,7 +27,8 @@ std::optional<eng::Vec2> Project(eng::Scene& scene, const eng::Object& o) {
 
 eng::Vec2 Gestures::FromFractions(float x, float y) const {
     const auto& screen = _session.engine().screen();
-    return eng::Vec2(x * static_cast<float>(screen.width()), (1.0f - y) * static_cast<float>(screen.height()));
+    return eng::Vec2(x * static_cast<float>(screen.width()),
+                     (1.0f - y) * static_cast<float>(screen.height()));
 }
 
 std::optional<eng::Vec2> Gestures::ScreenPointOf(const std::string& target) const {
@@ -55,12 +56,15 @@ std::optional<eng::Vec2> Gestures::ScreenPointOf(const std::string& target) cons
     if (used != target.size() || index < 0) return std::nullopt;
     game::GameManager* gm = game::GameManager::Instance();
     if (!gm) return std::nullopt;
-    const auto slots = gm->inputPanel ? gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>() : std::vector<game::ItemPanelCtr*>{};
+    const auto slots = gm->inputPanel ? gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>()
+                                      : std::vector<game::ItemPanelCtr*>{};
     if (static_cast<size_t>(index) >= slots.size()) return std::nullopt;
     return Project(scene, slots[static_cast<size_t>(index)]->object());
 }
 
-void Gestures::Frame() { _session.Frame(); }
+void Gestures::Frame() {
+    _session.Frame();
+}
 
 void Gestures::Down(eng::Vec2 p) {
     _session.engine().input().Queue({eng::PointerAction::Down, p, true});
@@ -86,7 +90,8 @@ void Gestures::Tap(eng::Vec2 p) {
 void Gestures::Drag(eng::Vec2 from, eng::Vec2 to) {
     Down(from);
     constexpr int kSteps = 8; // a finger's move spread over several frames
-    for (int i = 1; i <= kSteps; ++i) Move(from + (to - from) * (static_cast<float>(i) / kSteps));
+    for (int i = 1; i <= kSteps; ++i)
+        Move(from + (to - from) * (static_cast<float>(i) / kSteps));
     Up(to);
 }
 

@@ -2,10 +2,10 @@
 // volumes and the drag threshold. Nothing here calls a handler directly.
 #pragma once
 
+#include "engine/math/Math.h"
+
 #include <optional>
 #include <string>
-
-#include "engine/math/Math.h"
 
 namespace game {
 class GameSession;

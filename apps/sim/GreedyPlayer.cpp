@@ -1,14 +1,14 @@
 #include "apps/sim/GreedyPlayer.h"
 
-#include <string>
-#include <vector>
-
 #include "apps/sim/Simulator.h"
 #include "engine/ui/Button.h"
 #include "game/data/DataManager.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/ItemPanelCtr.h"
+
+#include <string>
+#include <vector>
 
 namespace sim {
 

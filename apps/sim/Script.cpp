@@ -14,9 +14,10 @@ struct Syntax {
 };
 
 const Syntax kCommands[] = {
-    {"run", "n"},     {"frames", "i"},  {"tap", ""},     {"level", "wi"},   {"money", "i"},     {"state", ""},
-    {"settings", ""}, {"quit", ""},     {"buy", ""},     {"drag", "ww"},    {"down", "nn"},     {"move", "nn"},
-    {"up", "nn"},     {"fill-all", "i"}, {"fill-line", "iw"}, {"clear-3d", ""}, {"set-config", ""}, {"screenshot", "w"},
+    {"run", "n"},     {"frames", "i"},    {"tap", ""},         {"level", "wi"},   {"money", "i"},
+    {"state", ""},    {"settings", ""},   {"quit", ""},        {"buy", ""},       {"drag", "ww"},
+    {"down", "nn"},   {"move", "nn"},     {"up", "nn"},        {"fill-all", "i"}, {"fill-line", "iw"},
+    {"clear-3d", ""}, {"set-config", ""}, {"screenshot", "w"},
 };
 
 bool IsNumber(const std::string& s) {
@@ -46,15 +47,18 @@ Command ParseLine(const std::string& text, int line) {
     std::istringstream words(body);
     std::string word;
     if (!(words >> c.name)) return Command{line, "", {}};
-    while (words >> word) c.args.push_back(word);
+    while (words >> word)
+        c.args.push_back(word);
     for (const Syntax& s : kCommands) {
         if (c.name != s.name) continue;
         const std::string kinds = s.args;
         if (c.args.size() != kinds.size())
-            throw ScriptError(line, "'" + c.name + "' takes " + std::to_string(kinds.size()) + " argument(s), got " +
-                                        std::to_string(c.args.size()));
+            throw ScriptError(line, "'" + c.name + "' takes " + std::to_string(kinds.size()) +
+                                        " argument(s), got " + std::to_string(c.args.size()));
         for (size_t i = 0; i < kinds.size(); ++i) {
-            const bool ok = kinds[i] == 'n' ? IsNumber(c.args[i]) : kinds[i] == 'i' ? IsInteger(c.args[i]) : true;
+            const bool ok = kinds[i] == 'n'   ? IsNumber(c.args[i])
+                            : kinds[i] == 'i' ? IsInteger(c.args[i])
+                                              : true;
             if (!ok)
                 throw ScriptError(line, "'" + c.name + "': '" + c.args[i] + "' is not " +
                                             (kinds[i] == 'n' ? "a number" : "an integer"));

@@ -18,7 +18,8 @@ struct Command {
 /// A script line that is not a known command with well-formed arguments.
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(int line, const std::string& what) : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
+    ScriptError(int line, const std::string& what)
+        : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
 };
 
 /// Parses one line; an empty or comment-only line gives a command with an empty name.

@@ -15,19 +15,23 @@ double ParseNumber(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty()) throw std::invalid_argument(option + ": '" + text + "' is not a number");
+    if (used != text.size() || text.empty())
+        throw std::invalid_argument(option + ": '" + text + "' is not a number");
     return v;
 }
 
-SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& option, const std::string& text) {
+SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& option,
+                              const std::string& text) {
     const size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) throw std::invalid_argument(option + ": expected KEY=VALUE, got '" + text + "'");
+    if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument(option + ": expected KEY=VALUE, got '" + text + "'");
     SettingOverride o{kind, text.substr(0, eq), text.substr(eq + 1)};
     if (kind == SettingOverride::Kind::Int) {
         std::int32_t v = 0;
         const auto* end = o.value.data() + o.value.size();
         auto [p, ec] = std::from_chars(o.value.data(), end, v);
-        if (ec != std::errc() || p != end) throw std::invalid_argument(option + ": '" + o.value + "' is not a 32-bit integer");
+        if (ec != std::errc() || p != end)
+            throw std::invalid_argument(option + ": '" + o.value + "' is not a 32-bit integer");
     } else if (kind == SettingOverride::Kind::Float) {
         ParseNumber(option, o.value);
     }
@@ -73,7 +77,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.save.reset();
         } else if (a == "--seed") {
             const double v = ParseNumber(a, value());
-            if (v < 0 || v != static_cast<double>(static_cast<std::uint64_t>(v))) throw std::invalid_argument("--seed: must be a whole number >= 0");
+            if (v < 0 || v != static_cast<double>(static_cast<std::uint64_t>(v)))
+                throw std::invalid_argument("--seed: must be a whole number >= 0");
             o.seed = static_cast<std::uint64_t>(v);
         } else if (a == "--fps") {
             const double v = ParseNumber(a, value());

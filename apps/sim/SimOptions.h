@@ -1,12 +1,12 @@
 // The simulator's command line.
 #pragma once
 
+#include "engine/math/Math.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/math/Math.h"
 
 namespace sim {
 

@@ -1,14 +1,14 @@
 #include "apps/sim/Simulator.h"
 
-#include <cmath>
-#include <ostream>
-
 #include "apps/common/GameView.h"
 #include "game/data/DataManager.h"
 #include "game/data/PartType.h"
 #include "game/mower/ZhiJiaCtr.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/MergeManager.h"
+
+#include <cmath>
+#include <ostream>
 
 namespace sim {
 
@@ -18,24 +18,28 @@ game::PartType PartTypeNamed(const Command& c, const std::string& name) {
     for (game::PartType t : {game::PartType::None, game::PartType::DaoPian, game::PartType::ZhiJia,
                              game::PartType::LunTai, game::PartType::TuiJinQi, game::PartType::YinQing})
         if (game::EnumName(t) == name) return t;
-    throw ScriptError(c.line, "'" + name + "' is not a part type (DaoPian, ZhiJia, LunTai, TuiJinQi, YinQing, None)");
+    throw ScriptError(c.line,
+                      "'" + name + "' is not a part type (DaoPian, ZhiJia, LunTai, TuiJinQi, YinQing, None)");
 }
 
 float Fraction(const Command& c, const std::string& text) {
     const double v = std::stod(text);
-    if (v < 0.0 || v > 1.0) throw ScriptError(c.line, "'" + c.name + "': " + text + " is not a fraction from 0 to 1");
+    if (v < 0.0 || v > 1.0)
+        throw ScriptError(c.line, "'" + c.name + "': " + text + " is not a fraction from 0 to 1");
     return static_cast<float>(v);
 }
 
 } // namespace
 
-Simulator::Simulator(const game::SessionOptions& options) : _session(options), _gestures(_session), _state(_session) {
+Simulator::Simulator(const game::SessionOptions& options)
+    : _session(options), _gestures(_session), _state(_session) {
     _state.State(); // subscribes to the field resets before the first frame
 }
 
 void Simulator::Run(double seconds) {
     const auto frames = static_cast<long long>(std::llround(seconds * _session.fps()));
-    for (long long i = 0; i < frames; ++i) _session.Frame();
+    for (long long i = 0; i < frames; ++i)
+        _session.Frame();
 }
 
 bool Simulator::Execute(const Command& c, std::ostream& out) {
@@ -48,7 +52,8 @@ bool Simulator::Execute(const Command& c, std::ostream& out) {
     } else if (c.name == "frames") {
         const int n = std::stoi(a[0]);
         if (n < 0) throw ScriptError(c.line, "'frames': the count must not be negative");
-        for (int i = 0; i < n; ++i) _session.Frame();
+        for (int i = 0; i < n; ++i)
+            _session.Frame();
     } else if (c.name == "tap") {
         _gestures.Tap(*_gestures.ScreenPointOf("lawn"));
     } else if (c.name == "level") {
@@ -71,8 +76,10 @@ bool Simulator::Execute(const Command& c, std::ostream& out) {
     } else if (c.name == "drag") {
         auto from = _gestures.ScreenPointOf(a[0]);
         auto to = _gestures.ScreenPointOf(a[1]);
-        if (!from) throw ScriptError(c.line, "'drag': no target '" + a[0] + "' (a slot index, lawn, trash or none)");
-        if (!to) throw ScriptError(c.line, "'drag': no target '" + a[1] + "' (a slot index, lawn, trash or none)");
+        if (!from)
+            throw ScriptError(c.line, "'drag': no target '" + a[0] + "' (a slot index, lawn, trash or none)");
+        if (!to)
+            throw ScriptError(c.line, "'drag': no target '" + a[1] + "' (a slot index, lawn, trash or none)");
         _gestures.Drag(*from, *to);
     } else if (c.name == "down" || c.name == "move" || c.name == "up") {
         const eng::Vec2 p = _gestures.FromFractions(Fraction(c, a[0]), Fraction(c, a[1]));
@@ -89,13 +96,15 @@ bool Simulator::Execute(const Command& c, std::ostream& out) {
     } else if (c.name == "screenshot") {
         // A picture of this moment, drawn off-screen at the session's screen size.
         const auto& screen = _session.engine().screen();
-        const std::string failure = game::TakeScreenshot(_session, a[0], 1, screen.width(), screen.height(), false);
+        const std::string failure =
+            game::TakeScreenshot(_session, a[0], 1, screen.width(), screen.height(), false);
         if (!failure.empty()) throw ScriptError(c.line, "'screenshot': " + failure);
     } else if (c.name == "set-config") {
         auto* bracket = _session.runtime().scene().FindObjectOfType<game::ZhiJiaCtr>();
         if (!bracket) throw ScriptError(c.line, "'set-config': the scene has no ZhiJiaCtr");
         nlohmann::json rows = nlohmann::json::array();
-        for (const auto& row : bracket->RunSetConfig()) rows.push_back(row);
+        for (const auto& row : bracket->RunSetConfig())
+            rows.push_back(row);
         out << nlohmann::json{{"weaponWidth", rows}}.dump() << '\n';
     }
     return true;

@@ -1,13 +1,13 @@
 // The headless simulator: a game session at a fixed step, driven by script commands.
 #pragma once
 
-#include <iosfwd>
-#include <memory>
-
 #include "apps/common/GameSession.h"
 #include "apps/sim/Gestures.h"
 #include "apps/sim/Script.h"
 #include "apps/sim/StateWriter.h"
+
+#include <iosfwd>
+#include <memory>
 
 namespace sim {
 

@@ -1,7 +1,5 @@
 #include "apps/sim/StateWriter.h"
 
-#include <cmath>
-
 #include "apps/common/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -21,6 +19,8 @@
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/Trashcan.h"
 
+#include <cmath>
+
 namespace sim {
 
 namespace {
@@ -34,7 +34,9 @@ double Round6(double v) {
     return std::round(v * scale) / scale;
 }
 
-json Vec(const eng::Vec4& v) { return json::array({Round6(v.x), Round6(v.y), Round6(v.z), Round6(v.w)}); }
+json Vec(const eng::Vec4& v) {
+    return json::array({Round6(v.x), Round6(v.y), Round6(v.z), Round6(v.w)});
+}
 
 std::string TextOf(eng::Object* o) {
     if (!o) return "";
@@ -78,7 +80,8 @@ json StateWriter::State() {
     s["money"] = dm.TokenSav.GetSav(game::TokenType::Money).value();
     s["levels"] = Levels(dm);
     json buyable = json::array();
-    for (game::PartType t : dm.notMaxLvParts) buyable.push_back(std::string(game::EnumName(t)));
+    for (game::PartType t : dm.notMaxLvParts)
+        buyable.push_back(std::string(game::EnumName(t)));
     s["buyable"] = buyable;
     s["buyTimes"] = dm.buyTimes.value();
 
@@ -88,9 +91,13 @@ json StateWriter::State() {
         const eng::Vec3 f = t.forward();
         double yaw = std::atan2(f.x, f.z) * 180.0 / eng::kPi;
         if (yaw < 0) yaw += 360.0;
-        s["mower"] = {{"x", Round6(p.x)},         {"y", Round6(p.y)},   {"z", Round6(p.z)},
-                      {"yaw", Round6(yaw)},       {"speed", Round6(player->speed)},
-                      {"turning", player->stopMove}, {"dirZ", Round6(player->dir.z)}};
+        s["mower"] = {{"x", Round6(p.x)},
+                      {"y", Round6(p.y)},
+                      {"z", Round6(p.z)},
+                      {"yaw", Round6(yaw)},
+                      {"speed", Round6(player->speed)},
+                      {"turning", player->stopMove},
+                      {"dirZ", Round6(player->dir.z)}};
     }
     if (gm) {
         s["clickSpeed"] = Round6(gm->clickSpeed);
@@ -101,7 +108,8 @@ json StateWriter::State() {
         s["needEffect"] = gm->needEffect;
         s["weaponWidth"] = Round6(gm->weaponWidth());
         s["offsetWidth"] = Round6(gm->GetOffsetWidth());
-        if (eng::Material* m = gm->material.Get()) s["area"] = Round6(m->GetFloat(eng::PropertyToId("_area")));
+        if (eng::Material* m = gm->material.Get())
+            s["area"] = Round6(m->GetFloat(eng::PropertyToId("_area")));
     }
     s["resets"] = _resets;
     if (game::GameConfig* config = game::GameConfig::Instance()) {
@@ -115,7 +123,10 @@ json StateWriter::State() {
     }
     if (grass) {
         const eng::Vec3 o = grass->transform().position();
-        s["lawn"] = {{"x", Round6(o.x)}, {"z", Round6(o.z)}, {"areaX", Round6(grass->areaX())}, {"areaZ", Round6(grass->areaZ())}};
+        s["lawn"] = {{"x", Round6(o.x)},
+                     {"z", Round6(o.z)},
+                     {"areaX", Round6(grass->areaX())},
+                     {"areaZ", Round6(grass->areaZ())}};
         int tufts = 0, cut = 0;
         for (eng::Transform* c : grass->transform().children()) {
             auto* tuft = c->object().GetComponent<game::GrassCtr>();
@@ -128,7 +139,8 @@ json StateWriter::State() {
     }
     if (player) {
         int blades = 0;
-        for (game::DaoPianEarn* e : player->object().GetComponentsInChildren<game::DaoPianEarn>()) blades += e != nullptr;
+        for (game::DaoPianEarn* e : player->object().GetComponentsInChildren<game::DaoPianEarn>())
+            blades += e != nullptr;
         s["blades"] = blades;
     }
 
@@ -139,7 +151,8 @@ json StateWriter::State() {
         eng::Button* btn = buy->object().GetComponent<eng::Button>();
         s["buyInteractable"] = btn && btn->interactable();
     }
-    if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>()) s["moneyText"] = TextOf(&money->object());
+    if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>())
+        s["moneyText"] = TextOf(&money->object());
     json slots = json::array();
     if (gm && gm->inputPanel) {
         for (game::ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true))

@@ -1,5 +1,12 @@
 // mowforge-sim: the game headless, at a fixed step. The designer's balance tool and the driver of
 // the end-to-end tests; its options, script lines and state lines are a contract (see SimUsage).
+#include "apps/sim/BalanceReport.h"
+#include "apps/sim/SimOptions.h"
+#include "apps/sim/Simulator.h"
+#include "engine/core/Log.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/SqliteSettingsStore.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -7,13 +14,6 @@
 #include <iostream>
 #include <memory>
 #include <thread>
-
-#include "apps/sim/BalanceReport.h"
-#include "apps/sim/SimOptions.h"
-#include "apps/sim/Simulator.h"
-#include "engine/core/Log.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "engine/settings/SqliteSettingsStore.h"
 
 namespace {
 
@@ -27,9 +27,15 @@ std::unique_ptr<eng::SettingsStore> OpenStore(const sim::SimOptions& o) {
 void ApplyOverrides(const sim::SimOptions& o, eng::SettingsStore& store) {
     for (const auto& s : o.overrides) {
         switch (s.kind) {
-        case sim::SettingOverride::Kind::Int: store.SetInt(s.key, std::stoi(s.value)); break;
-        case sim::SettingOverride::Kind::Float: store.SetFloat(s.key, std::stof(s.value)); break;
-        case sim::SettingOverride::Kind::Text: store.SetText(s.key, s.value); break;
+        case sim::SettingOverride::Kind::Int:
+            store.SetInt(s.key, std::stoi(s.value));
+            break;
+        case sim::SettingOverride::Kind::Float:
+            store.SetFloat(s.key, std::stof(s.value));
+            break;
+        case sim::SettingOverride::Kind::Text:
+            store.SetText(s.key, s.value);
+            break;
         }
     }
 }
@@ -41,7 +47,8 @@ int RunScript(sim::Simulator& simulator, std::istream& in, bool checkFirst) {
     try {
         if (checkFirst) {
             // A script file is checked whole before anything runs: nothing half-done.
-            while (std::getline(in, text)) commands.push_back(sim::ParseLine(text, ++line));
+            while (std::getline(in, text))
+                commands.push_back(sim::ParseLine(text, ++line));
             for (const auto& c : commands)
                 if (!simulator.Execute(c, std::cout)) break;
         } else {

@@ -16,7 +16,8 @@ void AssetStore::CheckName(std::string_view name) {
         throw std::invalid_argument("asset name: '" + std::string(name) + "' is not a plain name");
 }
 
-std::filesystem::path AssetStore::PathOf(std::string_view kind, std::string_view name, std::string_view ext) const {
+std::filesystem::path AssetStore::PathOf(std::string_view kind, std::string_view name,
+                                         std::string_view ext) const {
     CheckName(name);
     if (!kind.empty()) CheckName(kind);
     std::filesystem::path p = _root;
@@ -43,12 +44,15 @@ nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name
     }
 }
 
-void AssetStore::RegisterLoader(std::string kind, Loader loader) { _loaders[std::move(kind)] = std::move(loader); }
+void AssetStore::RegisterLoader(std::string kind, Loader loader) {
+    _loaders[std::move(kind)] = std::move(loader);
+}
 
 std::shared_ptr<Asset> AssetStore::Load(const std::string& kind, const std::string& name) {
     if (auto found = Find(kind, name)) return found;
     auto it = _loaders.find(kind);
-    if (it == _loaders.end()) throw AssetError("no loader for assets of kind '" + kind + "' (asset '" + name + "')");
+    if (it == _loaders.end())
+        throw AssetError("no loader for assets of kind '" + kind + "' (asset '" + name + "')");
     const nlohmann::json data = ReadJson(kind, name);
     std::shared_ptr<Asset> asset;
     try {

@@ -3,6 +3,8 @@
 // Loaded assets are cached per kind and name and shared by everything that refers to them.
 #pragma once
 
+#include "engine/core/Asset.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,8 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include "engine/core/Asset.h"
 
 namespace eng {
 
@@ -36,7 +36,8 @@ public:
     static void CheckName(std::string_view name);
 
     /// The file of asset `name` of `kind` ("" for the top folder) with extension `ext`.
-    std::filesystem::path PathOf(std::string_view kind, std::string_view name, std::string_view ext = ".json") const;
+    std::filesystem::path PathOf(std::string_view kind, std::string_view name,
+                                 std::string_view ext = ".json") const;
     /// Reads and parses a JSON asset; AssetError naming the file when missing or malformed.
     nlohmann::json ReadJson(std::string_view kind, std::string_view name) const;
     /// Reads a file's bytes; AssetError naming the file when missing.

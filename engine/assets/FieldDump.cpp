@@ -10,7 +10,8 @@ using nlohmann::json;
 
 std::string PathOf(const Object& o) {
     std::string path = o.name();
-    for (const Transform* p = o.transform().parent(); p; p = p->parent()) path = p->object().name() + "/" + path;
+    for (const Transform* p = o.transform().parent(); p; p = p->parent())
+        path = p->object().name() + "/" + path;
     return path;
 }
 
@@ -94,10 +95,12 @@ json DumpObject(Object& o) {
     out["rotation"] = {e.x, e.y, e.z};
     out["scale"] = {t.localScale().x, t.localScale().y, t.localScale().z};
     json comps = json::array();
-    for (const auto& b : o.behaviours()) comps.push_back({{"type", b->TypeName()}, {"fields", DumpFields(*b)}});
+    for (const auto& b : o.behaviours())
+        comps.push_back({{"type", b->TypeName()}, {"fields", DumpFields(*b)}});
     out["components"] = std::move(comps);
     json children = json::array();
-    for (Transform* c : t.children()) children.push_back(DumpObject(c->object()));
+    for (Transform* c : t.children())
+        children.push_back(DumpObject(c->object()));
     out["children"] = std::move(children);
     return out;
 }

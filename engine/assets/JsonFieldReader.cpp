@@ -70,7 +70,8 @@ void JsonFieldReader::Fail(const char* name, const std::string& what) const {
 float JsonFieldReader::Number(const char* name, const nlohmann::json& j) const {
     if (!j.is_number()) Fail(name, std::string("expected a number, found ") + j.type_name());
     const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(name, "number out of range");
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        Fail(name, "number out of range");
     return static_cast<float>(d);
 }
 
@@ -102,22 +103,30 @@ void JsonFieldReader::Value(const char* name, std::string& v) {
     }
 }
 
-template <int N>
-void JsonFieldReader::Floats(const char* name, float* out) {
+template <int N> void JsonFieldReader::Floats(const char* name, float* out) {
     const auto* j = Take(name);
     if (!j) return;
-    if (!j->is_array() || j->size() != N) Fail(name, "expected an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) out[i] = Number(name, (*j)[static_cast<size_t>(i)]);
+    if (!j->is_array() || j->size() != N)
+        Fail(name, "expected an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i)
+        out[i] = Number(name, (*j)[static_cast<size_t>(i)]);
 }
 
-void JsonFieldReader::Value(const char* name, Vec2& v) { Floats<2>(name, &v.x); }
-void JsonFieldReader::Value(const char* name, Vec3& v) { Floats<3>(name, &v.x); }
-void JsonFieldReader::Value(const char* name, Vec4& v) { Floats<4>(name, &v.x); }
+void JsonFieldReader::Value(const char* name, Vec2& v) {
+    Floats<2>(name, &v.x);
+}
+void JsonFieldReader::Value(const char* name, Vec3& v) {
+    Floats<3>(name, &v.x);
+}
+void JsonFieldReader::Value(const char* name, Vec4& v) {
+    Floats<4>(name, &v.x);
+}
 
 void JsonFieldReader::Value(const char* name, Color& v) {
     const auto* j = Take(name);
     if (!j) return;
-    if (!j->is_array() || (j->size() != 3 && j->size() != 4)) Fail(name, "expected a colour [r, g, b] or [r, g, b, a]");
+    if (!j->is_array() || (j->size() != 3 && j->size() != 4))
+        Fail(name, "expected a colour [r, g, b] or [r, g, b, a]");
     v.r = Number(name, (*j)[0]);
     v.g = Number(name, (*j)[1]);
     v.b = Number(name, (*j)[2]);

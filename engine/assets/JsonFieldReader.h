@@ -2,10 +2,10 @@
 // configuration records. Unknown fields and malformed values are errors that name the field.
 #pragma once
 
+#include "engine/core/Fields.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "engine/core/Fields.h"
 
 namespace eng {
 
@@ -15,7 +15,8 @@ public:
     virtual ~ReferenceSink() = default;
     /// `value` is the field's JSON (a path text or {"template": name}); `where` names the field.
     virtual void ObjectReference(ObjectRef& ref, const nlohmann::json& value, const std::string& where) = 0;
-    virtual void BehaviourReference(BehaviourRefBase& ref, const nlohmann::json& value, const std::string& where) = 0;
+    virtual void BehaviourReference(BehaviourRefBase& ref, const nlohmann::json& value,
+                                    const std::string& where) = 0;
     virtual void AssetReference(AssetRefBase& ref, const nlohmann::json& value, const std::string& where) = 0;
 };
 
@@ -50,8 +51,7 @@ private:
     std::string Where(const char* name) const;
     [[noreturn]] void Fail(const char* name, const std::string& what) const;
     float Number(const char* name, const nlohmann::json& j) const;
-    template <int N>
-    void Floats(const char* name, float* out);
+    template <int N> void Floats(const char* name, float* out);
 
     const nlohmann::json& _data;
     std::string _where;

@@ -1,10 +1,10 @@
 #include "engine/assets/SceneLoader.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -21,14 +21,15 @@ Vec3 ReadVec3(const json& node, const char* key, Vec3 fallback, const std::strin
     return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
 }
 
-std::string ReadText(const json& node, const char* key, const std::string& fallback, const std::string& where) {
+std::string ReadText(const json& node, const char* key, const std::string& fallback,
+                     const std::string& where) {
     auto it = node.find(key);
     if (it == node.end()) return fallback;
     if (!it->is_string()) throw std::invalid_argument(where + "." + key + ": expected a text");
     return it->get<std::string>();
 }
 
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                    "rotation", "scale", "components", "children", "template"};
 
 } // namespace
@@ -58,7 +59,8 @@ struct SceneLoader::FileContext final : ReferenceSink {
     void ObjectReference(ObjectRef& ref, const json& value, const std::string& where) override {
         if (value.is_null()) {
             ref = ObjectRef();
-        } else if (value.is_object() && value.contains("template") && value.size() == 1 && value["template"].is_string()) {
+        } else if (value.is_object() && value.contains("template") && value.size() == 1 &&
+                   value["template"].is_string()) {
             ref = ObjectRef(&loader.Template(value["template"].get<std::string>()));
         } else if (value.is_string() && allowPaths) {
             objects.push_back({&ref, value.get<std::string>(), where});
@@ -91,7 +93,8 @@ struct SceneLoader::FileContext final : ReferenceSink {
         } catch (const std::exception& e) {
             throw std::invalid_argument(where + ": asset '" + name + "': " + e.what());
         }
-        if (!ref.Assign(asset)) throw std::invalid_argument(where + ": asset '" + name + "' has the wrong kind");
+        if (!ref.Assign(asset))
+            throw std::invalid_argument(where + ": asset '" + name + "' has the wrong kind");
     }
 
     Object* Resolve(const std::string& path) const {
@@ -114,8 +117,10 @@ struct SceneLoader::FileContext final : ReferenceSink {
 
 SceneLoader::SceneLoader(Scene& scene, AssetStore& assets) : _scene(scene), _assets(assets) {}
 
-Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* parent, const std::string& parentPath) {
-    if (!node.is_object()) throw std::invalid_argument(parentPath + ": an object entry must be a JSON object");
+Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* parent,
+                                 const std::string& parentPath) {
+    if (!node.is_object())
+        throw std::invalid_argument(parentPath + ": an object entry must be a JSON object");
     const std::string name = ReadText(node, "name", "Object", parentPath);
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (const auto& [key, value] : node.items())
@@ -172,7 +177,8 @@ Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* pa
                         b = existing.get();
                         break;
                     }
-                if (!b) throw std::invalid_argument(where + ": the template carries no behaviour of this type");
+                if (!b)
+                    throw std::invalid_argument(where + ": the template carries no behaviour of this type");
             } else {
                 std::unique_ptr<Behaviour> created = _scene.runtime().types().Create(type);
                 if (!created) throw std::invalid_argument(where + ": unknown behaviour type");
@@ -190,7 +196,8 @@ Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* pa
     }
     if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) throw std::invalid_argument(path + ".children: expected a list");
-        for (const json& child : *children) BuildObject(file, child, o, path);
+        for (const json& child : *children)
+            BuildObject(file, child, o, path);
     }
     return *o;
 }
@@ -211,7 +218,8 @@ void SceneLoader::ResolvePending(FileContext& file) {
                 break;
             }
         if (!found)
-            throw std::invalid_argument(p.where + ": the object at '" + p.path + "' has no behaviour of the field's type");
+            throw std::invalid_argument(p.where + ": the object at '" + p.path +
+                                        "' has no behaviour of the field's type");
     }
 }
 
@@ -221,16 +229,20 @@ std::vector<Object*> SceneLoader::LoadScene(const std::string& name) {
         const json data = _assets.ReadJson("scenes", name);
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
             throw std::invalid_argument("expected {\"objects\": [...]}");
-        for (const json& node : data["objects"]) BuildObject(file, node, nullptr, "");
+        for (const json& node : data["objects"])
+            BuildObject(file, node, nullptr, "");
         ResolvePending(file);
     } catch (const AssetError& e) {
-        for (Object* top : file.tops) _scene.DestroyImmediate(*top);
+        for (Object* top : file.tops)
+            _scene.DestroyImmediate(*top);
         throw SceneFileError(e.what());
     } catch (const std::exception& e) {
-        for (Object* top : file.tops) _scene.DestroyImmediate(*top);
+        for (Object* top : file.tops)
+            _scene.DestroyImmediate(*top);
         throw SceneFileError(file.file + ": " + e.what());
     }
-    for (Object* top : file.tops) _scene.GoLive(*top);
+    for (Object* top : file.tops)
+        _scene.GoLive(*top);
     return file.tops;
 }
 
@@ -247,8 +259,10 @@ Object& SceneLoader::Template(const std::string& name) {
         ResolvePending(file);
     } catch (const std::exception& e) {
         _loading.pop_back();
-        for (Object* top : file.tops) _scene.DestroyImmediate(*top);
-        if (dynamic_cast<const SceneFileError*>(&e) || dynamic_cast<const AssetError*>(&e)) throw SceneFileError(e.what());
+        for (Object* top : file.tops)
+            _scene.DestroyImmediate(*top);
+        if (dynamic_cast<const SceneFileError*>(&e) || dynamic_cast<const AssetError*>(&e))
+            throw SceneFileError(e.what());
         throw SceneFileError(file.file + ": " + e.what());
     }
     _loading.pop_back();

@@ -5,15 +5,15 @@
 // leaves nothing half-built behind.
 #pragma once
 
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Fields.h"
+
 #include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/assets/AssetStore.h"
-#include "engine/core/Fields.h"
 
 namespace eng {
 
@@ -42,7 +42,8 @@ public:
 
 private:
     struct FileContext;
-    Object& BuildObject(FileContext& file, const nlohmann::json& node, Object* parent, const std::string& path);
+    Object& BuildObject(FileContext& file, const nlohmann::json& node, Object* parent,
+                        const std::string& path);
     void ResolvePending(FileContext& file);
 
     Scene& _scene;

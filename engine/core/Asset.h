@@ -15,8 +15,7 @@ public:
 };
 
 /// A reference to an asset of type T (T derives from Asset and names its folder in `kKind`).
-template <typename T>
-class AssetRef final {
+template <typename T> class AssetRef final {
 public:
     AssetRef() = default;
     AssetRef(std::shared_ptr<T> a) : _asset(std::move(a)) {} // NOLINT: implicit by design
@@ -52,8 +51,7 @@ public:
     virtual std::shared_ptr<Asset> GetBase() const = 0;
 };
 
-template <typename T>
-class AssetRefField final : public AssetRefBase {
+template <typename T> class AssetRefField final : public AssetRefBase {
 public:
     explicit AssetRefField(AssetRef<T>& ref) : _ref(&ref) {}
     const char* Kind() const override { return AssetRef<T>::Kind(); }

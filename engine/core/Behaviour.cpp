@@ -1,18 +1,23 @@
 #include "engine/core/Behaviour.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+
 namespace eng {
 
-Transform& Behaviour::transform() const { return _object->transform(); }
-Scene& Behaviour::scene() const { return _object->scene(); }
-const Time& Behaviour::time() const { return _object->scene().runtime().time(); }
+Transform& Behaviour::transform() const {
+    return _object->transform();
+}
+Scene& Behaviour::scene() const {
+    return _object->scene();
+}
+const Time& Behaviour::time() const {
+    return _object->scene().runtime().time();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -31,7 +36,9 @@ void Behaviour::SetUpdates(bool updates) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return _enabled && _object && _object->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return _enabled && _object && _object->activeInHierarchy();
+}
 
 std::string Behaviour::TypeName() const {
     if (_object) {

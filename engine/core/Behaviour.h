@@ -3,11 +3,11 @@
 // (Start), once per frame (Update), and when destroyed. Inactive objects get no calls.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Fields.h"
 #include "engine/core/Refs.h"
 #include "engine/core/SmallObjectPool.h"
+
+#include <string>
 
 namespace eng {
 
@@ -64,14 +64,13 @@ private:
     bool _started = false;
     bool _enableCalled = false; ///< OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
-    bool _updates = true;       ///< cleared when the base Update runs
+    bool _updates = true; ///< cleared when the base Update runs
     bool _destroyed = false;
     std::int32_t _updateSlot = -1;
     std::int32_t _typeSlot = -1;
 };
 
-template <typename T>
-bool Ref<T>::Assign(Behaviour* b) {
+template <typename T> bool Ref<T>::Assign(Behaviour* b) {
     if (b == nullptr) {
         Reset();
         return true;
@@ -82,8 +81,7 @@ bool Ref<T>::Assign(Behaviour* b) {
     return true;
 }
 
-template <typename T>
-void Ref<T>::AssignTyped(T* b) {
+template <typename T> void Ref<T>::AssignTyped(T* b) {
     if (b == nullptr) {
         Reset();
         return;

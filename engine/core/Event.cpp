@@ -2,6 +2,8 @@
 
 namespace eng::detail {
 
-void ReportListenerFailure(const char* what) { Log::Error(std::string("event listener failed: ") + what); }
+void ReportListenerFailure(const char* what) {
+    Log::Error(std::string("event listener failed: ") + what);
+}
 
 } // namespace eng::detail

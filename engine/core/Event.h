@@ -4,6 +4,8 @@
 // dispatch. An exception leaving a listener is logged and the remaining listeners still run.
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -11,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -23,8 +23,7 @@ namespace detail {
 void ReportListenerFailure(const char* what);
 }
 
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
@@ -68,7 +67,8 @@ public:
     /// Number of live listeners.
     size_t Count() const {
         size_t n = 0;
-        for (const auto& l : _listeners) n += l.alive() ? 1 : 0;
+        for (const auto& l : _listeners)
+            n += l.alive() ? 1 : 0;
         return n;
     }
 

@@ -1,19 +1,20 @@
 #include "engine/core/FieldCopier.h"
 
-#include <variant>
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scratch.h"
+
+#include <variant>
+#include <vector>
 
 namespace eng {
 
 namespace {
 
 // The source's fields, in declaration order; the destination walks the same list.
-using FieldSlot = std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, AnimationCurve*, ObjectRef*,
-                               Behaviour*, std::shared_ptr<Asset>, WholeValue*, size_t, std::int32_t>;
+using FieldSlot =
+    std::variant<bool*, std::int32_t*, float*, std::string*, Vec2*, Vec3*, Vec4*, Color*, AnimationCurve*,
+                 ObjectRef*, Behaviour*, std::shared_ptr<Asset>, WholeValue*, size_t, std::int32_t>;
 
 class Collector final : public FieldVisitor {
 public:
@@ -44,7 +45,8 @@ public:
     void List(const char*, size_t& count, const std::function<void(size_t)>&,
               const std::function<void(size_t, FieldVisitor&)>& element) override {
         slots.emplace_back(count);
-        for (size_t i = 0; i < count; ++i) element(i, *this);
+        for (size_t i = 0; i < count; ++i)
+            element(i, *this);
     }
 };
 
@@ -97,14 +99,12 @@ public:
               const std::function<void(size_t, FieldVisitor&)>& element) override {
         count = Next<size_t>();
         resize(count);
-        for (size_t i = 0; i < count; ++i) element(i, *this);
+        for (size_t i = 0; i < count; ++i)
+            element(i, *this);
     }
 
 private:
-    template <typename T>
-    T Next() {
-        return std::get<T>(_slots.at(_index++));
-    }
+    template <typename T> T Next() { return std::get<T>(_slots.at(_index++)); }
 
     const std::vector<FieldSlot>& _slots;
     const ObjectRemap& _remap;

@@ -3,6 +3,12 @@
 // template (remapping references into the copied hierarchy) and to print a debug dump.
 #pragma once
 
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Refs.h"
+#include "engine/core/SmallVector.h"
+#include "engine/math/Math.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,12 +16,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Asset.h"
-#include "engine/core/Refs.h"
-#include "engine/core/SmallVector.h"
-#include "engine/math/Math.h"
 
 namespace eng {
 
@@ -65,19 +65,19 @@ public:
 };
 
 /// Enumerations opt in to named members by overloading this next to their declaration.
-template <typename E>
-const std::vector<std::string_view>& EnumNames(E) {
+template <typename E> const std::vector<std::string_view>& EnumNames(E) {
     static const std::vector<std::string_view> names{};
     return names;
 }
 
 /// Implemented by plain records (configuration records, value types in lists).
 template <typename T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 /// Declares one field of any supported type.
-template <typename T>
-void Field(FieldVisitor& v, const char* name, T& value) {
+template <typename T> void Field(FieldVisitor& v, const char* name, T& value) {
     if constexpr (std::is_enum_v<T>) {
         auto raw = static_cast<std::int32_t>(value);
         v.Enum(name, raw, EnumNames(value));
@@ -93,14 +93,12 @@ void Field(FieldVisitor& v, const char* name, T& value) {
     }
 }
 
-template <typename T>
-void Field(FieldVisitor& v, const char* name, Ref<T>& ref) {
+template <typename T> void Field(FieldVisitor& v, const char* name, Ref<T>& ref) {
     RefField<T> field(ref);
     v.Reference(name, field);
 }
 
-template <typename T>
-void Field(FieldVisitor& v, const char* name, AssetRef<T>& ref) {
+template <typename T> void Field(FieldVisitor& v, const char* name, AssetRef<T>& ref) {
     AssetRefField<T> field(ref);
     v.Reference(name, field);
 }
@@ -119,8 +117,7 @@ void Field(FieldVisitor& v, const char* name, std::vector<T, Allocator>& list) {
     detail::ListField(v, name, list);
 }
 
-template <typename T>
-void Field(FieldVisitor& v, const char* name, SmallVector<T>& list) {
+template <typename T> void Field(FieldVisitor& v, const char* name, SmallVector<T>& list) {
     detail::ListField(v, name, list);
 }
 

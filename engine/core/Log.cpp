@@ -19,8 +19,12 @@ LogState& State() {
 constexpr size_t kMaxKeptLines = 4096;
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -33,7 +37,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.lines.push_back(std::move(line));
 }
 
-void Log::SetEchoToStderr(bool on) { State().echo = on; }
+void Log::SetEchoToStderr(bool on) {
+    State().echo = on;
+}
 
 std::vector<LogLine> Log::TakeLines() {
     std::vector<LogLine> out;
@@ -41,11 +47,19 @@ std::vector<LogLine> Log::TakeLines() {
     return out;
 }
 
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::ClearLines() { State().lines.clear(); }
+const std::vector<LogLine>& Log::Lines() {
+    return State().lines;
+}
+void Log::ClearLines() {
+    State().lines.clear();
+}
 
-LogCapture::LogCapture() : _previous(State().capture) { State().capture = this; }
-LogCapture::~LogCapture() { State().capture = _previous; }
+LogCapture::LogCapture() : _previous(State().capture) {
+    State().capture = this;
+}
+LogCapture::~LogCapture() {
+    State().capture = _previous;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
     int n = 0;

@@ -1,11 +1,11 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Scene.h"
+
 #include <cstddef>
 #include <mutex>
 #include <type_traits>
 #include <unordered_set>
-
-#include "engine/core/Scene.h"
 
 namespace eng {
 
@@ -30,11 +30,15 @@ Object::Object(Scene& scene, ObjectId id, std::string name)
     static_assert(std::is_standard_layout_v<Object> && offsetof(Object, _transform) == 0);
 }
 
-void Object::SetName(std::string name) { _name = _scene->InternName(std::move(name)); }
+void Object::SetName(std::string name) {
+    _name = _scene->InternName(std::move(name));
+}
 
 Object::~Object() = default;
 
-void Object::SetTag(std::string_view tag) { _tag = InternTag(tag); }
+void Object::SetTag(std::string_view tag) {
+    _tag = InternTag(tag);
+}
 
 void Object::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -59,8 +63,12 @@ ObjectRef::ObjectRef(Object* object) {
     }
 }
 
-Object* ObjectRef::Get() const { return _scene ? _scene->Get(_id) : nullptr; }
+Object* ObjectRef::Get() const {
+    return _scene ? _scene->Get(_id) : nullptr;
+}
 
-Behaviour* BehaviourRefData::GetBase() const { return _object.Get() ? _ptr : nullptr; }
+Behaviour* BehaviourRefData::GetBase() const {
+    return _object.Get() ? _ptr : nullptr;
+}
 
 } // namespace eng

@@ -2,15 +2,15 @@
 // attached to it. The scene owns every object; everyone else holds an ObjectRef.
 #pragma once
 
+#include "engine/core/ObjectId.h"
+#include "engine/core/SmallObjectPool.h"
+#include "engine/core/SmallVector.h"
+#include "engine/core/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/ObjectId.h"
-#include "engine/core/SmallVector.h"
-#include "engine/core/SmallObjectPool.h"
-#include "engine/core/Transform.h"
 
 namespace eng {
 
@@ -55,29 +55,23 @@ public:
     const BehaviourList& behaviours() const { return _behaviours; }
 
     /// Attaches a new behaviour of type T; it wakes at once if the object is active.
-    template <typename T, typename... Args>
-    T& AddComponent(Args&&... args);
+    template <typename T, typename... Args> T& AddComponent(Args&&... args);
 
     /// The first behaviour of type T on this object, or nullptr.
-    template <typename T>
-    T* GetComponent() const;
-    template <typename T>
-    void GetComponents(std::vector<T*>& out) const;
+    template <typename T> T* GetComponent() const;
+    template <typename T> void GetComponents(std::vector<T*>& out) const;
     /// The first behaviour of type T on this object or below it (depth first, in child order).
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
     /// Every behaviour of type T on this object and below it, depth first in child order.
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         GetComponentsInChildren(out, includeInactive);
         return out;
     }
     /// The first behaviour of type T on this object or above it.
-    template <typename T>
-    T* GetComponentInParent() const;
+    template <typename T> T* GetComponentInParent() const;
 
     /// Attaches an already built behaviour (used by loaders and copies).
     Behaviour& AttachBehaviour(std::unique_ptr<Behaviour> behaviour);
@@ -113,29 +107,25 @@ inline Object& Transform::object() const {
 
 namespace eng {
 
-template <typename T, typename... Args>
-T& Object::AddComponent(Args&&... args) {
+template <typename T, typename... Args> T& Object::AddComponent(Args&&... args) {
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *b;
     AttachBehaviour(std::move(b));
     return ref;
 }
 
-template <typename T>
-T* Object::GetComponent() const {
+template <typename T> T* Object::GetComponent() const {
     for (const auto& b : _behaviours)
         if (auto* t = dynamic_cast<T*>(b.get())) return t;
     return nullptr;
 }
 
-template <typename T>
-void Object::GetComponents(std::vector<T*>& out) const {
+template <typename T> void Object::GetComponents(std::vector<T*>& out) const {
     for (const auto& b : _behaviours)
         if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
 }
 
-template <typename T>
-T* Object::GetComponentInChildren(bool includeInactive) const {
+template <typename T> T* Object::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* c : _transform.children())
@@ -143,15 +133,14 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <typename T>
-void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <typename T> void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     GetComponents(out);
-    for (Transform* c : _transform.children()) c->object().GetComponentsInChildren(out, includeInactive);
+    for (Transform* c : _transform.children())
+        c->object().GetComponentsInChildren(out, includeInactive);
 }
 
-template <typename T>
-T* Object::GetComponentInParent() const {
+template <typename T> T* Object::GetComponentInParent() const {
     for (const Transform* t = &_transform; t; t = t->parent())
         if (T* found = t->object().GetComponent<T>()) return found;
     return nullptr;

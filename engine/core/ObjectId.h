@@ -17,8 +17,7 @@ struct ObjectId {
 
 } // namespace eng
 
-template <>
-struct std::hash<eng::ObjectId> {
+template <> struct std::hash<eng::ObjectId> {
     size_t operator()(const eng::ObjectId& id) const noexcept {
         // Through 64 bits: size_t is 32 bits wide on wasm32 and 32-bit phones.
         return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.generation) << 32) | id.index);

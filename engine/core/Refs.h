@@ -1,11 +1,11 @@
 // References to scene objects and behaviours that become empty when their target is destroyed.
 #pragma once
 
+#include "engine/core/ObjectId.h"
+
 #include <memory>
 #include <string>
 #include <typeindex>
-
-#include "engine/core/ObjectId.h"
 
 namespace eng {
 
@@ -52,8 +52,7 @@ protected:
 };
 
 /// A reference to a behaviour of type T; empty when absent or its object is destroyed.
-template <typename T>
-class Ref final : public BehaviourRefData {
+template <typename T> class Ref final : public BehaviourRefData {
 public:
     Ref() = default;
     Ref(T* b) { AssignTyped(b); } // NOLINT: a behaviour converts to a reference to it
@@ -87,8 +86,7 @@ public:
     virtual std::unique_ptr<BehaviourRefBase> Clone() const = 0;
 };
 
-template <typename T>
-class RefField final : public BehaviourRefBase {
+template <typename T> class RefField final : public BehaviourRefBase {
 public:
     explicit RefField(Ref<T>& ref) : _ref(&ref) {}
     Behaviour* GetBase() const override { return _ref->GetBase(); }

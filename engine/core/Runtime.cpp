@@ -1,9 +1,9 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/Log.h"
+
 #include <exception>
 #include <string>
-
-#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -15,16 +15,26 @@ Runtime*& CurrentSlot() {
 
 const char* StageName(FrameStage s) {
     switch (s) {
-    case FrameStage::PlatformInput: return "platform input";
-    case FrameStage::PointerEvents: return "pointer events";
-    case FrameStage::Contacts: return "contacts";
-    case FrameStage::Behaviours: return "behaviours";
-    case FrameStage::Carts: return "carts";
-    case FrameStage::Tweens: return "tweens";
-    case FrameStage::CameraRig: return "camera rig";
-    case FrameStage::EndOfFrame: return "end of frame";
-    case FrameStage::Render: return "render";
-    case FrameStage::Count: break;
+    case FrameStage::PlatformInput:
+        return "platform input";
+    case FrameStage::PointerEvents:
+        return "pointer events";
+    case FrameStage::Contacts:
+        return "contacts";
+    case FrameStage::Behaviours:
+        return "behaviours";
+    case FrameStage::Carts:
+        return "carts";
+    case FrameStage::Tweens:
+        return "tweens";
+    case FrameStage::CameraRig:
+        return "camera rig";
+    case FrameStage::EndOfFrame:
+        return "end of frame";
+    case FrameStage::Render:
+        return "render";
+    case FrameStage::Count:
+        break;
     }
     return "?";
 }
@@ -42,7 +52,9 @@ Runtime::~Runtime() {
     if (CurrentSlot() == this) CurrentSlot() = _previous;
 }
 
-Runtime* Runtime::Current() { return CurrentSlot(); }
+Runtime* Runtime::Current() {
+    return CurrentSlot();
+}
 
 void Runtime::SetStage(FrameStage stage, std::function<void()> work) {
     auto& list = _stages[static_cast<size_t>(stage)];
@@ -62,7 +74,8 @@ void Runtime::Frame(float realSeconds) {
             try {
                 work();
             } catch (const std::exception& e) {
-                Log::Error(std::string("frame stage ") + StageName(static_cast<FrameStage>(i)) + " failed: " + e.what());
+                Log::Error(std::string("frame stage ") + StageName(static_cast<FrameStage>(i)) +
+                           " failed: " + e.what());
             }
         }
     }

@@ -2,17 +2,17 @@
 // services, and the frame with its fixed order of stages. The same frame runs on every platform.
 #pragma once
 
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
-
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace eng {
 
@@ -46,13 +46,9 @@ public:
     TypeRegistry& types() { return _types; }
 
     /// Registers an engine service (not owned) under its type; nullptr removes it.
-    template <typename T>
-    void SetService(T* service) {
-        _services[std::type_index(typeid(T))] = service;
-    }
+    template <typename T> void SetService(T* service) { _services[std::type_index(typeid(T))] = service; }
     /// The service of type T, or nullptr.
-    template <typename T>
-    T* Service() const {
+    template <typename T> T* Service() const {
         auto it = _services.find(std::type_index(typeid(T)));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second);
     }

@@ -1,13 +1,13 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-#include <exception>
-#include <stdexcept>
-
 #include "engine/core/FieldCopier.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scratch.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
 
 namespace eng {
 
@@ -22,7 +22,8 @@ Scene::~Scene() {
     _byType.clear();
     _changedWatched.clear();
     _roots.clear();
-    for (auto& slot : _slots) slot.object.reset();
+    for (auto& slot : _slots)
+        slot.object.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -61,7 +62,9 @@ Object& Scene::Create(std::string name, Transform* parent) {
     return o;
 }
 
-Object& Scene::CreateDetached(std::string name) { return Allocate(std::move(name)); }
+Object& Scene::CreateDetached(std::string name) {
+    return Allocate(std::move(name));
+}
 
 void Scene::GoLive(Object& top) {
     if (top._live) return;
@@ -81,13 +84,15 @@ void Scene::GoLive(Object& top) {
         o->_activeInHierarchy = pa && o->_activeSelf;
         order.push_back(o);
         const auto& ch = o->transform().children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({&(*it)->object(), o->_activeInHierarchy});
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back({&(*it)->object(), o->_activeInHierarchy});
     }
     const ObjectId topId = top.id();
     for (Object* o : order) {
         if (!Get(topId)) return; // destroyed by a callback
         if (!o->_activeInHierarchy) continue;
-        for (size_t i = 0; i < o->_behaviours.size(); ++i) ActivateBehaviour(*o->_behaviours[i]);
+        for (size_t i = 0; i < o->_behaviours.size(); ++i)
+            ActivateBehaviour(*o->_behaviours[i]);
     }
 }
 
@@ -144,7 +149,8 @@ void Scene::DestroyTree(Object& object) {
 void Scene::Release(Object& object) {
     // Children first; the slot table keeps their ids from resolving once freed.
     const Transform::ChildList children = object.transform().children();
-    for (Transform* c : children) Release(c->object());
+    for (Transform* c : children)
+        Release(c->object());
     for (auto& b : object._behaviours) {
         RemoveUpdating(*b);
         Unindex(*b);
@@ -191,7 +197,8 @@ void Scene::RefreshActive(Object& top, bool parentActive) {
         o->_activeInHierarchy = active;
         changes.push_back({o->id(), active});
         const auto& ch = o->transform().children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({&(*it)->object(), active});
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back({&(*it)->object(), active});
     }
     for (const Change& c : changes) {
         Object* o = Get(c.id);
@@ -321,7 +328,8 @@ const std::string* Scene::InternName(std::string name) {
 
 void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what) {
     const Object* o = b._object;
-    Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "' failed: " + what);
+    Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) +
+               "' failed: " + what);
 }
 
 void Scene::AddRoot(Transform& t) {
@@ -379,7 +387,8 @@ void Scene::QueueChanged(Transform& t) {
 }
 
 void Scene::TakeChangedWatched(std::vector<Transform*>& out) {
-    for (Transform* t : _changedWatched) t->_queued = false;
+    for (Transform* t : _changedWatched)
+        t->_queued = false;
     out.insert(out.end(), _changedWatched.begin(), _changedWatched.end());
     _changedWatched.clear();
     // Zero is never an epoch: a fresh transform's stamp does not count as changed.
@@ -486,7 +495,9 @@ Object& Scene::CopyHierarchy(const Object& original) {
     return root;
 }
 
-Object& Scene::InstantiateDetached(const Object& original) { return CopyHierarchy(original); }
+Object& Scene::InstantiateDetached(const Object& original) {
+    return CopyHierarchy(original);
+}
 
 Object& Scene::Instantiate(const Object& original, Transform* parent) {
     Object& root = CopyHierarchy(original);
@@ -499,7 +510,8 @@ Object& Scene::Instantiate(const Object& original, Transform* parent) {
     return root;
 }
 
-Object& Scene::Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+Object& Scene::Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                           Transform* parent) {
     Object& o = Instantiate(original, parent);
     o.transform().SetPosition(position);
     o.transform().SetRotation(rotation);

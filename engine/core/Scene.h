@@ -2,6 +2,9 @@
 // lifecycle, copies templates, and answers the lookups that behaviours make (by tag, by type).
 #pragma once
 
+#include "engine/core/Object.h"
+#include "engine/core/TypeMemo.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,9 +14,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include "engine/core/TypeMemo.h"
-#include "engine/core/Object.h"
 
 namespace eng {
 
@@ -64,10 +64,8 @@ public:
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
     /// Finds a top-level object by name, or a descendant by a path "Root/Child/…".
     Object* Find(std::string_view path) const;
-    template <typename T>
-    T* FindObjectOfType() const;
-    template <typename T>
-    std::vector<T*> FindObjectsOfType() const;
+    template <typename T> T* FindObjectOfType() const;
+    template <typename T> std::vector<T*> FindObjectsOfType() const;
 
     // ---- Building in stages (loaders) ----
     /// Creates an object that is not yet part of the running scene: nothing is woken until
@@ -94,8 +92,7 @@ public:
     const Transform* MotionSource(const Transform& t) const;
 
     /// Calls `fn` for `b`, catching and logging whatever it throws (the failure boundary).
-    template <typename F>
-    void Guard(Behaviour& b, const char* callback, F&& fn) {
+    template <typename F> void Guard(Behaviour& b, const char* callback, F&& fn) {
         try {
             fn();
         } catch (const std::exception& e) {
@@ -151,10 +148,9 @@ private:
     std::vector<Transform*> _changedWatched;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
     TypeMemo<std::vector<Behaviour*>*> _byTypeMemo; ///< lists are nodes of `_byType`: they stay put
-    template <typename T>
-    const std::vector<const std::vector<Behaviour*>*>& ListsOf() const;
+    template <typename T> const std::vector<const std::vector<Behaviour*>*>& ListsOf() const;
     struct TypeQuery {
-        size_t typeCount = static_cast<size_t>(-1); ///< size of `_byType` when filled
+        size_t typeCount = static_cast<size_t>(-1);      ///< size of `_byType` when filled
         std::unordered_map<std::type_index, bool> known; ///< whether each indexed type is a T
         std::vector<const std::vector<Behaviour*>*> lists;
     };
@@ -164,8 +160,7 @@ private:
     std::uint32_t _poseEpoch = 1; ///< advanced by each TakeChangedWatched
 };
 
-template <typename T>
-const std::vector<const std::vector<Behaviour*>*>& Scene::ListsOf() const {
+template <typename T> const std::vector<const std::vector<Behaviour*>*>& Scene::ListsOf() const {
     // Which indexed types are (or derive from) T is known once a type has had one instance; the
     // lists are gathered again only while some type is still unknown or a new one appeared.
     auto& entry = _queryCache[std::type_index(typeid(T))];
@@ -184,16 +179,14 @@ const std::vector<const std::vector<Behaviour*>*>& Scene::ListsOf() const {
     return entry.lists;
 }
 
-template <typename T>
-T* Scene::FindObjectOfType() const {
+template <typename T> T* Scene::FindObjectOfType() const {
     for (const auto* list : ListsOf<T>())
         for (Behaviour* b : *list)
             if (b->object()._live && b->object().activeInHierarchy()) return dynamic_cast<T*>(b);
     return nullptr;
 }
 
-template <typename T>
-std::vector<T*> Scene::FindObjectsOfType() const {
+template <typename T> std::vector<T*> Scene::FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto* list : ListsOf<T>())
         for (Behaviour* b : *list)

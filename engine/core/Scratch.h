@@ -9,8 +9,7 @@
 
 namespace eng {
 
-template <typename T>
-class Scratch {
+template <typename T> class Scratch {
 public:
     Scratch() : _items(std::move(Spare())) { _items.clear(); }
     ~Scratch() {

@@ -16,8 +16,12 @@ namespace eng {
 
 // Under AddressSanitizer every object goes to the general heap, so that use after free and
 // overruns are still caught.
-void* SmallObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
-void SmallObjectPool::Free(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* SmallObjectPool::Allocate(std::size_t size) {
+    return ::operator new(size);
+}
+void SmallObjectPool::Free(void* p, std::size_t) noexcept {
+    ::operator delete(p);
+}
 
 } // namespace eng
 

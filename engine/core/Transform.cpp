@@ -1,11 +1,11 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 
 namespace eng {
 
@@ -16,7 +16,8 @@ void Transform::MarkDirty() {
     if (_watched && !_queued) object().scene().QueueChanged(*this);
     if (_dirty) return;
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children)
+        c->MarkDirty();
 }
 
 void Transform::Changed() {
@@ -56,19 +57,25 @@ const Affine& Transform::World() const {
     return _world;
 }
 
-Mat4 Transform::localToWorldMatrix() const { return ToMat4(World()); }
+Mat4 Transform::localToWorldMatrix() const {
+    return ToMat4(World());
+}
 
-Vec3 Transform::position() const { return World()[3]; }
+Vec3 Transform::position() const {
+    return World()[3];
+}
 
 Quat Transform::rotation() const {
     Quat q = _localRotation;
-    for (const Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
+    for (const Transform* p = _parent; p; p = p->_parent)
+        q = p->_localRotation * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = _localScale;
-    for (const Transform* p = _parent; p; p = p->_parent) s *= p->_localScale;
+    for (const Transform* p = _parent; p; p = p->_parent)
+        s *= p->_localScale;
     return s;
 }
 
@@ -90,7 +97,8 @@ Transform& Transform::GetChild(size_t index) const {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == _parent) return;
     for (Transform* p = parent; p; p = p->_parent)
-        if (p == this) throw std::invalid_argument("parent: '" + object().name() + "' cannot become its own descendant");
+        if (p == this)
+            throw std::invalid_argument("parent: '" + object().name() + "' cannot become its own descendant");
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();

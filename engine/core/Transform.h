@@ -2,11 +2,11 @@
 // world pose derived from them (cached, recomputed when an ancestor changes), and the hierarchy.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 #include "engine/core/SmallVector.h"
 #include "engine/math/Math.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace eng {
 
@@ -95,9 +95,9 @@ private:
     Vec3 _localScale{1.0f};
     mutable Affine _world{1.0f}; ///< world matrices are affine: the last row is not kept
     mutable bool _dirty = true;
-    bool _watched = false; ///< someone (physics) wants to hear when the world pose changes
-    bool _queued = false;  ///< already in the scene's list of changed watched transforms
-    bool _isRoot = false;  ///< listed among the scene's top-level transforms
+    bool _watched = false;           ///< someone (physics) wants to hear when the world pose changes
+    bool _queued = false;            ///< already in the scene's list of changed watched transforms
+    bool _isRoot = false;            ///< listed among the scene's top-level transforms
     std::uint32_t _changedEpoch = 0; ///< the scene's pose epoch when the local values last changed
 };
 

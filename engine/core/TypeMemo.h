@@ -10,13 +10,11 @@
 
 namespace eng {
 
-template <typename V>
-class TypeMemo {
+template <typename V> class TypeMemo {
 public:
     /// The value remembered for `type`, or else what `find()` returns, remembered unless it is
     /// the empty value (so that a type registered later is still found).
-    template <typename Find>
-    V Get(const std::type_info& type, Find&& find) {
+    template <typename Find> V Get(const std::type_info& type, Find&& find) {
         Slot& slot = _slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % kSlots];
         if (slot.type == &type) return slot.value;
         V value = find();

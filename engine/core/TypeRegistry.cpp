@@ -1,8 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
-#include <stdexcept>
-
 #include "engine/core/Behaviour.h"
+
+#include <stdexcept>
 
 namespace eng {
 
@@ -24,7 +24,8 @@ std::unique_ptr<Behaviour> TypeRegistry::CreateLike(const Behaviour& like) const
         return it == _byType.end() ? nullptr : &it->second;
     });
     if (!entry)
-        throw std::invalid_argument("behaviour type " + like.TypeName() + " is not registered and cannot be copied");
+        throw std::invalid_argument("behaviour type " + like.TypeName() +
+                                    " is not registered and cannot be copied");
     return entry->factory();
 }
 
@@ -33,6 +34,8 @@ const std::string* TypeRegistry::NameOf(const Behaviour& b) const {
     return it == _byType.end() ? nullptr : &it->second.name;
 }
 
-bool TypeRegistry::Has(std::string_view name) const { return _byName.count(std::string(name)) != 0; }
+bool TypeRegistry::Has(std::string_view name) const {
+    return _byName.count(std::string(name)) != 0;
+}
 
 } // namespace eng

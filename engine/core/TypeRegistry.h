@@ -1,14 +1,14 @@
 // Names and factories of behaviour types, so scene files can name them and copies can be made.
 #pragma once
 
+#include "engine/core/TypeMemo.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-
-#include "engine/core/TypeMemo.h"
 
 namespace eng {
 
@@ -19,8 +19,7 @@ public:
     using Factory = std::function<std::unique_ptr<Behaviour>()>;
 
     /// Registers T under `name`; T must be default-constructible.
-    template <typename T>
-    void Register(std::string name) {
+    template <typename T> void Register(std::string name) {
         Add(std::type_index(typeid(T)), std::move(name), [] { return std::make_unique<T>(); });
     }
 

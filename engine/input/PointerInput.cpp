@@ -1,20 +1,19 @@
 #include "engine/input/PointerInput.h"
 
-#include <algorithm>
-
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
 
 /// The first object from `start` upwards with an active behaviour implementing H.
-template <typename H>
-Object* FindHandler(Object* start) {
+template <typename H> Object* FindHandler(Object* start) {
     for (Object* o = start; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
         for (const auto& b : o->behaviours())
             if (dynamic_cast<H*>(b.get()) && b->isActiveAndEnabled()) return o;
@@ -23,8 +22,7 @@ Object* FindHandler(Object* start) {
 }
 
 /// Calls `call` on every active behaviour of `target` implementing H, each inside the boundary.
-template <typename H, typename F>
-void Send(Object* target, F&& call) {
+template <typename H, typename F> void Send(Object* target, F&& call) {
     if (!target) return;
     const ObjectRef ref(target);
     for (size_t i = 0; i < target->behaviours().size(); ++i) {
@@ -38,7 +36,8 @@ void Send(Object* target, F&& call) {
 
 std::vector<ObjectRef> Chain(Object* o) {
     std::vector<ObjectRef> chain;
-    for (; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) chain.emplace_back(o);
+    for (; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+        chain.emplace_back(o);
     return chain;
 }
 
@@ -60,7 +59,8 @@ std::optional<PointerHit> PointerInput::Pick(Scene& scene, Vec2 screen) const {
         const Vec4 r = cam->pixelRect();
         if (screen.x < r.x || screen.y < r.y || screen.x > r.x + r.z || screen.y > r.y + r.w) continue;
         const Ray ray = cam->ScreenPointToRay(screen);
-        if (auto hit = physics->Pick(ray, cam->farClipPlane(), cam->cullingMask())) return PointerHit{ObjectRef(hit->object), hit->point};
+        if (auto hit = physics->Pick(ray, cam->farClipPlane(), cam->cullingMask()))
+            return PointerHit{ObjectRef(hit->object), hit->point};
     }
     return std::nullopt;
 }
@@ -68,7 +68,8 @@ std::optional<PointerHit> PointerInput::Pick(Scene& scene, Vec2 screen) const {
 void PointerInput::Process(Scene& scene) {
     std::vector<PointerEvent> events;
     events.swap(_queue);
-    for (const PointerEvent& e : events) Handle(scene, e);
+    for (const PointerEvent& e : events)
+        Handle(scene, e);
 }
 
 void PointerInput::UpdateHover(Object* over) {
@@ -76,9 +77,11 @@ void PointerInput::UpdateHover(Object* over) {
     PointerEventData data = _data;
     // Leave what is no longer under the pointer (innermost first), then enter the new objects.
     for (const ObjectRef& old : _hovered)
-        if (old && !InChain(chain, old)) Send<PointerExitHandler>(old.Get(), [&](auto& h) { h.OnPointerExit(data); });
+        if (old && !InChain(chain, old))
+            Send<PointerExitHandler>(old.Get(), [&](auto& h) { h.OnPointerExit(data); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (*it && !InChain(_hovered, *it)) Send<PointerEnterHandler>(it->Get(), [&](auto& h) { h.OnPointerEnter(data); });
+        if (*it && !InChain(_hovered, *it))
+            Send<PointerEnterHandler>(it->Get(), [&](auto& h) { h.OnPointerEnter(data); });
     _hovered = std::move(chain);
 }
 
@@ -106,7 +109,8 @@ void PointerInput::Handle(Scene& scene, const PointerEvent& e) {
     }
     case PointerAction::Move: {
         if (!_pressed) break;
-        if (!_data.dragging && glm::length(e.position - _data.pressPosition) >= dragThreshold) _data.dragging = true;
+        if (!_data.dragging && glm::length(e.position - _data.pressPosition) >= dragThreshold)
+            _data.dragging = true;
         if (_data.dragging) {
             const PointerEventData data = _data;
             Send<DragHandler>(_dragTarget.Get(), [&](auto& h) { h.OnDrag(data); });

@@ -4,10 +4,10 @@
 // before it).
 #pragma once
 
+#include "engine/input/PointerEvent.h"
+
 #include <optional>
 #include <vector>
-
-#include "engine/input/PointerEvent.h"
 
 namespace eng {
 

@@ -84,7 +84,9 @@ Mat4 ComposeTRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
     return m;
 }
 
-double RoundHalfEven(double v) { return std::nearbyint(v); }
+double RoundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 
 Aabb Aabb::Transformed(const Mat4& m) const {
     // Arvo's method: the box of a transformed box from the matrix columns.

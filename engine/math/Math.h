@@ -26,7 +26,9 @@ inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
 
 /// The identity rotation.
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees (z, then x, then y).
 Quat QuatFromEuler(const Vec3& degrees);
@@ -54,12 +56,20 @@ inline Mat4 ToMat4(const Affine& m) {
     return Mat4(Vec4(m[0], 0.0f), Vec4(m[1], 0.0f), Vec4(m[2], 0.0f), Vec4(m[3], 1.0f));
 }
 /// The affine part of `m` (its last row is dropped).
-inline Affine ToAffine(const Mat4& m) { return Affine(Vec3(m[0]), Vec3(m[1]), Vec3(m[2]), Vec3(m[3])); }
-inline Vec3 TransformPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
-inline Vec3 TransformVector(const Mat4& m, const Vec3& v) { return Vec3(m * Vec4(v, 0.0f)); }
+inline Affine ToAffine(const Mat4& m) {
+    return Affine(Vec3(m[0]), Vec3(m[1]), Vec3(m[2]), Vec3(m[3]));
+}
+inline Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
+    return Vec3(m * Vec4(p, 1.0f));
+}
+inline Vec3 TransformVector(const Mat4& m, const Vec3& v) {
+    return Vec3(m * Vec4(v, 0.0f));
+}
 
 /// Linear interpolation without clamping.
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 /// Rounds to the nearest integer, halves to the even neighbour (in double precision).
 double RoundHalfEven(double v);

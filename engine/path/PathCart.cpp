@@ -1,8 +1,8 @@
 #include "engine/path/PathCart.h"
 
-#include <algorithm>
-
 #include "engine/core/Runtime.h"
+
+#include <algorithm>
 
 namespace eng {
 

@@ -8,16 +8,21 @@ const Spline& SmoothPath::spline() const {
     if (!_synced) {
         std::vector<Waypoint> points;
         points.reserve(waypoints.size());
-        for (const auto& w : waypoints) points.push_back(Waypoint{w.position, w.roll});
+        for (const auto& w : waypoints)
+            points.push_back(Waypoint{w.position, w.roll});
         _spline.SetWaypoints(std::move(points));
         _synced = true;
     }
     return _spline;
 }
 
-void SmoothPath::InvalidateDistances() { _synced = false; }
+void SmoothPath::InvalidateDistances() {
+    _synced = false;
+}
 
-float SmoothPath::PathLength() const { return spline().Length(); }
+float SmoothPath::PathLength() const {
+    return spline().Length();
+}
 
 Vec3 SmoothPath::WorldPositionAtDistance(float d) const {
     return transform().TransformPoint(spline().PositionAtDistance(d));

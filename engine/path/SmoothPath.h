@@ -3,10 +3,10 @@
 // `InvalidateDistances` afterwards.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 #include "engine/path/Spline.h"
+
+#include <vector>
 
 namespace eng {
 

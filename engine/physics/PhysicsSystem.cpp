@@ -22,14 +22,17 @@ void PhysicsSystem::Register(TriggerVolume& volume) {
     _pending.push_back(&volume);
 }
 
-PhysicsWorld& PhysicsSystem::WorldOf(const TriggerVolume& v) { return v._inHitWorld ? _hitWorld : _world; }
+PhysicsWorld& PhysicsSystem::WorldOf(const TriggerVolume& v) {
+    return v._inHitWorld ? _hitWorld : _world;
+}
 
 void PhysicsSystem::RefreshShape(TriggerVolume& volume) {
     if (!volume._id.IsNull()) WorldOf(volume).SetShape(volume._id, volume.LocalShape());
 }
 
 void PhysicsSystem::Teleport(Object& root) {
-    for (TriggerVolume* v : root.GetComponentsInChildren<TriggerVolume>(true)) v->_teleported = true;
+    for (TriggerVolume* v : root.GetComponentsInChildren<TriggerVolume>(true))
+        v->_teleported = true;
 }
 
 void PhysicsSystem::AddPending() {
@@ -51,9 +54,9 @@ void PhysicsSystem::AddPending() {
         }
         Transform& t = volume->transform();
         volume->_inHitWorld = !volume->triggers;
-        volume->_id = WorldOf(*volume).Add(volume->LocalShape(), t.localToWorldMatrix(), user, true,
-                                           volume->object().layer(),
-                                           static_cast<std::uint32_t>(volume->contactLayers));
+        volume->_id =
+            WorldOf(*volume).Add(volume->LocalShape(), t.localToWorldMatrix(), user, true,
+                                 volume->object().layer(), static_cast<std::uint32_t>(volume->contactLayers));
         volume->scene().SetWatched(t, true);
     }
     _pending.clear();
@@ -73,7 +76,8 @@ void PhysicsSystem::Unregister(TriggerVolume& volume) {
     _freeUsers.push_back(user);
     // The transform stays watched while another enabled volume on the object needs it.
     for (const auto& b : volume.object().behaviours())
-        if (auto* other = dynamic_cast<TriggerVolume*>(b.get()); other && other != &volume && !other->_id.IsNull())
+        if (auto* other = dynamic_cast<TriggerVolume*>(b.get());
+            other && other != &volume && !other->_id.IsNull())
             return;
     volume.scene().SetWatched(volume.transform(), false);
 }

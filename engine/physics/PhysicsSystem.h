@@ -3,13 +3,13 @@
 // behaviours on both objects (and on their bodies' objects), and pointer rays pick hit volumes.
 #pragma once
 
+#include "engine/core/Refs.h"
+#include "engine/physics/PhysicsWorld.h"
+
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Refs.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -45,7 +45,8 @@ public:
     void SyncTransforms(Scene& scene);
     /// The nearest pickable volume hit by `ray` within `maxDistance` on one of the layers of
     /// `layerMask` (bit n for layer n), if any.
-    std::optional<PickHit> Pick(const Ray& ray, float maxDistance = 1e6f, std::uint32_t layerMask = 0xFFFFFFFFu);
+    std::optional<PickHit> Pick(const Ray& ray, float maxDistance = 1e6f,
+                                std::uint32_t layerMask = 0xFFFFFFFFu);
 
     /// Takes `volume` in at the next step or pick, so that fields set right after the volume was
     /// added or enabled are the ones it starts with.
@@ -63,8 +64,8 @@ private:
 
     PhysicsWorld& WorldOf(const TriggerVolume& v);
 
-    PhysicsWorld _world;    ///< volumes that report contacts (stepped every frame)
-    PhysicsWorld _hitWorld; ///< hit volumes that only rays meet (never stepped)
+    PhysicsWorld _world;     ///< volumes that report contacts (stepped every frame)
+    PhysicsWorld _hitWorld;  ///< hit volumes that only rays meet (never stepped)
     Scene* _scene = nullptr; ///< the scene of the runtime the system is installed on
     // Plain pointers, a million of them for a large lawn: a volume leaves both lists in
     // Unregister, which its OnDisable calls before it can be destroyed.

@@ -99,12 +99,12 @@ private:
     enum Flags : uint32_t {
         kAlive = 1,
         kEnabled = 2,
-        kDirty = 4,       // queued for the next step
-        kMoved = 8,       // placed since the last step; its pose then is in _moves[moveSlot]
-        kSweepable = 16,  // it was enabled at the last step, so its motion since then is swept
-        kInWork = 32,     // being tested in the current step
-        kReshaped = 64,   // its shape or its filter changed since the last step
-        kPosedLast = 128, // it moved in the last step; its pose then is in _lastPrepared[moveSlot]
+        kDirty = 4,        // queued for the next step
+        kMoved = 8,        // placed since the last step; its pose then is in _moves[moveSlot]
+        kSweepable = 16,   // it was enabled at the last step, so its motion since then is swept
+        kInWork = 32,      // being tested in the current step
+        kReshaped = 64,    // its shape or its filter changed since the last step
+        kPosedLast = 128,  // it moved in the last step; its pose then is in _lastPrepared[moveSlot]
         kBinnedPath = 256, // the grid holds it under the path of its last motion, not its pose
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;

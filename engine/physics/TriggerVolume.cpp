@@ -21,9 +21,12 @@ void TriggerVolume::Fields(FieldVisitor& v) {
 
 Shape TriggerVolume::LocalShape() const {
     switch (shape) {
-    case VolumeShape::Sphere: return Sphere{center, radius};
-    case VolumeShape::Capsule: return Capsule{center, radius, height, axis};
-    case VolumeShape::Box: break;
+    case VolumeShape::Sphere:
+        return Sphere{center, radius};
+    case VolumeShape::Capsule:
+        return Capsule{center, radius, height, axis};
+    case VolumeShape::Box:
+        break;
     }
     return Box{center, size};
 }
@@ -33,7 +36,9 @@ void TriggerVolume::RefreshShape() {
     if (auto* s = scene().runtime().Service<PhysicsSystem>()) s->RefreshShape(*this);
 }
 
-PhysicsBody* TriggerVolume::body() const { return object().GetComponentInParent<PhysicsBody>(); }
+PhysicsBody* TriggerVolume::body() const {
+    return object().GetComponentInParent<PhysicsBody>();
+}
 
 void TriggerVolume::OnEnable() {
     if (auto* s = scene().runtime().Service<PhysicsSystem>()) s->Register(*this);
@@ -43,6 +48,8 @@ void TriggerVolume::OnDisable() {
     if (auto* s = scene().runtime().Service<PhysicsSystem>()) s->Unregister(*this);
 }
 
-PhysicsBody* FindFirstBody(Object& object) { return object.GetComponentInChildren<PhysicsBody>(true); }
+PhysicsBody* FindFirstBody(Object& object) {
+    return object.GetComponentInChildren<PhysicsBody>(true);
+}
 
 } // namespace eng

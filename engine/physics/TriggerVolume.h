@@ -23,9 +23,9 @@ class TriggerVolume final : public Behaviour {
 public:
     VolumeShape shape = VolumeShape::Box;
     Vec3 center{0.0f};
-    Vec3 size{1.0f};      ///< box
-    float radius = 0.5f;  ///< sphere and capsule
-    float height = 2.0f;  ///< capsule, end to end
+    Vec3 size{1.0f};       ///< box
+    float radius = 0.5f;   ///< sphere and capsule
+    float height = 2.0f;   ///< capsule, end to end
     std::int32_t axis = 1; ///< capsule: 0 = x, 1 = y, 2 = z
     bool pickable = false; ///< pointer rays can hit it
     /// Reports contacts with other volumes. A hit volume that only pointer rays need (a slot, a
@@ -53,7 +53,7 @@ private:
     friend class PhysicsSystem;
     VolumeId _id;
     std::int32_t _pendingSlot = -1; ///< its entry in the system's list of volumes to add
-    bool _inHitWorld = false; ///< held by the system's pick-only world
+    bool _inHitWorld = false;       ///< held by the system's pick-only world
     bool _teleported = false;
 };
 

@@ -6,7 +6,8 @@
 namespace eng {
 
 const std::vector<std::string_view>& EnumNames(MeshPrimitive) {
-    static const std::vector<std::string_view> names{"none", "box", "plane", "cylinder", "cone", "sphere", "capsule", "custom"};
+    static const std::vector<std::string_view> names{"none", "box",    "plane",   "cylinder",
+                                                     "cone", "sphere", "capsule", "custom"};
     return names;
 }
 

@@ -37,13 +37,16 @@ Color Mix(const Color& a, const Color& b, float t) {
     return Color(Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t));
 }
 
-std::uint8_t Byte(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float c) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 } // namespace
 
 std::vector<std::uint8_t> GenerateTexture(const TextureRecipe& r) {
     if (r.size < 4 || r.size > 1024) throw std::invalid_argument("size: must be from 4 to 1024 pixels");
-    if (!(r.scale > 0.0f) || r.scale > 512.0f) throw std::invalid_argument("scale: must be above 0 and at most 512");
+    if (!(r.scale > 0.0f) || r.scale > 512.0f)
+        throw std::invalid_argument("scale: must be above 0 and at most 512");
     const int n = r.size;
     const int cells = std::max(1, static_cast<int>(r.scale));
     const auto seed = static_cast<std::uint32_t>(r.seed);
@@ -59,20 +62,25 @@ std::vector<std::uint8_t> GenerateTexture(const TextureRecipe& r) {
                 t = 0.6f * TilingNoise(u, v, cells, seed) + 0.4f * TilingNoise(u, v, cells * 4, seed + 7);
             } else if (r.pattern == "grass") {
                 // Vertical blades: bright tips fading into darker roots, with noise between them.
-                const float blade = 0.5f + 0.5f * std::sin((u * static_cast<float>(cells) +
-                                                            0.3f * TilingNoise(u, v, 4, seed)) * 2.0f * kPi);
-                t = std::clamp(0.55f * v + 0.3f * blade + 0.25f * TilingNoise(u, v, cells * 2, seed + 3) - 0.1f,
+                const float blade =
+                    0.5f +
+                    0.5f * std::sin((u * static_cast<float>(cells) + 0.3f * TilingNoise(u, v, 4, seed)) *
+                                    2.0f * kPi);
+                t = std::clamp(0.55f * v + 0.3f * blade + 0.25f * TilingNoise(u, v, cells * 2, seed + 3) -
+                                   0.1f,
                                0.0f, 1.0f);
             } else if (r.pattern == "stripes") {
                 t = std::fmod(u * static_cast<float>(cells), 1.0f) < 0.5f ? 0.0f : 1.0f;
             } else if (r.pattern == "checker") {
-                const int cx = static_cast<int>(u * static_cast<float>(cells)), cy = static_cast<int>(v * static_cast<float>(cells));
+                const int cx = static_cast<int>(u * static_cast<float>(cells)),
+                          cy = static_cast<int>(v * static_cast<float>(cells));
                 t = static_cast<float>((cx + cy) & 1);
             } else if (r.pattern == "radial") {
                 const float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
                 t = std::clamp(d, 0.0f, 1.0f);
             } else {
-                throw std::invalid_argument("pattern: '" + r.pattern + "' is not one of solid, noise, grass, stripes, checker, radial");
+                throw std::invalid_argument("pattern: '" + r.pattern +
+                                            "' is not one of solid, noise, grass, stripes, checker, radial");
             }
             const Color c = Mix(r.colorA, r.colorB, t);
             const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4;

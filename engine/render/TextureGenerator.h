@@ -2,12 +2,12 @@
 // checks, solid fills) described by a few numbers, so no image files need shipping.
 #pragma once
 
+#include "engine/core/Fields.h"
+#include "engine/math/Math.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/Fields.h"
-#include "engine/math/Math.h"
 
 namespace eng {
 
@@ -16,7 +16,7 @@ struct TextureRecipe {
     std::int32_t size = 64;        ///< width and height in pixels (4 to 1024)
     Color colorA{1, 1, 1, 1};
     Color colorB{0, 0, 0, 1};
-    float scale = 8.0f;            ///< features per texture (stripes, checks, blades)
+    float scale = 8.0f; ///< features per texture (stripes, checks, blades)
     std::int32_t seed = 1;
 
     void Fields(FieldVisitor& v) {

@@ -1,7 +1,5 @@
 #include "engine/runtime/AssetLoaders.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/render/Material.h"
@@ -10,6 +8,8 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureGenerator.h"
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -21,7 +21,9 @@ using nlohmann::json;
 class NoReferences final : public ReferenceSink {
 public:
     void ObjectReference(ObjectRef&, const json&, const std::string& where) override { Refuse(where); }
-    void BehaviourReference(BehaviourRefBase&, const json&, const std::string& where) override { Refuse(where); }
+    void BehaviourReference(BehaviourRefBase&, const json&, const std::string& where) override {
+        Refuse(where);
+    }
     void AssetReference(AssetRefBase&, const json&, const std::string& where) override { Refuse(where); }
 
 private:
@@ -30,8 +32,7 @@ private:
     }
 };
 
-template <typename Record>
-void ReadFields(const json& data, Record& record, const std::string& where) {
+template <typename Record> void ReadFields(const json& data, Record& record, const std::string& where) {
     NoReferences sink;
     JsonFieldReader reader(data, where, sink);
     record.Fields(reader);
@@ -45,7 +46,8 @@ const json& Member(const json& data, const char* key) {
 }
 
 Vec4 ReadVec4(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() < 1 || j.size() > 4) throw std::invalid_argument(where + ": expected 1 to 4 numbers");
+    if (!j.is_array() || j.size() < 1 || j.size() > 4)
+        throw std::invalid_argument(where + ": expected 1 to 4 numbers");
     Vec4 v(0.0f);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw std::invalid_argument(where + ": expected numbers");
@@ -69,7 +71,8 @@ std::shared_ptr<Asset> LoadMaterial(const json& data, const std::string& name, A
         if (!value.is_number()) throw std::invalid_argument("floats." + prop + ": expected a number");
         m->SetFloat(prop, value.get<float>());
     }
-    for (const auto& [prop, value] : Member(data, "vectors").items()) m->SetVector(prop, ReadVec4(value, "vectors." + prop));
+    for (const auto& [prop, value] : Member(data, "vectors").items())
+        m->SetVector(prop, ReadVec4(value, "vectors." + prop));
     for (const auto& [prop, value] : Member(data, "textures").items()) {
         if (!value.is_string()) throw std::invalid_argument("textures." + prop + ": expected a texture name");
         AssetRef<Texture> tex;

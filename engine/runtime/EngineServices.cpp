@@ -24,7 +24,8 @@ void RegisterEngineTypes(TypeRegistry& types) {
 }
 
 EngineServices::EngineServices(Runtime& runtime, std::filesystem::path assetsRoot, SettingsStore& settings)
-    : _runtime(runtime), _assets(std::move(assetsRoot)), _loader(runtime.scene(), _assets), _screen(1080, 2340) {
+    : _runtime(runtime), _assets(std::move(assetsRoot)), _loader(runtime.scene(), _assets),
+      _screen(1080, 2340) {
     RegisterEngineTypes(runtime.types());
     RegisterEngineAssetLoaders(_assets);
     runtime.SetService<SettingsStore>(&settings);

@@ -3,8 +3,6 @@
 // loaders, the scene loader, and the registration of the engine's behaviour types.
 #pragma once
 
-#include <filesystem>
-
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/camera/Screen.h"
@@ -14,6 +12,8 @@
 #include "engine/render/MeshCache.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
+
+#include <filesystem>
 
 namespace eng {
 

@@ -30,7 +30,8 @@ template <> struct EnumTraits<PartType> {
 
 /// Member names by value, so scene and configuration files can name members.
 inline const std::vector<std::string_view>& EnumNames(PartType) {
-    static const std::vector<std::string_view> names{EnumTraits<PartType>::names.begin(), EnumTraits<PartType>::names.end()};
+    static const std::vector<std::string_view> names{EnumTraits<PartType>::names.begin(),
+                                                     EnumTraits<PartType>::names.end()};
     return names;
 }
 

@@ -20,7 +20,8 @@ template <> struct EnumTraits<TokenType> {
 
 /// Member names by value, so scene and configuration files can name members.
 inline const std::vector<std::string_view>& EnumNames(TokenType) {
-    static const std::vector<std::string_view> names{EnumTraits<TokenType>::names.begin(), EnumTraits<TokenType>::names.end()};
+    static const std::vector<std::string_view> names{EnumTraits<TokenType>::names.begin(),
+                                                     EnumTraits<TokenType>::names.end()};
     return names;
 }
 

@@ -64,7 +64,8 @@ void WriteInteger(TextBuilder& out, std::string_view option, bool negative, std:
     case 'G':
     case 'D': {
         const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude);
-        WriteDigits(out, negative, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())), o.digits);
+        WriteDigits(out, negative, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())),
+                    o.digits);
         return;
     }
     case 'X': {
@@ -73,7 +74,8 @@ void WriteInteger(TextBuilder& out, std::string_view option, bool negative, std:
         if (!o.lowerCase)
             for (char* p = buf.data(); p != r.ptr; ++p)
                 if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
-        WriteDigits(out, false, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())), o.digits);
+        WriteDigits(out, false, std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data())),
+                    o.digits);
         return;
     }
     case 'F': {

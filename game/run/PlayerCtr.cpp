@@ -1,10 +1,9 @@
 #include "game/run/PlayerCtr.h"
 
-#include "engine/physics/PhysicsSystem.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/lawn/GrassManager.h"
 #include "game/run/GameManager.h"

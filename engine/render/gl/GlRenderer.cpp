@@ -281,7 +281,8 @@ bool GlRenderer::Impl::Init(const RendererConfig& cfg) {
     } else {
         Log::Error("GlRenderer: no font, labels are not drawn: " + fontErrors);
     }
-    spriteTexture = UploadAtlas(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
+    spriteTexture =
+        UploadAtlas(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
     glBindTexture(GL_TEXTURE_2D, 0);
 
     if (glGetError() != GL_NO_ERROR) {

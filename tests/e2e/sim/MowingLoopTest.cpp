@@ -1,7 +1,5 @@
 // The mowing loop through the simulator on the designer's scene: placement, lanes and turns,
 // cutting and earning, taps, upgrades and the boost, and the reset of the field.
-#include <cmath>
-
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/lawn/GrassCtr.h"
@@ -10,12 +8,16 @@
 #include "game/run/PlayerCtr.h"
 #include "tests/e2e/sim/SimWorld.h"
 
+#include <cmath>
+
 namespace sim::test {
 namespace {
 
 using nlohmann::json;
 
-double Yaw(const json& s) { return s["mower"]["yaw"].get<double>(); }
+double Yaw(const json& s) {
+    return s["mower"]["yaw"].get<double>();
+}
 
 TEST_F(SimWorld, FreshStartPlacesTheMowerBeforeTheFieldFacingForward) {
     Do("frames 1"); // the objects start in the first frame: the field is built, the mower placed
@@ -23,7 +25,8 @@ TEST_F(SimWorld, FreshStartPlacesTheMowerBeforeTheFieldFacingForward) {
     const double o = s["offsetWidth"].get<double>();
     EXPECT_NEAR(s["mower"]["x"].get<double>(), s["lawn"]["x"].get<double>() + o / 2 - 0.1, 1e-4);
     const double drove = s["mower"]["speed"].get<double>() * 2 / 60; // one frame, with the start-up bonus
-    EXPECT_NEAR(s["mower"]["z"].get<double>(), s["lawn"]["z"].get<double>() - 4 + drove / 2, drove / 2 + 1e-4);
+    EXPECT_NEAR(s["mower"]["z"].get<double>(), s["lawn"]["z"].get<double>() - 4 + drove / 2,
+                drove / 2 + 1e-4);
     EXPECT_NEAR(Yaw(s), 0.0, 1e-3);
     EXPECT_EQ(s["tufts"], 3200);
     EXPECT_EQ(s["tuftsCut"], 0);
@@ -59,7 +62,8 @@ TEST_F(SimWorld, LanesAlternateTurnsThatBulgeForwardThenBackAndEndFacing180Then0
     const double areaZ = State()["lawn"]["areaZ"].get<double>();
     EXPECT_GT(bulges[0], areaZ) << "the first turn bulges towards +z beyond the far edge";
     EXPECT_LT(bulges[1], 0.0) << "the second towards -z before the near edge";
-    for (size_t i = 1; i < laneX.size(); ++i) EXPECT_GT(laneX[i], laneX[i - 1]) << "each turn steps along +x";
+    for (size_t i = 1; i < laneX.size(); ++i)
+        EXPECT_GT(laneX[i], laneX[i - 1]) << "each turn steps along +x";
     EXPECT_GT(laneX[0], startX);
     // After a settled turn the mower faces its new heading.
     Do("run 20");
@@ -89,7 +93,8 @@ TEST_F(SimWorld, BladesCutEachTuftOnceAndEarnByTheTableAndTheTick) {
         return false;
     });
     ASSERT_FALSE(steps.empty());
-    for (int s : steps) EXPECT_EQ(s % 4, 0) << "payments come in whole ticks of 4";
+    for (int s : steps)
+        EXPECT_EQ(s % 4, 0) << "payments come in whole ticks of 4";
     // A cut tuft stays cut until the reset: the count only grows.
     int cut = State()["tuftsCut"].get<int>();
     RunUntil(5, [&] {
@@ -169,7 +174,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Fields, FieldReset,
                          ::testing::Values(FieldCase{std::nullopt, 3200, 120.0},
                                            FieldCase{eng::Vec2(20.0f, 30.0f), 9600, 600.0}),
-                         [](const auto& info) { return info.param.area ? std::string("Resized") : std::string("Default"); });
+                         [](const auto& info) {
+                             return info.param.area ? std::string("Resized") : std::string("Default");
+                         });
 
 TEST_P(FieldReset, BothEndMarkersResetTheFieldOnceAdvanceTheTextureAndRestoreEveryTuft) {
     const FieldCase& field = GetParam();
@@ -192,7 +199,8 @@ TEST_P(FieldReset, BothEndMarkersResetTheFieldOnceAdvanceTheTextureAndRestoreEve
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(s["resets"], 1);
     EXPECT_NE(s["texIndex"].get<int>(), tex) << "the next texture";
-    EXPECT_LE(s["tuftsCut"].get<int>(), 5) << "every tuft stands again; the placed mower cuts nothing on its way back";
+    EXPECT_LE(s["tuftsCut"].get<int>(), 5)
+        << "every tuft stands again; the placed mower cuts nothing on its way back";
     EXPECT_FALSE(s["mower"]["turning"].get<bool>());
     EXPECT_LT(s["mower"]["z"].get<double>(), s["lawn"]["z"].get<double>());
 }

@@ -1,17 +1,16 @@
 // The designer's real scene in a simulator, driven by script lines as a test would type them.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "apps/sim/Simulator.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "tests/common/SourceTree.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
-
-#include "apps/sim/Simulator.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "tests/common/SourceTree.h"
 
 namespace sim::test {
 
@@ -36,13 +35,13 @@ protected:
         std::ostringstream out;
         std::string line;
         int n = 0;
-        while (std::getline(in, line)) sim->Execute(ParseLine(line, ++n), out);
+        while (std::getline(in, line))
+            sim->Execute(ParseLine(line, ++n), out);
         return out.str();
     }
     nlohmann::json State() { return nlohmann::json::parse(Do("state")); }
     /// Runs whole frames until `done` holds or `seconds` of game time have passed.
-    template <typename F>
-    bool RunUntil(double seconds, F done) {
+    template <typename F> bool RunUntil(double seconds, F done) {
         const auto frames = static_cast<long long>(seconds * sim->session().fps());
         for (long long i = 0; i < frames; ++i) {
             sim->session().Frame();

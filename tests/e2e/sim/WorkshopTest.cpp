@@ -1,13 +1,13 @@
 // The workshop through the simulator's gestures on the designer's scene: buying, merging,
 // mounting, discarding, the trashcan's looks, the money display, and a whole greedy session.
-#include <cmath>
-
 #include "apps/sim/BalanceReport.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "tests/e2e/sim/SimWorld.h"
+
+#include <cmath>
 
 namespace sim::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(WorkshopSim, ThePriceTableItsLabelsAndTheEnabledState) {
         int price;
         const char* label;
     };
-    const Row rows[] = {{1, 23, "23"},   {2, 69, "69"},   {3, 138, "138"},  {4, 230, "230"}, {5, 345, "345"},
+    const Row rows[] = {{1, 23, "23"},   {2, 69, "69"},   {3, 138, "138"}, {4, 230, "230"}, {5, 345, "345"},
                         {6, 483, "483"}, {7, 644, "644"}, {8, 828, "828"}, {9, 1035, "1K"}, {10, 1265, "1K"}};
     for (const Row& r : rows) {
         game::DataManager::Instance()->buyTimes.Set(r.count);
@@ -72,7 +72,8 @@ TEST_F(WorkshopSim, BuyingFillsTheFirstEmptySlotWithALevelOnePartAndMovesThePric
 }
 
 TEST_F(WorkshopSim, AFullGridTakesNoMoneyAndKeepsTheCount) {
-    for (size_t i = 0; i < Slots().size(); ++i) Place(i, PartType::LunTai, 1);
+    for (size_t i = 0; i < Slots().size(); ++i)
+        Place(i, PartType::LunTai, 1);
     Do("money 500\nbuy\nrun 0.1");
     const json s = State();
     EXPECT_EQ(s["money"], 500);

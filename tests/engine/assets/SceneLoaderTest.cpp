@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "engine/assets/SceneLoader.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/FieldDump.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -34,8 +34,9 @@ struct Mover : eng::Behaviour {
 
 // A temporary assets folder with scene and template files written by each test.
 struct SceneLoaderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("mowforge-assets-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() / ("mowforge-assets-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     eng::Runtime rt;
     eng::AssetStore store{root};
     eng::SceneLoader loader{rt.scene(), store};
@@ -105,9 +106,11 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndFieldAndLoadNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "A: Nope: unknown behaviour type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "A: Nope: unknown behaviour type"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Mover",
-            "fields": {"sped": 1}}]}]}]})", "A/B: Mover.sped: unknown field"},
+            "fields": {"sped": 1}}]}]}]})",
+         "A/B: Mover.sped: unknown field"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"target": "A/Missing"}}]}]})",
          "A: Mover.target: no object at path 'A/Missing'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"speed": "fast"}}]}]})",

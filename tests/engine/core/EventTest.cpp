@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/core/Event.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Event.h"
 
 namespace {
 
@@ -43,7 +42,8 @@ TEST(EventTest, ARemovedListenerLetsGoOfWhatItCapturedAndStaysRemoved) {
     auto held = std::make_shared<int>(0);
     int key = 0;
     const auto id = e.Add([held] { ++*held; }, &key);
-    for (int i = 0; i < 10; ++i) e.Add([] {}); // enough others that removing one does not compact
+    for (int i = 0; i < 10; ++i)
+        e.Add([] {});      // enough others that removing one does not compact
     e.Add([held, &e, id] { // removes the first listener while the dispatch is past it
         ++*held;
         e.Remove(id);

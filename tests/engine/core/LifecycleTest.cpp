@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,7 +53,8 @@ TEST_F(LifecycleTest, AwakeEnableThenStartBeforeFirstUpdate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     Frame();
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
@@ -69,8 +69,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
     Frame();
     parent.SetActive(false);
     parent.SetActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable",
-                                                 "c.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update",
+                                                 "c.OnDisable", "c.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, StartOnlyWhileActiveAndDisabledBehaviourGetsNoUpdate) {
@@ -84,8 +84,8 @@ TEST_F(LifecycleTest, StartOnlyWhileActiveAndDisabledBehaviourGetsNoUpdate) {
     Frame();
     r.SetEnabled(true);
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable", "a.OnDisable",
-                                                 "a.OnEnable", "a.Start", "a.Update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable",
+                                                 "a.OnDisable", "a.OnEnable", "a.Start", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, DestroyAtEndOfFrameKeepsChildrenUntilThen) {
@@ -117,7 +117,8 @@ TEST_F(LifecycleTest, DestroyImmediateFromUpdateIsSafe) {
     const eng::ObjectRef bRef(b);
     Frame();
     EXPECT_FALSE(bRef);
-    EXPECT_EQ(journal, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start", "b.OnDisable", "b.OnDestroy"}));
     Frame(); // nothing dangling in the update list
 }
 

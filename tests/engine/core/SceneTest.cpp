@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -150,9 +150,11 @@ TEST_F(SceneTest, ComponentsBelowAreDepthFirstInChildOrder) {
     Object& c1 = scene.Create("c1", &r.transform());
     Object& c11 = scene.Create("c11", &c1.transform());
     Object& c2 = scene.Create("c2", &r.transform());
-    for (Object* o : {&c2, &c11, &c1, &r}) o->AddComponent<Linker>().label = o->name();
+    for (Object* o : {&c2, &c11, &c1, &r})
+        o->AddComponent<Linker>().label = o->name();
     std::vector<std::string> order;
-    for (Linker* l : r.GetComponentsInChildren<Linker>()) order.push_back(l->label);
+    for (Linker* l : r.GetComponentsInChildren<Linker>())
+        order.push_back(l->label);
     EXPECT_EQ(order, (std::vector<std::string>{"r", "c1", "c11", "c2"}));
     EXPECT_EQ(c11.GetComponentInParent<Linker>()->label, "c11");
 }

@@ -1,15 +1,15 @@
 // The pool behind scene objects and behaviours, and the reusable scratch vectors of hot paths.
-#include <gtest/gtest.h>
+#include "engine/core/SmallObjectPool.h"
+
+#include "engine/core/Scratch.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-
-#include "engine/core/Scratch.h"
-#include "engine/core/SmallObjectPool.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(SmallObjectPool, CellsOfEverySizeAreAlignedAndNeverOverlap) {
     std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.begin < b.begin; });
     for (size_t i = 1; i < blocks.size(); ++i)
         ASSERT_GE(blocks[i].begin, blocks[i - 1].begin + blocks[i - 1].size) << "cells overlap";
-    for (auto [p, size] : taken) SmallObjectPool::Free(p, size);
+    for (auto [p, size] : taken)
+        SmallObjectPool::Free(p, size);
 }
 
 TEST(SmallObjectPool, PooledClassesGoThroughTheirVirtualDestructor) {

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/input/PointerInput.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/PointerHandlers.h"
-#include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/TriggerVolume.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(PointerInputTest, DragPastTheThresholdAndReleaseOverAnotherObject) {
     Send(eng::PointerAction::Move, gap);
     Send(eng::PointerAction::Move, b);
     Send(eng::PointerAction::Up, b);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter@A", "A.down@A", "A.exit@none", "A.drag@none", "B.enter@B",
-                                                 "A.drag@B", "A.up@B"}))
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter@A", "A.down@A", "A.exit@none", "A.drag@none",
+                                                 "B.enter@B", "A.drag@B", "A.up@B"}))
         << "release goes to the pressed object with what is under the pointer; no click after a drag";
 }
 
@@ -104,7 +104,8 @@ TEST_F(PointerInputTest, PressOnNothingAndTouchLiftLeaves) {
     input.Queue({eng::PointerAction::Down, b, true});
     input.Queue({eng::PointerAction::Up, b, true});
     rt.Frame(1 / 60.f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"B.enter@B", "B.down@B", "B.up@B", "B.click@B", "B.exit@none"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"B.enter@B", "B.down@B", "B.up@B", "B.click@B", "B.exit@none"}));
 }
 
 TEST_F(PointerInputTest, InterfaceCameraIsTriedFirst) {

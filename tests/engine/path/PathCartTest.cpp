@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/path/PathCart.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/path/PathCart.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST_F(PathCartTest, MovesAlongThePathInWorldSpaceAndStopsAtTheEnd) {
     EXPECT_NEAR(cart.position, 0.4f, 1e-5f);
     EXPECT_NEAR(mower.transform().position().x, 5.4f, 1e-4f);
     EXPECT_NEAR(mower.transform().forward().x, 1.0f, 1e-4f) << "faces along the path";
-    for (int i = 0; i < 40; ++i) rt.Frame(0.1f);
+    for (int i = 0; i < 40; ++i)
+        rt.Frame(0.1f);
     EXPECT_FLOAT_EQ(cart.position, path.PathLength());
     EXPECT_NEAR(mower.transform().position().x, 15.0f, 1e-3f);
 }

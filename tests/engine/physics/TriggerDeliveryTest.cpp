@@ -1,16 +1,15 @@
 // Trigger contacts as behaviours see them: through the physics system, on scene objects that are
 // enabled, disabled and destroyed around the frame's contact step and inside its callbacks.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/TriggerHandler.h"
 #include "engine/physics/TriggerVolume.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

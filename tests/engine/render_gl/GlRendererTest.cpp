@@ -346,7 +346,8 @@ TEST_F(GlTest, CamerasDrawOnlyTheLayersOfTheirMask) {
     overlay.SetCullingMask(1u << 5);
     overlay.clearFlags = CameraClearFlags::Depth;
     Draw();
-    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255})) << "the interface camera draws it on top";
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255}))
+        << "the interface camera draws it on top";
 }
 
 } // namespace
