@@ -32,34 +32,56 @@ eng::Vec2 Gestures::FromFractions(float x, float y) const {
 }
 
 std::optional<eng::Vec2> Gestures::ScreenPointOf(const std::string& target) const {
+    return Locate(target).point;
+}
+
+TargetPoint Gestures::Locate(std::string_view target) const {
     eng::Scene& scene = _session.runtime().scene();
-    if (target == "none") return eng::Vec2(-1000.0f, -1000.0f); // off screen: covered by nothing
+    const auto seen = [&](eng::Object& o, const std::string& what) {
+        if (auto p = Project(scene, o)) return TargetPoint{p, ""};
+        return TargetPoint{std::nullopt, what + " is not in view of any camera"};
+    };
+    if (target == "none") return {eng::Vec2(-1000.0f, -1000.0f), ""}; // off screen: covered by nothing
     if (target == "lawn") {
         // A point in the upper screen, over the lawn and its hit plane.
-        return FromFractions(0.5f, 0.3f);
+        return {FromFractions(0.5f, 0.3f), ""};
     }
+    game::GameManager* gm = game::GameManager::Instance();
+    const bool workshopHidden = gm && gm->inputPanel && !gm->inputPanel->activeInHierarchy();
+    const std::string hidden = "the workshop is hidden (it hides while the speed boost runs and comes back a "
+                               "second after it); ";
     if (target == "trash") {
         game::Trashcan* t = game::Trashcan::Instance();
-        return t ? Project(scene, t->object()) : std::nullopt;
+        if (!t) return {std::nullopt, "the scene has no trash"};
+        if (!t->object().activeInHierarchy()) return {std::nullopt, hidden + "the trash cannot be reached"};
+        return seen(t->object(), "the trash");
     }
     if (target == "buy") {
         game::BuyBtn* b = game::BuyBtn::Instance();
-        return b && b->object().activeInHierarchy() ? Project(scene, b->object()) : std::nullopt;
+        if (!b) return {std::nullopt, "the scene has no buy button"};
+        if (!b->object().activeInHierarchy())
+            return {std::nullopt, "the buy button is hidden (it hides while the speed boost runs)"};
+        return seen(b->object(), "the buy button");
     }
-    size_t used = 0;
-    int index = -1;
-    try {
-        index = std::stoi(target, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (used != target.size() || index < 0) return std::nullopt;
-    game::GameManager* gm = game::GameManager::Instance();
-    if (!gm) return std::nullopt;
-    const auto slots = gm->inputPanel ? gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>()
-                                      : std::vector<game::ItemPanelCtr*>{};
-    if (static_cast<size_t>(index) >= slots.size()) return std::nullopt;
-    return Project(scene, slots[static_cast<size_t>(index)]->object());
+    const std::string name(target);
+    const std::string targets = "a slot index, lawn, trash or none";
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+        return {std::nullopt, "no target '" + name.substr(0, 80) + "' (" + targets + ")"};
+    // Slots are counted as the state lists them; only the shown ones can be reached.
+    const auto slots = [&](bool includeHidden) {
+        return gm && gm->inputPanel
+                   ? gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(includeHidden)
+                   : std::vector<game::ItemPanelCtr*>{};
+    };
+    const size_t count = slots(true).size();
+    const size_t index = name.size() > 6 ? count : std::stoul(name);
+    if (index >= count)
+        return {std::nullopt, "there is no slot " + name.substr(0, 80) + " (the workshop has slots 0 to " +
+                                  std::to_string(static_cast<long long>(count) - 1) + ")"};
+    if (workshopHidden) return {std::nullopt, hidden + "slot " + name + " cannot be reached"};
+    const auto shown = slots(false);
+    if (index >= shown.size()) return {std::nullopt, "slot " + name + " is hidden"};
+    return seen(shown[index]->object(), "slot " + name);
 }
 
 void Gestures::Frame() {

@@ -6,12 +6,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 class GameSession;
 }
 
 namespace sim {
+
+/// Where a gesture's target is on screen, or why it cannot be reached now.
+struct TargetPoint {
+    std::optional<eng::Vec2> point;
+    std::string problem; ///< set when `point` is empty, in the designer's words
+};
 
 class Gestures {
 public:
@@ -21,6 +28,8 @@ public:
     eng::Vec2 FromFractions(float x, float y) const;
     /// Where `target` is on screen: a slot index ("0".."14"), "lawn", "trash", "buy" or "none".
     std::optional<eng::Vec2> ScreenPointOf(const std::string& target) const;
+    /// The same, with the reason when there is no point (no such slot, the workshop is hidden...).
+    TargetPoint Locate(std::string_view target) const;
 
     void Down(eng::Vec2 p);
     void Move(eng::Vec2 p);

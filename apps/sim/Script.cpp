@@ -1,7 +1,13 @@
 #include "apps/sim/Script.h"
 
+#include "apps/sim/Quote.h"
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace sim {
@@ -10,15 +16,59 @@ namespace {
 
 struct Syntax {
     const char* name;
-    const char* args; ///< one letter per argument: n number, i integer, w word
+    const char* args; ///< one letter per argument: n number, i integer, p part type, w word
+    const char* usage;
 };
 
 const Syntax kCommands[] = {
-    {"run", "n"},     {"frames", "i"},    {"tap", ""},         {"level", "wi"},   {"money", "i"},
-    {"state", ""},    {"settings", ""},   {"quit", ""},        {"buy", ""},       {"drag", "ww"},
-    {"down", "nn"},   {"move", "nn"},     {"up", "nn"},        {"fill-all", "i"}, {"fill-line", "iw"},
-    {"clear-3d", ""}, {"set-config", ""}, {"screenshot", "w"},
+    {"run", "n", "run SECONDS"},
+    {"frames", "i", "frames COUNT"},
+    {"tap", "", "tap"},
+    {"level", "pi", "level PART LEVEL"},
+    {"money", "i", "money AMOUNT"},
+    {"state", "", "state"},
+    {"settings", "", "settings"},
+    {"quit", "", "quit"},
+    {"buy", "", "buy"},
+    {"drag", "ww", "drag FROM TO"},
+    {"down", "nn", "down X Y"},
+    {"move", "nn", "move X Y"},
+    {"up", "nn", "up X Y"},
+    {"fill-all", "i", "fill-all LEVEL"},
+    {"fill-line", "ip", "fill-line ROW PART"},
+    {"clear-3d", "", "clear-3d"},
+    {"set-config", "", "set-config"},
+    {"screenshot", "w", "screenshot FILE.png"},
 };
+
+struct PartName {
+    game::PartType type;
+    const char* english;
+};
+const PartName kPartNames[] = {
+    {game::PartType::DaoPian, "blade"},     {game::PartType::ZhiJia, "bracket"},
+    {game::PartType::LunTai, "tyre"},       {game::PartType::LunTai, "tire"},
+    {game::PartType::TuiJinQi, "thruster"}, {game::PartType::YinQing, "engine"},
+    {game::PartType::None, "none"},
+};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return s;
+}
+
+std::optional<game::PartType> FindPartType(const std::string& name) {
+    for (const PartName& p : kPartNames)
+        if (game::EnumName(p.type) == name || Lower(name) == p.english) return p.type;
+    return std::nullopt;
+}
+
+// "blade (DaoPian)": the English word first, the name the state uses beside it.
+std::string PartLabel(game::PartType t) {
+    for (const PartName& p : kPartNames)
+        if (p.type == t) return std::string(p.english) + " (" + game::EnumName(t) + ")";
+    return game::EnumName(t);
+}
 
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
@@ -31,11 +81,61 @@ bool IsNumber(const std::string& s) {
     }
 }
 
+// Any whole number as written, however long: its size is checked against the line's range.
 bool IsInteger(const std::string& s) {
-    std::int32_t v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    return !s.empty() && ec == std::errc() && p == end;
+    const size_t digits = s.find_first_not_of("+-") == 1 ? 1 : 0;
+    return s.size() > digits && s.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+std::string ArgProblem(char kind, const std::string& arg) {
+    switch (kind) {
+    case 'n':
+        return IsNumber(arg) ? "" : Quote(arg) + " is not a number";
+    case 'i':
+        return IsInteger(arg) ? "" : Quote(arg) + " is not an integer";
+    case 'p':
+        return FindPartType(arg)
+                   ? ""
+                   : Quote(arg) + " is not a part type (DaoPian blade, ZhiJia bracket, LunTai tyre, "
+                                  "TuiJinQi thruster, YinQing engine, or None)";
+    default:
+        return "";
+    }
+}
+
+// The limits of each line that need no game to check, so a script file is refused whole.
+void CheckRanges(const Command& c) {
+    const auto fail = [&](const std::string& what) {
+        throw ScriptError(c.line, "'" + c.name + "': " + what);
+    };
+    const auto& a = c.args;
+    if (c.name == "run") {
+        const double s = std::stod(a[0]);
+        if (s < 0) fail("seconds must not be negative, got " + Quote(a[0]));
+        if (s > kMaxRunSeconds)
+            fail(Quote(a[0]) + " seconds is more than one line runs (86400, a day of game time); "
+                               "split it over several lines");
+    } else if (c.name == "frames") {
+        const long long n = IntegerArg(a[0]);
+        if (n < 0) fail("the count must not be negative, got " + Quote(a[0]));
+        if (n > kMaxFrames)
+            fail(Quote(a[0]) + " frames is more than one line runs (5184000, a day at 60 fps)");
+    } else if (c.name == "level") {
+        const long long lv = IntegerArg(a[1]);
+        if (lv < 0 || lv > kHighestLv)
+            fail(Quote(a[1]) + " is not a level of the mower's " + PartLabel(*FindPartType(a[0])) +
+                 "; levels are 0 to 4");
+    } else if (c.name == "money") {
+        const long long n = IntegerArg(a[0]);
+        if (n > INT32_MAX) fail(Quote(a[0]) + " is above the largest amount of money, 2147483647");
+        if (n < INT32_MIN) fail(Quote(a[0]) + " is below the smallest amount of money, -2147483648");
+    } else if (c.name == "fill-all") {
+        const long long lv = IntegerArg(a[0]);
+        if (lv < 1 || lv > kHighestLv)
+            fail(Quote(a[0]) + " is not a level of a workshop part (levels are 1 to 4)");
+    } else if (c.name == "fill-line") {
+        if (IntegerArg(a[0]) < 0) fail("rows are counted from 0, got " + Quote(a[0]));
+    }
 }
 
 } // namespace
@@ -54,18 +154,28 @@ Command ParseLine(const std::string& text, int line) {
         const std::string kinds = s.args;
         if (c.args.size() != kinds.size())
             throw ScriptError(line, "'" + c.name + "' takes " + std::to_string(kinds.size()) +
-                                        " argument(s), got " + std::to_string(c.args.size()));
-        for (size_t i = 0; i < kinds.size(); ++i) {
-            const bool ok = kinds[i] == 'n'   ? IsNumber(c.args[i])
-                            : kinds[i] == 'i' ? IsInteger(c.args[i])
-                                              : true;
-            if (!ok)
-                throw ScriptError(line, "'" + c.name + "': '" + c.args[i] + "' is not " +
-                                            (kinds[i] == 'n' ? "a number" : "an integer"));
-        }
+                                        " argument(s), got " + std::to_string(c.args.size()) + " (" +
+                                        s.usage + ")");
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (const std::string problem = ArgProblem(kinds[i], c.args[i]); !problem.empty())
+                throw ScriptError(line, kinds[i] == 'p' ? problem : "'" + c.name + "': " + problem);
+        CheckRanges(c);
         return c;
     }
-    throw ScriptError(line, "unknown command '" + c.name + "'");
+    throw ScriptError(line, "unknown command " + Quote(c.name) + " (--help lists the script lines)");
+}
+
+long long IntegerArg(const std::string& s) {
+    long long v = 0;
+    const char* begin = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+    const auto [p, ec] = std::from_chars(begin, s.data() + s.size(), v);
+    if (ec == std::errc::result_out_of_range) return s[0] == '-' ? LLONG_MIN : LLONG_MAX;
+    return v;
+}
+
+game::PartType PartTypeArg(const Command& c, const std::string& name) {
+    if (auto t = FindPartType(name)) return *t;
+    throw ScriptError(c.line, ArgProblem('p', name));
 }
 
 } // namespace sim

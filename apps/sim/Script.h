@@ -2,6 +2,8 @@
 // before they run; a bad one stops the script with its line number.
 #pragma once
 
+#include "game/data/PartType.h"
+
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -9,20 +11,33 @@
 
 namespace sim {
 
+/// The most game time one `run` line covers: a day (about a minute of computing).
+inline constexpr double kMaxRunSeconds = 86400.0;
+/// The most frames one `frames` line runs: a day at 60 frames a second.
+inline constexpr long long kMaxFrames = 5'184'000;
+/// Mower parts have levels 0 to 4; workshop parts 1 to 4.
+inline constexpr int kHighestLv = 4;
+
 struct Command {
     int line = 0;
     std::string name;
     std::vector<std::string> args;
 };
 
-/// A script line that is not a known command with well-formed arguments.
+/// A script line that is not a known command with well-formed arguments, or that cannot act.
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(int line, const std::string& what)
         : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
 };
 
-/// Parses one line; an empty or comment-only line gives a command with an empty name.
+/// Parses and checks one line; an empty or comment-only line gives a command with an empty name.
 Command ParseLine(const std::string& text, int line);
+
+/// The value of a checked integer argument; one too large for a long long gives its nearest end.
+long long IntegerArg(const std::string& text);
+
+/// The part type a checked line names: its code name (DaoPian) or its English name (blade).
+game::PartType PartTypeArg(const Command& c, const std::string& name);
 
 } // namespace sim

@@ -1,5 +1,9 @@
 #include "apps/sim/SimOptions.h"
 
+#include "apps/sim/Quote.h"
+#include "game/data/StoredKeys.h"
+
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 
@@ -16,22 +20,83 @@ double ParseNumber(const std::string& option, const std::string& text) {
         used = 0;
     }
     if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + ": '" + text + "' is not a number");
+        throw std::invalid_argument(option + ": " + Quote(text) + " is not a number");
     return v;
+}
+
+std::string Lower(std::string s) {
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+std::string KnownKeys() {
+    std::string out = "the store's keys are";
+    for (const game::StoredKey& k : game::StoredKeys())
+        out += std::string(&k == game::StoredKeys().data() ? " " : ", ") + std::string(k.key) + " (" +
+               std::string(game::KindName(k.kind)) + ")";
+    return out;
+}
+
+game::StoredKind StoredKindOf(SettingOverride::Kind kind) {
+    switch (kind) {
+    case SettingOverride::Kind::Int:
+        return game::StoredKind::Int;
+    case SettingOverride::Kind::Float:
+        return game::StoredKind::Float;
+    case SettingOverride::Kind::Text:
+        break;
+    }
+    return game::StoredKind::Text;
+}
+
+const char* OptionOf(game::StoredKind kind) {
+    switch (kind) {
+    case game::StoredKind::Int:
+        return "--set-int";
+    case game::StoredKind::Float:
+        return "--set-float";
+    case game::StoredKind::Text:
+        break;
+    }
+    return "--set-text";
+}
+
+// The key must be one the game keeps, written with the option of its kind, with a value play
+// makes sense of: a silent no-op would leave the designer tuning nothing.
+const game::StoredKey& CheckKey(const SettingOverride& o, const std::string& option) {
+    const game::StoredKey* key = game::FindStoredKey(o.key);
+    if (!key) {
+        std::string hint;
+        for (const game::StoredKey& k : game::StoredKeys())
+            if (Lower(std::string(k.key)) == Lower(o.key))
+                hint = " (keys are case-sensitive: did you mean '" + std::string(k.key) + "'?)";
+        throw std::invalid_argument(option + ": " + Quote(o.key) + " is not a key of the game's store" +
+                                    hint + "; " + KnownKeys());
+    }
+    if (key->kind != StoredKindOf(o.kind))
+        throw std::invalid_argument(
+            option + ": " + Quote(o.key) + " holds " + (key->kind == game::StoredKind::Int ? "an " : "a ") +
+            std::string(game::KindName(key->kind)) + ": use " + OptionOf(key->kind) + "; " + KnownKeys());
+    return *key;
 }
 
 SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& option,
                               const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument(option + ": expected KEY=VALUE, got '" + text + "'");
+        throw std::invalid_argument(option + ": expected KEY=VALUE, got " + Quote(text));
     SettingOverride o{kind, text.substr(0, eq), text.substr(eq + 1)};
+    const game::StoredKey& key = CheckKey(o, option);
     if (kind == SettingOverride::Kind::Int) {
         std::int32_t v = 0;
         const auto* end = o.value.data() + o.value.size();
         auto [p, ec] = std::from_chars(o.value.data(), end, v);
-        if (ec != std::errc() || p != end)
-            throw std::invalid_argument(option + ": '" + o.value + "' is not a 32-bit integer");
+        if (ec != std::errc() || p != end || o.value.empty())
+            throw std::invalid_argument(option + ": " + Quote(o.value) + " is not a 32-bit integer");
+        if (v < key.min || v > key.max)
+            throw std::invalid_argument(option + ": " + o.key + " holds the " + std::string(key.meaning) +
+                                        ": " + o.value + " is outside it");
     } else if (kind == SettingOverride::Kind::Float) {
         ParseNumber(option, o.value);
     }
@@ -39,25 +104,6 @@ SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& opt
 }
 
 } // namespace
-
-const char* SimUsage() {
-    return "usage: mowforge-sim [options]\n"
-           "  --assets DIR        the assets folder (default: assets)\n"
-           "  --save FILE         keep progress in an SQLite store file (default: in memory)\n"
-           "  --memory            keep progress in memory (the default)\n"
-           "  --seed N            random seed (default 1)\n"
-           "  --fps N             frames per second of the fixed step (default 60)\n"
-           "  --script FILE       run script lines from FILE ('-' for standard input)\n"
-           "  --seconds S         without a script: run S seconds and print the final state\n"
-           "  --set-int KEY=V     store an integer before the scene loads (repeatable)\n"
-           "  --set-float KEY=V   store a float before the scene loads (repeatable)\n"
-           "  --set-text KEY=V    store a text before the scene loads (repeatable)\n"
-           "  --lawn X,Z          another size for the whole lawn (tufts, surface, markers)\n"
-           "  --report FILE.svg   play --seconds S with a greedy player and chart the balance\n"
-           "Script lines: run S | frames N | tap | level TYPE LV | money N | buy | drag A B |\n"
-           "  down X Y | move X Y | up X Y | fill-all N | fill-line L TYPE | clear-3d |\n"
-           "  set-config | screenshot FILE.png | state | settings | quit     ('#' starts a comment)\n";
-}
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     SimOptions o;
@@ -106,8 +152,13 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.lawn = eng::Vec2(static_cast<float>(x), static_cast<float>(z));
         } else if (a == "--report") {
             o.report = value();
+        } else if (a == "--log") {
+            o.log = value();
+            if (o.log->empty()) throw std::invalid_argument("--log: needs a file name");
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else {
-            throw std::invalid_argument("unknown option '" + a + "'");
+            throw std::invalid_argument("unknown option " + Quote(a) + " (--help lists the options)");
         }
     }
     if (o.report && !o.seconds) throw std::invalid_argument("--report: needs --seconds S");

@@ -26,13 +26,16 @@ struct SimOptions {
     std::vector<SettingOverride> overrides;
     std::optional<eng::Vec2> lawn;
     std::optional<std::string> report; ///< SVG file of the balance report
+    std::optional<std::string> log;    ///< every log line goes to this file as it is written
+    bool verbose = false;              ///< every log line also goes to stderr
     bool help = false;
 };
 
 /// Parses the arguments; throws std::invalid_argument with a message naming the bad option.
+/// A store override must name a key of the game's store with a value of its kind.
 SimOptions ParseSimOptions(const std::vector<std::string>& args);
 
-/// The usage text.
-const char* SimUsage();
+/// The usage text: every option, every script line and every store key, each in a sentence.
+const std::string& SimUsage();
 
 } // namespace sim

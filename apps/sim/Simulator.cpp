@@ -1,10 +1,12 @@
 #include "apps/sim/Simulator.h"
 
 #include "apps/common/GameView.h"
+#include "apps/sim/Quote.h"
 #include "game/data/DataManager.h"
 #include "game/data/PartType.h"
 #include "game/mower/ZhiJiaCtr.h"
 #include "game/run/GameManager.h"
+#include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/MergeManager.h"
 
 #include <cmath>
@@ -14,25 +16,26 @@ namespace sim {
 
 namespace {
 
-game::PartType PartTypeNamed(const Command& c, const std::string& name) {
-    for (game::PartType t : {game::PartType::None, game::PartType::DaoPian, game::PartType::ZhiJia,
-                             game::PartType::LunTai, game::PartType::TuiJinQi, game::PartType::YinQing})
-        if (game::EnumName(t) == name) return t;
-    throw ScriptError(c.line,
-                      "'" + name + "' is not a part type (DaoPian, ZhiJia, LunTai, TuiJinQi, YinQing, None)");
-}
-
 float Fraction(const Command& c, const std::string& text) {
     const double v = std::stod(text);
     if (v < 0.0 || v > 1.0)
-        throw ScriptError(c.line, "'" + c.name + "': " + text + " is not a fraction from 0 to 1");
+        throw ScriptError(c.line, "'" + c.name + "': " + Quote(text) +
+                                      " is not a fraction of the screen from 0 to 1 (0 0 is the top left)");
     return static_cast<float>(v);
+}
+
+eng::Vec2 Reach(const Command& c, const TargetPoint& target) {
+    if (!target.point) throw ScriptError(c.line, "'" + c.name + "': " + target.problem);
+    return *target.point;
 }
 
 } // namespace
 
 Simulator::Simulator(const game::SessionOptions& options)
     : _session(options), _gestures(_session), _state(_session) {
+    // The scene starts before the first line, as it has on screen before the first touch: every
+    // line acts on a started scene and the first state is the started one. No frame runs.
+    _session.runtime().scene().RunStarts();
     _state.State(); // subscribes to the field resets before the first frame
 }
 
@@ -43,21 +46,29 @@ void Simulator::Run(double seconds) {
 }
 
 bool Simulator::Execute(const Command& c, std::ostream& out) {
+    try {
+        return ExecuteChecked(c, out);
+    } catch (const ScriptError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A fault of the game while the line acts still names the line.
+        throw ScriptError(c.line, "'" + c.name + "' failed: " + e.what());
+    }
+}
+
+bool Simulator::ExecuteChecked(const Command& c, std::ostream& out) {
     const auto& a = c.args;
     if (c.name.empty()) return true;
     if (c.name == "run") {
-        const double s = std::stod(a[0]);
-        if (s < 0) throw ScriptError(c.line, "'run': seconds must not be negative");
-        Run(s);
+        Run(std::stod(a[0])); // the line's limits were checked when it was read
     } else if (c.name == "frames") {
-        const int n = std::stoi(a[0]);
-        if (n < 0) throw ScriptError(c.line, "'frames': the count must not be negative");
-        for (int i = 0; i < n; ++i)
+        const long long n = IntegerArg(a[0]);
+        for (long long i = 0; i < n; ++i)
             _session.Frame();
     } else if (c.name == "tap") {
         _gestures.Tap(*_gestures.ScreenPointOf("lawn"));
     } else if (c.name == "level") {
-        game::DataManager::Instance()->Set(PartTypeNamed(c, a[0]), std::stoi(a[1]));
+        game::DataManager::Instance()->Set(PartTypeArg(c, a[0]), std::stoi(a[1]));
     } else if (c.name == "money") {
         game::DataManager::Instance()->TokenSav.GetSav(game::TokenType::Money).Set(std::stoi(a[0]));
     } else if (c.name == "state") {
@@ -74,13 +85,9 @@ bool Simulator::Execute(const Command& c, std::ostream& out) {
             _session.Frame();
         }
     } else if (c.name == "drag") {
-        auto from = _gestures.ScreenPointOf(a[0]);
-        auto to = _gestures.ScreenPointOf(a[1]);
-        if (!from)
-            throw ScriptError(c.line, "'drag': no target '" + a[0] + "' (a slot index, lawn, trash or none)");
-        if (!to)
-            throw ScriptError(c.line, "'drag': no target '" + a[1] + "' (a slot index, lawn, trash or none)");
-        _gestures.Drag(*from, *to);
+        const eng::Vec2 from = Reach(c, _gestures.Locate(a[0]));
+        const eng::Vec2 to = Reach(c, _gestures.Locate(a[1]));
+        _gestures.Drag(from, to);
     } else if (c.name == "down" || c.name == "move" || c.name == "up") {
         const eng::Vec2 p = _gestures.FromFractions(Fraction(c, a[0]), Fraction(c, a[1]));
         if (c.name == "down") _gestures.Down(p);
@@ -90,7 +97,21 @@ bool Simulator::Execute(const Command& c, std::ostream& out) {
         auto* merge = _session.runtime().scene().FindObjectOfType<game::MergeManager>();
         if (!merge) throw ScriptError(c.line, "'" + c.name + "': the scene has no MergeManager");
         if (c.name == "fill-all") merge->ShowAllMergeItem(std::stoi(a[0]));
-        if (c.name == "fill-line") merge->ShowLineMergeItem(std::stoi(a[0]), PartTypeNamed(c, a[1]));
+        if (c.name == "fill-line") {
+            game::GameManager* gm = game::GameManager::Instance();
+            const long long slots =
+                gm && gm->inputPanel
+                    ? static_cast<long long>(
+                          gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true).size())
+                    : 0;
+            const long long rows = slots / 5;
+            const long long row = IntegerArg(a[0]);
+            if (row >= rows)
+                throw ScriptError(c.line, "'fill-line': " + Quote(a[0]) +
+                                              " is not a row of the workshop (rows 0 to " +
+                                              std::to_string(rows - 1) + ", five slots each)");
+            merge->ShowLineMergeItem(static_cast<std::int32_t>(row), PartTypeArg(c, a[1]));
+        }
         if (c.name == "clear-3d") merge->ClearModele3D();
         _session.Frame();
     } else if (c.name == "screenshot") {

@@ -25,6 +25,8 @@ public:
     StateWriter& state() { return _state; }
 
 private:
+    bool ExecuteChecked(const Command& c, std::ostream& out);
+
     game::GameSession _session;
     Gestures _gestures;
     StateWriter _state;

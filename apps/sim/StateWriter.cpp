@@ -20,6 +20,8 @@
 #include "game/workshop/Trashcan.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace sim {
 
@@ -52,6 +54,25 @@ json Levels(game::DataManager& dm) {
         levels[std::string(game::EnumName(t))] = dm.GetPartLvSav(t)->value();
     });
     return levels;
+}
+
+// Each distinct line once, in the order of its first appearance; a repeated one ends in " (xN)".
+json CountedLines(const std::vector<eng::LogLine>& lines) {
+    std::vector<std::pair<std::string, int>> counted;
+    std::unordered_map<std::string, size_t> index;
+    for (const eng::LogLine& l : lines) {
+        std::string text = (l.level == eng::LogLevel::Error ? "error: " : "") + l.text;
+        auto [it, fresh] = index.try_emplace(text, counted.size());
+        if (fresh) {
+            counted.emplace_back(std::move(text), 1);
+        } else {
+            ++counted[it->second].second;
+        }
+    }
+    json log = json::array();
+    for (const auto& [text, n] : counted)
+        log.push_back(n == 1 ? text : text + " (x" + std::to_string(n) + ")");
+    return log;
 }
 
 } // namespace
@@ -165,10 +186,7 @@ json StateWriter::State() {
         s["trashHover"] = trash->icon2 && trash->icon2->activeSelf();
     }
 
-    json log = json::array();
-    for (const eng::LogLine& l : eng::Log::TakeLines())
-        log.push_back((l.level == eng::LogLevel::Error ? "error: " : "") + l.text);
-    s["log"] = log;
+    s["log"] = CountedLines(eng::Log::TakeLines());
     return s;
 }
 

@@ -17,7 +17,8 @@ public:
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
 
-    /// Everything a test may ask about the run now; `log` holds the lines since the last call.
+    /// Everything a test may ask about the run now; `log` holds the lines since the last call, each
+    /// distinct line once, a repeated one with its count ("text (x12)").
     nlohmann::json State();
     /// Every stored key with its value.
     nlohmann::json Settings() const;

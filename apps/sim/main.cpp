@@ -20,8 +20,29 @@ namespace {
 std::atomic<bool> g_interrupted{false};
 
 std::unique_ptr<eng::SettingsStore> OpenStore(const sim::SimOptions& o) {
-    if (o.save) return eng::SqliteSettingsStore::Open(*o.save);
-    return std::make_unique<eng::MemorySettingsStore>();
+    if (!o.save) return std::make_unique<eng::MemorySettingsStore>();
+    // What the store reports while it opens (a damaged file set aside) is for the person at the
+    // terminal, not only for the log.
+    eng::LogCapture opening;
+    auto store = eng::SqliteSettingsStore::Open(*o.save);
+    for (const eng::LogLine& line : opening.Lines())
+        if (line.level == eng::LogLevel::Error) std::cerr << "mowforge-sim: warning: " << line.text << '\n';
+    return store;
+}
+
+// Where the log goes besides the state's log field: a file, standard error, or both.
+bool RouteLog(const sim::SimOptions& o, std::ofstream& file) {
+    eng::Log::SetEchoToStderr(o.verbose || std::getenv("MOWFORGE_LOG") != nullptr);
+    if (!o.log) return true;
+    file.open(*o.log, std::ios::out | std::ios::trunc);
+    if (!file) {
+        std::cerr << "mowforge-sim: --log: cannot write " << *o.log << '\n';
+        return false;
+    }
+    eng::Log::SetSink([&file](const eng::LogLine& line) {
+        file << (line.level == eng::LogLevel::Error ? "error: " : "") << line.text << '\n';
+    });
+    return true;
 }
 
 void ApplyOverrides(const sim::SimOptions& o, eng::SettingsStore& store) {
@@ -90,14 +111,18 @@ int main(int argc, char** argv) {
     try {
         options = sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
-        std::cerr << "mowforge-sim: " << e.what() << "\n" << sim::SimUsage();
+        std::cerr << "mowforge-sim: " << e.what() << "\n(mowforge-sim --help lists every option)\n";
         return 2;
     }
     if (options.help) {
         std::cout << sim::SimUsage();
         return 0;
     }
-    eng::Log::SetEchoToStderr(std::getenv("MOWFORGE_LOG") != nullptr);
+    std::ofstream logFile;
+    if (!RouteLog(options, logFile)) return 2;
+    struct SinkReset {
+        ~SinkReset() { eng::Log::SetSink({}); }
+    } sinkReset;
     try {
         std::unique_ptr<eng::SettingsStore> store = OpenStore(options);
         ApplyOverrides(options, *store);

@@ -7,6 +7,7 @@ namespace eng {
 namespace {
 struct LogState {
     bool echo = false;
+    Log::Sink sink;
     std::vector<LogLine> lines;
     LogCapture* capture = nullptr;
 };
@@ -32,6 +33,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.echo) {
         std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", line.text.c_str());
     }
+    if (s.sink) {
+        try {
+            s.sink(line);
+        } catch (...) {
+            // The log is where faults are reported; a failing sink has nowhere else to go.
+        }
+    }
     if (s.capture) s.capture->_lines.push_back(line);
     if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
     s.lines.push_back(std::move(line));
@@ -39,6 +47,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetEchoToStderr(bool on) {
     State().echo = on;
+}
+
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
 }
 
 std::vector<LogLine> Log::TakeLines() {

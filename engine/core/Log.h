@@ -29,6 +29,9 @@ public:
 
     /// Every line also goes to stderr while this is on (the apps turn it on).
     static void SetEchoToStderr(bool on);
+    /// Every line also goes to `sink` while one is set (an app's log file); an empty one removes it.
+    /// A sink that throws loses that line, nothing else.
+    static void SetSink(Sink sink);
     /// Lines kept since the last `TakeLines` (bounded, oldest dropped first).
     static std::vector<LogLine> TakeLines();
     /// Lines kept so far, without taking them.

@@ -1,48 +1,16 @@
 // The simulator's command line as outside tests use it: exit codes, error lines, state lines.
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include "tests/e2e/sim/RunSim.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the simulator with `args` (a shell-quoted text) and `input` on its standard input.
-Result RunSim(const std::string& args, const std::string& input = "") {
-    // The build tree holds this test in tests/ and the simulator in apps/sim/.
-    const std::filesystem::path bin =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const char* src = std::getenv("MOWFORGE_SOURCE_DIR");
-    // Each test runs in its own process, possibly at the same time as the others: own file.
-    static int calls = 0;
-    const std::filesystem::path script =
-        std::filesystem::temp_directory_path() /
-        ("mowforge-sim-input-" + std::to_string(::getpid()) + "-" + std::to_string(++calls) + ".txt");
-    std::ofstream(script) << input;
-    const std::string cmd = (bin / "apps/sim/mowforge-sim").string() + " --assets " + (src ? src : ".") +
-                            "/assets " + args + " < " + script.string() + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int raw = pclose(p);
-    std::filesystem::remove(script);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using sim::test::Result;
+using sim::test::RunSim;
 
 TEST(SimCommandLine, AScriptPrintsOneStateLinePerStateCommand) {
     const Result r =

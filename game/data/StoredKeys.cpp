@@ -1,0 +1,56 @@
+#include "game/data/StoredKeys.h"
+
+#include "game/data/DataManager.h"
+
+#include <array>
+
+namespace game {
+
+namespace {
+
+constexpr std::int32_t kLowestLv = 0;
+constexpr std::int32_t kHighestLv = DataManager::kMaxLvThreshold + 1;
+
+constexpr std::array kKeys{
+    StoredKey{"daopian", StoredKind::Int, "level of the blade (DaoPian), 0 to 4", "levels.DaoPian", kLowestLv,
+              kHighestLv},
+    StoredKey{"zhijia", StoredKind::Int, "level of the bracket (ZhiJia), 0 to 4", "levels.ZhiJia", kLowestLv,
+              kHighestLv},
+    StoredKey{"lunzi", StoredKind::Int, "level of the tyres (LunTai; the key says wheel), 0 to 4",
+              "levels.LunTai", kLowestLv, kHighestLv},
+    StoredKey{"tuijinqi", StoredKind::Int, "level of the thruster (TuiJinQi), 0 to 4", "levels.TuiJinQi",
+              kLowestLv, kHighestLv},
+    StoredKey{"yinqing", StoredKind::Int, "level of the engine (YinQing), 0 to 4", "levels.YinQing", kLowestLv,
+              kHighestLv},
+    StoredKey{"buyTimes", StoredKind::Int, "purchases so far plus one; the next price follows it", "buyTimes"},
+    StoredKey{"Money", StoredKind::Int, "the money balance", "money"},
+    StoredKey{"Diamond", StoredKind::Int, "the diamond balance (not used in play)", ""},
+    StoredKey{"None", StoredKind::Int, "the balance of the currency None (not used in play)", ""},
+    StoredKey{"Haptic", StoredKind::Int, "vibration: 0 off, anything else on (read only by the game)", ""},
+};
+
+} // namespace
+
+std::span<const StoredKey> StoredKeys() {
+    return kKeys;
+}
+
+const StoredKey* FindStoredKey(std::string_view key) {
+    for (const StoredKey& k : kKeys)
+        if (k.key == key) return &k;
+    return nullptr;
+}
+
+std::string_view KindName(StoredKind kind) {
+    switch (kind) {
+    case StoredKind::Int:
+        return "integer";
+    case StoredKind::Float:
+        return "float";
+    case StoredKind::Text:
+        return "text";
+    }
+    return "?";
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+// The simulator's executable run with the designer's assets, as the command-line tests use it.
+#pragma once
+
+#include "tests/common/RunProgram.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace sim::test {
+
+using Result = mf::test::ProgramResult;
+
+/// Runs the simulator with `args` (a shell-quoted text) and `input` on its standard input.
+inline Result RunSim(const std::string& args, const std::string& input = "") {
+    const char* src = std::getenv("MOWFORGE_SOURCE_DIR");
+    return mf::test::RunProgram((mf::test::BuildDir() / "apps/sim/mowforge-sim").string() + " --assets " +
+                                    (src ? src : ".") + "/assets " + args,
+                                input);
+}
+
+} // namespace sim::test
