@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 
 #include <cmath>
 #include <stdexcept>

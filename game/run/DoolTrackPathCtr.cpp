@@ -1,6 +1,6 @@
 #include "game/run/DoolTrackPathCtr.h"
 
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 
 #include <cmath>
 #include <cstdint>

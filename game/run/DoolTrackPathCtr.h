@@ -6,7 +6,7 @@
 #include "engine/core/Refs.h"
 #include "engine/math/Math.h"
 #include "engine/path/SmoothPath.h"
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 
 #include <vector>
 

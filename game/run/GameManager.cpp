@@ -9,11 +9,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/EnumTraits.h"
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 #include "game/run/PlayerCtr.h"
 #include "game/run/Require.h"
 #include "game/run/TurnTriggerCtr.h"
-#include "game/workshop/ItemPanelCtr.h"
 
 #include <algorithm>
 #include <string>

@@ -64,7 +64,6 @@ public:
     float tempSpeedScale = 1.0f; ///< speed factor: 1, or the boost factor during a boost
     float clickSpeed = 1.0f;     ///< extra speed from tapping; decays to 0
 
-    // Out of line: the slot references need the workshop's slot type complete.
     GameManager();
     ~GameManager() override;
 
@@ -98,7 +97,10 @@ public:
     /// Starts a speed boost of `speedScaleDur` seconds of real time.
     void SetTempSpeedScale();
 
-    /// Puts a bought part into the first empty workshop slot (the workshop's own source).
+    // The purchase half, defined with the workshop (game/workshop/GameManagerAddItem.cpp), which
+    // knows the slots: the run control itself never reaches into the workshop.
+
+    /// Puts a bought part into the first empty workshop slot.
     void AddItem();
     /// Whether a purchase would place a part now: a slot is free and a part type is still on sale.
     /// Changes nothing (the slot cache included).

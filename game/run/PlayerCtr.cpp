@@ -5,8 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/lawn/GrassManager.h"
 #include "game/run/GameManager.h"
+#include "game/run/GrassManager.h"
 #include "game/run/Require.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "game/run/DoolTrackPathCtr.h"
 #include "game/run/GameEndCheck.h"
 #include "game/run/GameManager.h"
+#include "game/run/GrassManager.h"
 #include "game/run/PlayerCheckPoint.h"
 #include "game/run/PlayerCtr.h"
 #include "game/run/Postion2Name.h"
@@ -22,6 +23,7 @@ void RegisterRunTypes(eng::TypeRegistry& types) {
     types.Register<GameEndCheck>("GameEndCheck");
     types.Register<ClickSpeedScale>("ClickSpeedScale");
     types.Register<CustomLockCameraY>("CustomLockCameraY");
+    types.Register<GrassManager>("GrassManager");
 }
 
 } // namespace game

@@ -2,7 +2,7 @@
 // stripes behind the mower, the mower itself, and the workshop's slots and buy button with its price.
 #include "engine/ui/TextLabel.h"
 #include "game/lawn/GrassCtr.h"
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 #include "tests/e2e/render/GameRenderFixture.h"
 
 #include <map>

@@ -3,8 +3,8 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/lawn/GrassCtr.h"
-#include "game/lawn/GrassManager.h"
 #include "game/run/GameManager.h"
+#include "game/run/GrassManager.h"
 #include "game/run/PlayerCtr.h"
 #include "tests/e2e/sim/SimWorld.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/path/SmoothPath.h"
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 #include "game/run/Postion2Name.h"
 
 #include <gtest/gtest.h>

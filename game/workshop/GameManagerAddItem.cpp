@@ -1,5 +1,6 @@
 // The game manager's part of a purchase: placing a bought level-1 part into the first free
-// workshop slot, and the check that a purchase could place one at all.
+// workshop slot, and the check that a purchase could place one at all. It lives with the workshop,
+// whose slots it searches, so the run control depends on nothing above it.
 #include "engine/core/Object.h"
 #include "game/data/DataManager.h"
 #include "game/run/GameManager.h"

@@ -1,4 +1,4 @@
-#include "game/lawn/GrassManager.h"
+#include "game/run/GrassManager.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"

@@ -1,6 +1,8 @@
 // The lawn: a rectangle from the manager's world position along +X and +Z filled with grass tufts
 // on a square grid, built once when the manager starts and reused for every pass (each tuft
 // restores itself at a reset). It also owns the field's two turn markers and re-initialises them.
+// It belongs to the run control, which lays the lanes and places the mower by it; the tufts and
+// what they earn are the lawn's.
 #pragma once
 
 #include "engine/core/Refs.h"
