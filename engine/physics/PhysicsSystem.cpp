@@ -31,8 +31,10 @@ void PhysicsSystem::RefreshShape(TriggerVolume& volume) {
 }
 
 void PhysicsSystem::Teleport(Object& root) {
-    for (TriggerVolume* v : root.GetComponentsInChildren<TriggerVolume>(true))
+    for (TriggerVolume* v : root.GetComponentsInChildren<TriggerVolume>(true)) {
         v->_teleported = true;
+        v->_placedInStep = _step;
+    }
 }
 
 void PhysicsSystem::AddPending() {
@@ -84,6 +86,7 @@ void PhysicsSystem::Unregister(TriggerVolume& volume) {
 
 void PhysicsSystem::Step(Scene& scene) {
     SyncTransforms(scene);
+    ++_step;
     _begun.clear();
     _world.Step(_begun);
     Deliver();
@@ -115,14 +118,16 @@ void PhysicsSystem::SyncTransforms(Scene& scene) {
 
 void PhysicsSystem::Deliver() {
     // Every contact of the step is known before any is delivered, so a callback that turns a
-    // volume off does not cancel the other side's report of the same contact.
+    // volume off does not cancel the other side's report of the same contact. A volume placed
+    // anew by a callback (a reset sending the mower back) takes none of its found contacts along.
+    auto placed = [this](const TriggerVolume& v) { return v._placedInStep == _step; };
     for (const Contact& c : _begun) {
         TriggerVolume* a = c.userA < _byUser.size() ? _byUser[c.userA] : nullptr;
         TriggerVolume* b = c.userB < _byUser.size() ? _byUser[c.userB] : nullptr;
-        if (!a || !b) continue;
+        if (!a || !b || placed(*a) || placed(*b)) continue;
         const Ref<TriggerVolume> ra(a), rb(b);
         Deliver(*a, *b);
-        if (ra && rb) Deliver(*b, *a);
+        if (ra && rb && !placed(*a) && !placed(*b)) Deliver(*b, *a);
     }
 }
 

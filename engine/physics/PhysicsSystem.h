@@ -53,6 +53,8 @@ public:
     void Register(TriggerVolume& volume);
     /// The volumes on `root` and below it were placed, not moved: at the next step they are
     /// tested at their new pose only, without sweeping the way there (a reset, a respawn).
+    /// Contacts of theirs that the current step found and has not delivered yet are dropped:
+    /// they were met where the volumes no longer are.
     void Teleport(Object& root);
     void Unregister(TriggerVolume& volume);
 
@@ -74,6 +76,7 @@ private:
     std::vector<std::uint32_t> _freeUsers;
     std::vector<Transform*> _changed;
     std::vector<Contact> _begun;
+    std::uint64_t _step = 0; ///< steps run so far; the current one while contacts are delivered
     std::unordered_map<std::type_index, bool> _handlerTypes; ///< whether a type handles contacts
 };
 

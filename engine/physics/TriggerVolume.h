@@ -55,6 +55,7 @@ private:
     std::int32_t _pendingSlot = -1; ///< its entry in the system's list of volumes to add
     bool _inHitWorld = false;       ///< held by the system's pick-only world
     bool _teleported = false;
+    std::uint64_t _placedInStep = 0; ///< the step during which it was last placed (0: never)
 };
 
 } // namespace eng

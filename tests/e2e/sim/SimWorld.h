@@ -18,13 +18,14 @@ class SimWorld : public ::testing::Test {
 protected:
     /// Starts the game; `prepare` may fill the store first, as a stored save would.
     void Start(const std::function<void(eng::SettingsStore&)>& prepare = {},
-               std::optional<eng::Vec2> lawnArea = std::nullopt) {
+               std::optional<eng::Vec2> lawnArea = std::nullopt, float fps = 60.0f) {
         if (prepare) prepare(store);
         game::SessionOptions options;
         options.assets = mf::test::SourceAssetsDir();
         options.settings = &store;
         options.seed = 7;
         options.lawnArea = lawnArea;
+        options.fps = fps;
         sim = std::make_unique<Simulator>(options);
     }
     void SetUp() override { Start(); }

@@ -101,3 +101,27 @@ TEST_F(TriggerDeliveryTest, ReEnablingWhileOverlappingBeginsTheContactAgain) {
 }
 
 } // namespace
+
+// A callback that places a volume anew (a reset sending it back to its start) voids the contacts
+// the step found for it: they were met where it no longer is. Where it is placed, it meets what
+// is there at the next step.
+TEST_F(TriggerDeliveryTest, AVolumePlacedByACallbackTakesNoneOfItsFoundContactsAlong) {
+    eng::Object& a = Add("a", 0.0f);
+    Add("b", 0.5f);
+    Add("c", -0.6f);
+    Add("far", 100.0f);
+    bool placed = false;
+    auto place = [&](eng::TriggerVolume&) {
+        if (placed) return;
+        placed = true;
+        a.transform().SetPosition(Vec3(100.0f, 0, 0));
+        physics.Teleport(a);
+    };
+    for (const char* name : {"a", "b", "c"})
+        ListenerOf(*rt.scene().Find(name)).react = place;
+    Frame();
+    ASSERT_EQ(journal.size(), 1u) << "only the contact that placed it was delivered";
+    Frame();
+    EXPECT_EQ(journal.size(), 3u);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "far>a"), journal.end());
+}
