@@ -2,6 +2,8 @@
 // the desktop settings store and is there again at the next start.
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
+#include "apps/desktop/DesktopLog.h"
+#include "apps/desktop/DesktopOptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/settings/MemorySettingsStore.h"
@@ -17,62 +19,7 @@
 
 namespace {
 
-struct DesktopOptions {
-    std::string assets = "assets";
-    std::string save;
-    bool memory = false;
-    std::string screenshot;
-    int frames = 90;
-    int width = 540, height = 1170; ///< portrait, about 9 : 19.5
-    bool stats = false;
-    bool help = false;
-};
-
-const char* kUsage =
-    "usage: mowforge [--assets DIR] [--save FILE | --memory] [--stats]\n"
-    "                [--screenshot FILE.png [--frames N] [--size WxH]]\n"
-    "  --save FILE        the settings store (default: $XDG_DATA_HOME/mowforge/settings.db)\n"
-    "  --memory           keep progress in memory only (a fresh start every time)\n"
-    "  --stats            print draw calls, triangles and frame time once a second\n"
-    "  --screenshot FILE  render off-screen (no window, no X server) and write a PNG\n";
-
-DesktopOptions Parse(int argc, char** argv) {
-    DesktopOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + ": needs a value");
-            return argv[++i];
-        };
-        if (a == "--assets") {
-            o.assets = value();
-        } else if (a == "--save") {
-            o.save = value();
-        } else if (a == "--memory") {
-            o.memory = true;
-        } else if (a == "--screenshot") {
-            o.screenshot = value();
-        } else if (a == "--frames") {
-            o.frames = std::stoi(value());
-            if (o.frames < 1 || o.frames > 100000) throw std::invalid_argument("--frames: from 1 to 100000");
-        } else if (a == "--size") {
-            const std::string v = value();
-            const size_t x = v.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--size: expected WxH, e.g. 540x1170");
-            o.width = std::stoi(v.substr(0, x));
-            o.height = std::stoi(v.substr(x + 1));
-            if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
-                throw std::invalid_argument("--size: each side from 16 to 8192 pixels");
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else {
-            throw std::invalid_argument("unknown option '" + a + "'");
-        }
-    }
-    return o;
-}
+using desktop::DesktopOptions;
 
 bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -111,35 +58,41 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
     return 0;
 }
 
+// The store a run plays on: a screenshot never touches the player's own progress.
+std::unique_ptr<eng::SettingsStore> OpenStore(const DesktopOptions& o) {
+    if (o.memory || (o.screenshot && !o.save)) return std::make_unique<eng::MemorySettingsStore>();
+    return eng::SqliteSettingsStore::Open(o.save ? *o.save : eng::DefaultSettingsPath());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     DesktopOptions options;
     try {
-        options = Parse(argc, argv);
+        options = desktop::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "mowforge: %s\n%s", e.what(), kUsage);
+        std::fprintf(stderr, "mowforge: %s\n(mowforge --help lists every option)\n", e.what());
         return 2;
     }
     if (options.help) {
-        std::printf("%s", kUsage);
+        std::printf("%s", desktop::DesktopUsage());
         return 0;
     }
-    eng::Log::SetEchoToStderr(true);
-    if (options.screenshot.empty() && !HaveDisplay()) {
+    if (!options.screenshot && !HaveDisplay()) {
         std::fprintf(
             stderr, "mowforge: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
                     "Play headless with ./play --sim, or take a picture with ./play --screenshot FILE.png\n");
         return 1;
     }
     try {
-        std::unique_ptr<eng::SettingsStore> store;
-        if (options.memory) {
-            store = std::make_unique<eng::MemorySettingsStore>();
-        } else {
-            store = eng::SqliteSettingsStore::Open(options.save.empty() ? eng::DefaultSettingsPath()
-                                                                        : options.save);
+        std::string logPath;
+        try {
+            logPath = eng::DefaultLogPath();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "mowforge: warning: %s; no log file, errors still show here\n", e.what());
         }
+        const desktop::DesktopLog log(logPath, options.verbose);
+        std::unique_ptr<eng::SettingsStore> store = OpenStore(options);
         game::SessionOptions session;
         session.assets = options.assets;
         session.settings = store.get();
@@ -147,8 +100,8 @@ int main(int argc, char** argv) {
         session.screenWidth = options.width;
         session.screenHeight = options.height;
         game::GameSession game(session);
-        if (!options.screenshot.empty()) {
-            const std::string failure = game::TakeScreenshot(game, options.screenshot, options.frames,
+        if (options.screenshot) {
+            const std::string failure = game::TakeScreenshot(game, *options.screenshot, options.frames,
                                                              options.width, options.height, options.stats);
             if (!failure.empty()) {
                 std::fprintf(stderr, "mowforge: %s\n", failure.c_str());

@@ -1,6 +1,6 @@
 #include "apps/sim/Script.h"
 
-#include "apps/sim/Quote.h"
+#include "apps/common/Quote.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,14 +90,14 @@ bool IsInteger(const std::string& s) {
 std::string ArgProblem(char kind, const std::string& arg) {
     switch (kind) {
     case 'n':
-        return IsNumber(arg) ? "" : Quote(arg) + " is not a number";
+        return IsNumber(arg) ? "" : game::Quote(arg) + " is not a number";
     case 'i':
-        return IsInteger(arg) ? "" : Quote(arg) + " is not an integer";
+        return IsInteger(arg) ? "" : game::Quote(arg) + " is not an integer";
     case 'p':
         return FindPartType(arg)
                    ? ""
-                   : Quote(arg) + " is not a part type (DaoPian blade, ZhiJia bracket, LunTai tyre, "
-                                  "TuiJinQi thruster, YinQing engine, or None)";
+                   : game::Quote(arg) + " is not a part type (DaoPian blade, ZhiJia bracket, LunTai tyre, "
+                                        "TuiJinQi thruster, YinQing engine, or None)";
     default:
         return "";
     }
@@ -111,30 +111,30 @@ void CheckRanges(const Command& c) {
     const auto& a = c.args;
     if (c.name == "run") {
         const double s = std::stod(a[0]);
-        if (s < 0) fail("seconds must not be negative, got " + Quote(a[0]));
+        if (s < 0) fail("seconds must not be negative, got " + game::Quote(a[0]));
         if (s > kMaxRunSeconds)
-            fail(Quote(a[0]) + " seconds is more than one line runs (86400, a day of game time); "
-                               "split it over several lines");
+            fail(game::Quote(a[0]) + " seconds is more than one line runs (86400, a day of game time); "
+                                     "split it over several lines");
     } else if (c.name == "frames") {
         const long long n = IntegerArg(a[0]);
-        if (n < 0) fail("the count must not be negative, got " + Quote(a[0]));
+        if (n < 0) fail("the count must not be negative, got " + game::Quote(a[0]));
         if (n > kMaxFrames)
-            fail(Quote(a[0]) + " frames is more than one line runs (5184000, a day at 60 fps)");
+            fail(game::Quote(a[0]) + " frames is more than one line runs (5184000, a day at 60 fps)");
     } else if (c.name == "level") {
         const long long lv = IntegerArg(a[1]);
         if (lv < 0 || lv > kHighestLv)
-            fail(Quote(a[1]) + " is not a level of the mower's " + PartLabel(*FindPartType(a[0])) +
+            fail(game::Quote(a[1]) + " is not a level of the mower's " + PartLabel(*FindPartType(a[0])) +
                  "; levels are 0 to 4");
     } else if (c.name == "money") {
         const long long n = IntegerArg(a[0]);
-        if (n > INT32_MAX) fail(Quote(a[0]) + " is above the largest amount of money, 2147483647");
-        if (n < INT32_MIN) fail(Quote(a[0]) + " is below the smallest amount of money, -2147483648");
+        if (n > INT32_MAX) fail(game::Quote(a[0]) + " is above the largest amount of money, 2147483647");
+        if (n < INT32_MIN) fail(game::Quote(a[0]) + " is below the smallest amount of money, -2147483648");
     } else if (c.name == "fill-all") {
         const long long lv = IntegerArg(a[0]);
         if (lv < 1 || lv > kHighestLv)
-            fail(Quote(a[0]) + " is not a level of a workshop part (levels are 1 to 4)");
+            fail(game::Quote(a[0]) + " is not a level of a workshop part (levels are 1 to 4)");
     } else if (c.name == "fill-line") {
-        if (IntegerArg(a[0]) < 0) fail("rows are counted from 0, got " + Quote(a[0]));
+        if (IntegerArg(a[0]) < 0) fail("rows are counted from 0, got " + game::Quote(a[0]));
     }
 }
 
@@ -162,7 +162,7 @@ Command ParseLine(const std::string& text, int line) {
         CheckRanges(c);
         return c;
     }
-    throw ScriptError(line, "unknown command " + Quote(c.name) + " (--help lists the script lines)");
+    throw ScriptError(line, "unknown command " + game::Quote(c.name) + " (--help lists the script lines)");
 }
 
 long long IntegerArg(const std::string& s) {

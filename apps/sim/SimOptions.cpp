@@ -1,6 +1,6 @@
 #include "apps/sim/SimOptions.h"
 
-#include "apps/sim/Quote.h"
+#include "apps/common/Quote.h"
 #include "game/data/StoredKeys.h"
 
 #include <cctype>
@@ -20,7 +20,7 @@ double ParseNumber(const std::string& option, const std::string& text) {
         used = 0;
     }
     if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + ": " + Quote(text) + " is not a number");
+        throw std::invalid_argument(option + ": " + game::Quote(text) + " is not a number");
     return v;
 }
 
@@ -71,13 +71,14 @@ const game::StoredKey& CheckKey(const SettingOverride& o, const std::string& opt
         for (const game::StoredKey& k : game::StoredKeys())
             if (Lower(std::string(k.key)) == Lower(o.key))
                 hint = " (keys are case-sensitive: did you mean '" + std::string(k.key) + "'?)";
-        throw std::invalid_argument(option + ": " + Quote(o.key) + " is not a key of the game's store" +
+        throw std::invalid_argument(option + ": " + game::Quote(o.key) + " is not a key of the game's store" +
                                     hint + "; " + KnownKeys());
     }
     if (key->kind != StoredKindOf(o.kind))
-        throw std::invalid_argument(
-            option + ": " + Quote(o.key) + " holds " + (key->kind == game::StoredKind::Int ? "an " : "a ") +
-            std::string(game::KindName(key->kind)) + ": use " + OptionOf(key->kind) + "; " + KnownKeys());
+        throw std::invalid_argument(option + ": " + game::Quote(o.key) + " holds " +
+                                    (key->kind == game::StoredKind::Int ? "an " : "a ") +
+                                    std::string(game::KindName(key->kind)) + ": use " + OptionOf(key->kind) +
+                                    "; " + KnownKeys());
     return *key;
 }
 
@@ -85,7 +86,7 @@ SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& opt
                               const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument(option + ": expected KEY=VALUE, got " + Quote(text));
+        throw std::invalid_argument(option + ": expected KEY=VALUE, got " + game::Quote(text));
     SettingOverride o{kind, text.substr(0, eq), text.substr(eq + 1)};
     const game::StoredKey& key = CheckKey(o, option);
     if (kind == SettingOverride::Kind::Int) {
@@ -93,7 +94,7 @@ SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& opt
         const auto* end = o.value.data() + o.value.size();
         auto [p, ec] = std::from_chars(o.value.data(), end, v);
         if (ec != std::errc() || p != end || o.value.empty())
-            throw std::invalid_argument(option + ": " + Quote(o.value) + " is not a 32-bit integer");
+            throw std::invalid_argument(option + ": " + game::Quote(o.value) + " is not a 32-bit integer");
         if (v < key.min || v > key.max)
             throw std::invalid_argument(option + ": " + o.key + " holds the " + std::string(key.meaning) +
                                         ": " + o.value + " is outside it");
@@ -158,7 +159,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
-            throw std::invalid_argument("unknown option " + Quote(a) + " (--help lists the options)");
+            throw std::invalid_argument("unknown option " + game::Quote(a));
         }
     }
     if (o.report && !o.seconds) throw std::invalid_argument("--report: needs --seconds S");

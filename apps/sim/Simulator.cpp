@@ -1,7 +1,7 @@
 #include "apps/sim/Simulator.h"
 
 #include "apps/common/GameView.h"
-#include "apps/sim/Quote.h"
+#include "apps/common/Quote.h"
 #include "game/data/DataManager.h"
 #include "game/data/PartType.h"
 #include "game/mower/ZhiJiaCtr.h"
@@ -19,7 +19,7 @@ namespace {
 float Fraction(const Command& c, const std::string& text) {
     const double v = std::stod(text);
     if (v < 0.0 || v > 1.0)
-        throw ScriptError(c.line, "'" + c.name + "': " + Quote(text) +
+        throw ScriptError(c.line, "'" + c.name + "': " + game::Quote(text) +
                                       " is not a fraction of the screen from 0 to 1 (0 0 is the top left)");
     return static_cast<float>(v);
 }
@@ -107,7 +107,7 @@ bool Simulator::ExecuteChecked(const Command& c, std::ostream& out) {
             const long long rows = slots / 5;
             const long long row = IntegerArg(a[0]);
             if (row >= rows)
-                throw ScriptError(c.line, "'fill-line': " + Quote(a[0]) +
+                throw ScriptError(c.line, "'fill-line': " + game::Quote(a[0]) +
                                               " is not a row of the workshop (rows 0 to " +
                                               std::to_string(rows - 1) + ", five slots each)");
             merge->ShowLineMergeItem(static_cast<std::int32_t>(row), PartTypeArg(c, a[1]));

@@ -16,12 +16,11 @@ const char* AbsoluteEnv(const char* name) {
     if (value == nullptr || value[0] != '/') return nullptr;
     return value;
 }
-} // namespace
 
-std::string DefaultSettingsPath() {
+// `$<variable>/mowforge/<file>`, or `~/<fallback>/mowforge/<file>` when the variable is unset.
+std::string UserFile(const char* what, const char* variable, const char* fallback, const char* file) {
     namespace fs = std::filesystem;
-    if (const char* dataHome = AbsoluteEnv("XDG_DATA_HOME"))
-        return (fs::path(dataHome) / "mowforge" / "settings.db").string();
+    if (const char* dir = AbsoluteEnv(variable)) return (fs::path(dir) / "mowforge" / file).string();
 
     const char* home = AbsoluteEnv("HOME");
     if (home == nullptr) {
@@ -30,8 +29,19 @@ std::string DefaultSettingsPath() {
             home = pw->pw_dir;
     }
     if (home == nullptr)
-        throw std::runtime_error("settings path: neither XDG_DATA_HOME nor HOME is set to an absolute path");
-    return (fs::path(home) / ".local" / "share" / "mowforge" / "settings.db").string();
+        throw std::runtime_error(std::string(what) + ": neither " + variable +
+                                 " nor HOME is set to an absolute path");
+    return (fs::path(home) / fallback / "mowforge" / file).string();
+}
+
+} // namespace
+
+std::string DefaultSettingsPath() {
+    return UserFile("settings path", "XDG_DATA_HOME", ".local/share", "settings.db");
+}
+
+std::string DefaultLogPath() {
+    return UserFile("log path", "XDG_STATE_HOME", ".local/state", "mowforge.log");
 }
 
 } // namespace eng

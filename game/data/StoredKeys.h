@@ -14,7 +14,7 @@ struct StoredKey {
     std::string_view key;
     StoredKind kind;
     std::string_view meaning;
-    std::string_view stateField; ///< where the simulator's state shows it ("" when it does not)
+    std::string_view stateField;  ///< where the simulator's state shows it ("" when it does not)
     std::int32_t min = INT32_MIN; ///< the integers play makes sense of (integer keys only)
     std::int32_t max = INT32_MAX;
 };

@@ -26,9 +26,9 @@ inline std::filesystem::path BuildDir() {
 inline ProgramResult RunProgram(const std::string& command, const std::string& input = "") {
     // Each test runs in its own process, possibly at the same time as the others: own file.
     static int calls = 0;
-    const std::filesystem::path in = std::filesystem::temp_directory_path() /
-                                     ("mowforge-test-input-" + std::to_string(::getpid()) + "-" +
-                                      std::to_string(++calls) + ".txt");
+    const std::filesystem::path in =
+        std::filesystem::temp_directory_path() /
+        ("mowforge-test-input-" + std::to_string(::getpid()) + "-" + std::to_string(++calls) + ".txt");
     std::ofstream(in) << input;
     ProgramResult r;
     FILE* p = popen((command + " < " + in.string() + " 2>&1").c_str(), "r");

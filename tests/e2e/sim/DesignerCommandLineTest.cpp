@@ -36,7 +36,8 @@ TEST(SimDesigner, AWrongOverrideIsRefusedWithTheStoresKeysAndKinds) {
         const char* expected;
     };
     const Case cases[] = {
-        {"--set-int money=1000", "'money' is not a key of the game's store (keys are case-sensitive: did you mean 'Money'?)"},
+        {"--set-int money=1000",
+         "'money' is not a key of the game's store (keys are case-sensitive: did you mean 'Money'?)"},
         {"--set-int Foo=3", "--set-int: 'Foo' is not a key of the game's store"},
         {"--set-float Money=3.5", "--set-float: 'Money' holds an integer: use --set-int"},
         {"--set-text Money=lots", "--set-text: 'Money' holds an integer: use --set-int"},
@@ -60,13 +61,53 @@ TEST(SimDesigner, AWrongOverrideIsRefusedWithTheStoresKeysAndKinds) {
 TEST(SimDesigner, HelpExplainsEveryOptionLineAndKey) {
     const Result r = RunSim("--help");
     ASSERT_EQ(r.status, 0);
-    for (const char* part :
-         {"--assets", "--save", "--memory", "--seed", "--fps", "--script", "--seconds", "--set-int", "--set-float",
-          "--set-text", "--lawn", "--report", "--log", "--verbose", "run S", "frames N", "tap", "level PART LV",
-          "money N", "buy", "drag FROM TO", "down X Y", "move X Y", "up X Y", "fill-all LV", "fill-line ROW PART",
-          "clear-3d", "set-config", "screenshot FILE.png", "state", "settings", "quit", "slot index", "lawn",
-          "trash", "none", "fractions of the screen", "DaoPian or blade", "YinQing or engine", "plays forever",
-          "one state line a second", "86400", "5184000", "Examples:", "lunzi", "buyTimes", "state: money"})
+    for (const char* part : {"--assets",
+                             "--save",
+                             "--memory",
+                             "--seed",
+                             "--fps",
+                             "--script",
+                             "--seconds",
+                             "--set-int",
+                             "--set-float",
+                             "--set-text",
+                             "--lawn",
+                             "--report",
+                             "--log",
+                             "--verbose",
+                             "run S",
+                             "frames N",
+                             "tap",
+                             "level PART LV",
+                             "money N",
+                             "buy",
+                             "drag FROM TO",
+                             "down X Y",
+                             "move X Y",
+                             "up X Y",
+                             "fill-all LV",
+                             "fill-line ROW PART",
+                             "clear-3d",
+                             "set-config",
+                             "screenshot FILE.png",
+                             "state",
+                             "settings",
+                             "quit",
+                             "slot index",
+                             "lawn",
+                             "trash",
+                             "none",
+                             "fractions of the screen",
+                             "DaoPian or blade",
+                             "YinQing or engine",
+                             "plays forever",
+                             "one state line a second",
+                             "86400",
+                             "5184000",
+                             "Examples:",
+                             "lunzi",
+                             "buyTimes",
+                             "state: money"})
         EXPECT_TRUE(Has(r.out, part)) << part;
 }
 
@@ -89,7 +130,8 @@ TEST(SimDesigner, EveryLineActsOnTheStartedSceneFromTheFirstOne) {
     for (const Case& c : cases) {
         const Result r = RunSim("--script -", c.script);
         ASSERT_EQ(r.status, 0) << c.script << "\n" << r.out;
-        EXPECT_EQ(LastState(r.out).at(json::json_pointer(c.pointer)), c.expected) << c.script << " " << c.pointer;
+        EXPECT_EQ(LastState(r.out).at(json::json_pointer(c.pointer)), c.expected)
+            << c.script << " " << c.pointer;
     }
 }
 
@@ -99,11 +141,14 @@ TEST(SimDesigner, AScriptErrorSaysWhatIsWrongWithTheLineNumber) {
         const char* expected;
     };
     const Case cases[] = {
-        {"run 1\nlevel DaoPian 9\n", "line 2: 'level': '9' is not a level of the mower's blade (DaoPian); levels are 0 to 4"},
+        {"run 1\nlevel DaoPian 9\n",
+         "line 2: 'level': '9' is not a level of the mower's blade (DaoPian); levels are 0 to 4"},
         {"level engine -1\n", "line 1: 'level': '-1' is not a level of the mower's engine (YinQing)"},
-        {"money 99999999999\n", "line 1: 'money': '99999999999' is above the largest amount of money, 2147483647"},
+        {"money 99999999999\n",
+         "line 1: 'money': '99999999999' is above the largest amount of money, 2147483647"},
         {"money -99999999999\n", "line 1: 'money': '-99999999999' is below the smallest amount of money"},
-        {"run 1e308\n", "line 1: 'run': '1e308' seconds is more than one line runs (86400, a day of game time)"},
+        {"run 1e308\n",
+         "line 1: 'run': '1e308' seconds is more than one line runs (86400, a day of game time)"},
         {"state\nrun 1e9\n", "line 2: 'run': '1e9' seconds is more than one line runs"},
         {"run -1\n", "line 1: 'run': seconds must not be negative"},
         {"frames 9999999999\n", "line 1: 'frames': '9999999999' frames is more than one line runs (5184000"},

@@ -9,7 +9,8 @@ namespace {
 
 TEST(LogSink, SeesEveryLineAndAThrowingSinkKeepsTheLogGoing) {
     std::vector<std::string> seen;
-    Log::SetSink([&](const LogLine& l) { seen.push_back((l.level == LogLevel::Error ? "E " : "I ") + l.text); });
+    Log::SetSink(
+        [&](const LogLine& l) { seen.push_back((l.level == LogLevel::Error ? "E " : "I ") + l.text); });
     LogCapture capture;
     Log::Info("one");
     Log::Error("two");

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim {
+namespace game {
 
 /// The longest part of a token an error shows.
 inline constexpr std::size_t kQuotedMax = 80;
@@ -20,4 +20,4 @@ inline std::string Quote(std::string_view text) {
     return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) + " characters)";
 }
 
-} // namespace sim
+} // namespace game

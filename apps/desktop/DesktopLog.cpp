@@ -1,0 +1,33 @@
+#include "apps/desktop/DesktopLog.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace desktop {
+
+DesktopLog::DesktopLog(const std::string& path, bool verbose) {
+    eng::Log::SetEchoToStderr(verbose);
+    if (!path.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        _file.open(path, std::ios::out | std::ios::trunc);
+    }
+    if (!path.empty() && !_file)
+        std::fprintf(stderr, "mowforge: warning: cannot write the log file %s; errors still show here\n",
+                     path.c_str());
+    eng::Log::SetSink([this, verbose](const eng::LogLine& line) {
+        const char* prefix = line.level == eng::LogLevel::Error ? "error: " : "";
+        if (_file) _file << prefix << line.text << std::endl; // a crash keeps what came before it
+        if (!verbose && line.level == eng::LogLevel::Error) std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());
+    });
+}
+
+DesktopLog::~DesktopLog() {
+    eng::Log::SetSink({});
+    eng::Log::SetEchoToStderr(false);
+}
+
+} // namespace desktop

@@ -1,0 +1,23 @@
+// Where the desktop game's log goes: every line to the player's log file, only the errors to the
+// terminal (every line with --verbose), so play does not flood the terminal it was started from.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace desktop {
+
+class DesktopLog {
+public:
+    /// Opens (and empties) the log file at `path`; a warning on stderr when it cannot be written,
+    /// and the game goes on with the terminal only. An empty path: the terminal only, silently.
+    DesktopLog(const std::string& path, bool verbose);
+    ~DesktopLog();
+    DesktopLog(const DesktopLog&) = delete;
+    DesktopLog& operator=(const DesktopLog&) = delete;
+
+private:
+    std::ofstream _file;
+};
+
+} // namespace desktop

@@ -1,0 +1,28 @@
+// The desktop game's command line: every option checked, with a message that says what to type.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct DesktopOptions {
+    std::string assets = "assets";
+    std::optional<std::string> save; ///< the settings store file; the player's own store without it
+    bool memory = false;             ///< progress in memory only
+    std::optional<std::string> screenshot; ///< a PNG rendered off-screen instead of a window
+    int frames = 90;                       ///< frames played before the screenshot
+    int width = 540, height = 1170;        ///< portrait, about 9 : 19.5
+    bool stats = false;
+    bool verbose = false; ///< every log line on the terminal, not only the errors
+    bool help = false;
+};
+
+/// Parses the arguments; throws std::invalid_argument with a message naming the bad option.
+DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args);
+
+/// The usage text: every option and the keys of the window.
+const char* DesktopUsage();
+
+} // namespace desktop
