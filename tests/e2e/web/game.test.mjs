@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import {
+  IN_BROWSER,
   launch,
   openGame,
   phoneContext,
@@ -28,17 +29,17 @@ before(async () => {
   page = await watchedPage(context);
   await openGame(page);
   isDemo = !!(await state(page)).demo;
-});
+}, IN_BROWSER);
 after(async () => {
   await context?.close();
   await browser?.close();
-});
+}, IN_BROWSER);
 
 const filled = (s) => s.slots.filter((slot) => slot.partType !== "None");
 
 // The tests build on each other in order (one player's session), as node's runner keeps them.
 describe("playing the game with a finger", () => {
-  test("money rises while the mower drives", async (t) => {
+  test("money rises while the mower drives", IN_BROWSER, async (t) => {
     if (isDemo) return t.skip("this build has the stand-in scene, not the game");
     const start = await state(page);
     assert.ok(start.mower, "there is a mower");
@@ -49,7 +50,7 @@ describe("playing the game with a finger", () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test("with money given through the store, a tap on the buy button fills a slot", async (t) => {
+  test("with money given through the store, a tap on the buy button fills a slot", IN_BROWSER, async (t) => {
     if (isDemo) return t.skip("this build has the stand-in scene, not the game");
     await seedSettings(page, SEED);
     await openGame(page);
@@ -66,7 +67,7 @@ describe("playing the game with a finger", () => {
     await waitForState(page, (s) => filled(s).length === 2, { what: "a second filled slot" });
   });
 
-  test("a touch drag merges two equal parts", async (t) => {
+  test("a touch drag merges two equal parts", IN_BROWSER, async (t) => {
     if (isDemo) return t.skip("this build has the stand-in scene, not the game");
     const s = await state(page);
     const [a, b] = s.slots.map((slot, i) => [slot, i]).filter(([slot]) => slot.partType !== "None");
@@ -76,7 +77,7 @@ describe("playing the game with a finger", () => {
     assert.deepEqual(merged.slots[a[1]], { partType: "DaoPian", lv: 2 });
   });
 
-  test("a drag onto the lawn raises the mower's level", async (t) => {
+  test("a drag onto the lawn raises the mower's level", IN_BROWSER, async (t) => {
     if (isDemo) return t.skip("this build has the stand-in scene, not the game");
     const s = await state(page);
     const index = s.slots.findIndex((slot) => slot.partType === "DaoPian");
@@ -88,7 +89,7 @@ describe("playing the game with a finger", () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test("a reload restores money, levels and purchases", async (t) => {
+  test("a reload restores money, levels and purchases", IN_BROWSER, async (t) => {
     if (isDemo) return t.skip("this build has the stand-in scene, not the game");
     const before = await state(page);
     await page.reload();

@@ -8,6 +8,7 @@ import { after, before, describe, test } from "node:test";
 
 import {
   ARTIFACTS,
+  IN_BROWSER,
   PIXEL_7,
   URL_BASE,
   launch,
@@ -26,10 +27,10 @@ import {
 let browser;
 before(async () => {
   browser = await launch();
-});
+}, IN_BROWSER);
 after(async () => {
   await browser?.close();
-});
+}, IN_BROWSER);
 
 async function withPhone(fn) {
   const context = await phoneContext(browser);
@@ -41,7 +42,7 @@ async function withPhone(fn) {
 }
 
 describe("the page on a phone", () => {
-  test("draws its first frame at the phone's resolution with no console error", async (t) => {
+  test("draws its first frame at the phone's resolution with no console error", IN_BROWSER, async (t) => {
     await withPhone(async (context, page) => {
       await openGame(page);
       const canvas = await page.evaluate(() => {
@@ -77,7 +78,7 @@ describe("the page on a phone", () => {
     });
   });
 
-  test("a finger drag neither scrolls, zooms nor selects", async () => {
+  test("a finger drag neither scrolls, zooms nor selects", IN_BROWSER, async () => {
     await withPhone(async (context, page) => {
       await openGame(page);
       await touchDrag(page, { x: 200, y: 800 }, { x: 210, y: 100 });
@@ -95,7 +96,7 @@ describe("the page on a phone", () => {
     });
   });
 
-  test("the stand-in scene counts taps in localStorage and a reload keeps them", async (t) => {
+  test("the stand-in scene counts taps in localStorage and a reload keeps them", IN_BROWSER, async (t) => {
     await withPhone(async (context, page) => {
       await openGame(page);
       if (!(await state(page)).demo) return t.skip("the game is in this build: its own tests cover saves");
@@ -114,7 +115,7 @@ describe("the page on a phone", () => {
     });
   });
 
-  test("reads what was put in localStorage before it loaded", async (t) => {
+  test("reads what was put in localStorage before it loaded", IN_BROWSER, async (t) => {
     await withPhone(async (context, page) => {
       await seedSettings(page, { demoTaps: 41, Money: 1234 });
       await openGame(page);
@@ -128,7 +129,7 @@ describe("the page on a phone", () => {
 });
 
 describe("installable and offline", () => {
-  test("the manifest names a fullscreen portrait app with 192 and 512 pixel icons", async () => {
+  test("the manifest names a fullscreen portrait app with 192 and 512 pixel icons", IN_BROWSER, async () => {
     await withPhone(async (context, page) => {
       const response = await page.request.get(new URL("manifest.webmanifest", URL_BASE).href);
       assert.equal(response.headers()["content-type"], "application/manifest+json");
@@ -154,7 +155,7 @@ describe("installable and offline", () => {
     });
   });
 
-  test("after the first visit it starts again with the network cut, from one cache of this build", async () => {
+  test("after the first visit it starts again with the network cut, from one cache of this build", IN_BROWSER, async () => {
     await withPhone(async (context, page) => {
       // A cache left by an older build must be gone once this build's worker is active.
       await page.goto(new URL("icons/icon-192.png", URL_BASE).href);

@@ -12,6 +12,12 @@ export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "
 export const ARTIFACTS = path.join(ROOT, "tests/e2e/artifacts");
 export const URL_BASE = process.env.MOWFORGE_WEB_URL || "http://127.0.0.1:8080/";
 
+/**
+ * The limit of one browser test or hook: the page is drawn by a software renderer, so a slow or
+ * busy machine takes minutes where a phone takes seconds.
+ */
+export const IN_BROWSER = { timeout: 240000 };
+
 /** A Pixel 7: its CSS viewport, pixel ratio, touch screen and mobile layout. */
 export const PIXEL_7 = {
   viewport: { width: 412, height: 915 },

@@ -16,8 +16,11 @@ fi
 site="$root/build/web/site"
 [ -f "$site/mowforge.wasm" ] || { echo "run.sh: no browser build in $site" >&2; exit 1; }
 
-# playwright-core from the lock file; it never downloads a browser (the system's chromium runs).
-if [ ! -d "$here/node_modules/playwright-core" ]; then
+# playwright-core from the lock file, installed again when the lock names another release than the
+# one in node_modules; it never downloads a browser (the system's chromium runs).
+locked="$(cd "$here" && node -p 'require("./package-lock.json").packages["node_modules/playwright-core"].version')"
+installed="$(cd "$here" && node -p 'require("./node_modules/playwright-core/package.json").version' 2>/dev/null || true)"
+if [ "$installed" != "$locked" ]; then
   (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) >&2
 fi
 
@@ -37,9 +40,17 @@ echo "run.sh: testing $url" >&2
 
 mkdir -p "$root/tests/e2e/artifacts"
 cd "$here"
-# One file at a time: each runs its own Chromium, and two cores are enough for one.
-MOWFORGE_WEB_URL="$url" node --test --test-concurrency=1 --test-timeout=240000 \
-  server.test.mjs page.test.mjs game.test.mjs
+# One file at a time: each runs its own Chromium, and two cores are enough for one. The limits
+# are in the files (per test), which works with every node from Debian 12's 18 on. Every file
+# runs even when an earlier one fails; the run fails if any did.
+failed=()
+for file in server.test.mjs page.test.mjs game.test.mjs; do
+  MOWFORGE_WEB_URL="$url" node --test "$file" || failed+=("$file")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "run.sh: failed: ${failed[*]}" >&2
+  exit 1
+fi
 
 if [ "${MOWFORGE_UPDATE_DOCS_SCREENSHOT:-0}" = 1 ]; then
   cp "$root/tests/e2e/artifacts/small-phone.png" "$root/docs/phone.png"

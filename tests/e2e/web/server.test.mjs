@@ -10,6 +10,9 @@ import { ROOT } from "./phone.mjs";
 
 const { startServer } = await import(path.join(ROOT, "scripts/serve-web.mjs"));
 
+// A few requests to a local server: seconds at most, even on a busy machine.
+const QUICK = { timeout: 30000 };
+
 let dir, server, port;
 before(async () => {
   dir = mkdtempSync(path.join(os.tmpdir(), "mowforge-serve-"));
@@ -24,11 +27,11 @@ before(async () => {
   symlinkSync(path.join(dir, "secret.txt"), path.join(root, "link.txt"));
   server = await startServer({ root, port: 0 });
   port = server.address().port;
-});
+}, QUICK);
 after(() => {
   server?.close();
   rmSync(dir, { recursive: true, force: true });
-});
+}, QUICK);
 
 function get(urlPath, method = "GET") {
   return new Promise((resolve, reject) => {
@@ -43,11 +46,11 @@ function get(urlPath, method = "GET") {
 }
 
 describe("serve-web", () => {
-  test("listens on the loopback address only", () => {
+  test("listens on the loopback address only", QUICK, () => {
     assert.equal(server.address().address, "127.0.0.1");
   });
 
-  test("serves each file with its MIME type", async () => {
+  test("serves each file with its MIME type", QUICK, async () => {
     const cases = [
       ["/", 200, "text/html; charset=utf-8"],
       ["/index.html?v=2", 200, "text/html; charset=utf-8"],
@@ -63,7 +66,7 @@ describe("serve-web", () => {
     }
   });
 
-  test("never answers with a file outside the root", async () => {
+  test("never answers with a file outside the root", QUICK, async () => {
     const attempts = [
       "/../secret.txt",
       "/%2e%2e/secret.txt",
@@ -81,7 +84,7 @@ describe("serve-web", () => {
     }
   });
 
-  test("answers only GET and HEAD", async () => {
+  test("answers only GET and HEAD", QUICK, async () => {
     assert.equal((await get("/", "POST")).status, 405);
     assert.equal((await get("/", "PUT")).status, 405);
     const head = await get("/mowforge.wasm", "HEAD");
