@@ -21,7 +21,8 @@ DesktopLog::DesktopLog(const std::string& path, bool verbose) {
     eng::Log::SetSink([this, verbose](const eng::LogLine& line) {
         const char* prefix = line.level == eng::LogLevel::Error ? "error: " : "";
         if (_file) _file << prefix << line.text << std::endl; // a crash keeps what came before it
-        if (!verbose && line.level == eng::LogLevel::Error) std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());
+        if (!verbose && line.level == eng::LogLevel::Error)
+            std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());
     });
 }
 

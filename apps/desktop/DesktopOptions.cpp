@@ -20,8 +20,8 @@ int WholeNumber(const std::string& option, const std::string& text, int lo, int 
     const char* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || v < lo || v > hi)
-        throw std::invalid_argument(option + ": " + Quote(text) + " is not " + what + " from " + std::to_string(lo) +
-                                    " to " + std::to_string(hi));
+        throw std::invalid_argument(option + ": " + Quote(text) + " is not " + what + " from " +
+                                    std::to_string(lo) + " to " + std::to_string(hi));
     return v;
 }
 

@@ -9,8 +9,8 @@ namespace desktop {
 
 struct DesktopOptions {
     std::string assets = "assets";
-    std::optional<std::string> save; ///< the settings store file; the player's own store without it
-    bool memory = false;             ///< progress in memory only
+    std::optional<std::string> save;       ///< the settings store file; the player's own store without it
+    bool memory = false;                   ///< progress in memory only
     std::optional<std::string> screenshot; ///< a PNG rendered off-screen instead of a window
     int frames = 90;                       ///< frames played before the screenshot
     int width = 540, height = 1170;        ///< portrait, about 9 : 19.5

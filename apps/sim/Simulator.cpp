@@ -33,9 +33,6 @@ eng::Vec2 Reach(const Command& c, const TargetPoint& target) {
 
 Simulator::Simulator(const game::SessionOptions& options)
     : _session(options), _gestures(_session), _state(_session) {
-    // The scene starts before the first line, as it has on screen before the first touch: every
-    // line acts on a started scene and the first state is the started one. No frame runs.
-    _session.runtime().scene().RunStarts();
     _state.State(); // subscribes to the field resets before the first frame
 }
 
@@ -46,6 +43,10 @@ void Simulator::Run(double seconds) {
 }
 
 bool Simulator::Execute(const Command& c, std::ostream& out) {
+    // The scene has started before the first line, as it has on screen before the first touch:
+    // every line acts on a started scene and the first state is the started one. No frame runs,
+    // and a run that plays frames without script lines starts as it always has.
+    if (_session.runtime().time().frameCount == 0) _session.runtime().scene().RunStarts();
     try {
         return ExecuteChecked(c, out);
     } catch (const ScriptError&) {

@@ -50,7 +50,8 @@ TEST(DesktopCommandLine, EachWrongOptionIsRefusedWithWhatToType) {
         {"--frames abc --screenshot a.png", "--frames: 'abc' is not a number of frames from 1 to 100000"},
         {"--frames 0 --screenshot a.png", "--frames: '0' is not a number of frames from 1 to 100000"},
         {"--frames 10", "--frames: only with --screenshot FILE.png (the window plays until Esc)"},
-        {"--screenshot x.jpg", "--screenshot: 'x.jpg' does not end in .png; pictures are written as PNG only"},
+        {"--screenshot x.jpg",
+         "--screenshot: 'x.jpg' does not end in .png; pictures are written as PNG only"},
         {"--screenshot", "--screenshot: needs a file name ending in .png"},
         {"--size 10x10", "--size: '10' is not a width in pixels from 16 to 8192"},
         {"--size 540", "--size: '540' is not WxH, e.g. 540x1170"},
@@ -72,9 +73,10 @@ TEST(DesktopCommandLine, EachWrongOptionIsRefusedWithWhatToType) {
 TEST(DesktopCommandLine, HelpNamesEveryOptionAndTheKeys) {
     const ProgramResult r = RunGame("--help");
     ASSERT_EQ(r.status, 0);
-    for (const char* part : {"--assets", "--save", "--memory", "--size", "--stats", "--screenshot", "--frames",
-                             "--verbose", "--help", "Esc", "mouse", ".local/share/mowforge/settings.db",
-                             ".local/state/mowforge", "in memory unless --save"})
+    for (const char* part :
+         {"--assets", "--save", "--memory", "--size", "--stats", "--screenshot", "--frames", "--verbose",
+          "--help", "Esc", "mouse", ".local/share/mowforge/settings.db", ".local/state/mowforge",
+          "in memory unless --save"})
         EXPECT_TRUE(Has(r.out, part)) << part;
 }
 
@@ -84,16 +86,19 @@ TEST(DesktopCommandLine, AScreenshotLeavesThePlayersStoreByteIdenticalAndLogsToT
     const fs::path store = home / "data" / "mowforge" / "settings.db";
     fs::create_directories(store.parent_path());
     // A player's save with money and a level, as the game leaves it.
-    const std::string sim = Bin("apps/sim/mowforge-sim") + " --assets " + mf::test::SourceAssetsDir().string();
-    ASSERT_EQ(mf::test::RunProgram(sim + " --save " + store.string() + " --set-int Money=4985607 --set-int daopian=2 "
-                                                                       "--seconds 1")
+    const std::string sim =
+        Bin("apps/sim/mowforge-sim") + " --assets " + mf::test::SourceAssetsDir().string();
+    ASSERT_EQ(mf::test::RunProgram(sim + " --save " + store.string() +
+                                   " --set-int Money=4985607 --set-int daopian=2 "
+                                   "--seconds 1")
                   .status,
               0);
     const auto before = Folder(store.parent_path());
     ASSERT_FALSE(before.at("settings.db").empty());
 
     const fs::path png = home / "shot.png";
-    const std::string env = "XDG_DATA_HOME=" + (home / "data").string() + " XDG_STATE_HOME=" + (home / "state").string();
+    const std::string env =
+        "XDG_DATA_HOME=" + (home / "data").string() + " XDG_STATE_HOME=" + (home / "state").string();
     const ProgramResult r = RunGame("--screenshot " + png.string() + " --frames 30", env);
     if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
     ASSERT_EQ(r.status, 0) << r.out;
