@@ -5,6 +5,7 @@
 #include "game/data/DataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -51,6 +52,7 @@ BalanceResult PlayBalanceRun(Simulator& sim, double seconds) {
         player.Step();
     }
     money.OnValueChanged.RemoveAll(&result);
+    result.seconds = time.time;
     return result;
 }
 
@@ -69,8 +71,8 @@ std::string BalanceChartSvg(const BalanceResult& r) {
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
         << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fbfbf7\"/>\n"
-        << "<text x=\"" << left << "\" y=\"24\" font-size=\"16\">mowforge balance: greedy player, " << tMax
-        << " s of play"
+        << "<text x=\"" << left << "\" y=\"24\" font-size=\"16\">mowforge balance: greedy player, "
+        << std::llround(std::max(r.seconds, tMax)) << " s of play"
         << (r.allMaxTime >= 0
                 ? ", every part at level 4 after " + std::to_string(static_cast<int>(r.allMaxTime)) + " s"
                 : "")

@@ -19,6 +19,7 @@ struct BalanceSample {
 struct BalanceResult {
     std::vector<BalanceSample> samples;
     double allMaxTime = -1; ///< when every part reached its highest level; -1 if never
+    double seconds = 0;     ///< the game time played (the last sample is up to a second before it)
 };
 
 /// Plays `seconds` of game time with the greedy player, sampling once a game second.
