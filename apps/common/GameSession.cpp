@@ -4,6 +4,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/SaveCtr.h"
+#include "game/feedback/Feedback.h"
 #include "game/GameTypes.h"
 
 namespace game {
@@ -18,6 +19,8 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *options.settings);
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
+    if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
+    _feedback = std::make_unique<Feedback>(*_runtime, *options.settings);
     RegisterGameTypes(_runtime->types());
     GameConfig::LoadOrThrow();
     _engine->loader().LoadScene(options.scene);
@@ -27,6 +30,7 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
 
 GameSession::~GameSession() {
     _engine.reset();
+    _feedback.reset();
     _runtime.reset();
     DataManager::Clear();
     SaveCtr::Clear();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/haptics/Vibrator.h"
 #include "engine/runtime/EngineServices.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -14,6 +15,8 @@
 
 namespace game {
 
+class Feedback;
+
 struct SessionOptions {
     std::filesystem::path assets;           ///< the assets folder
     eng::SettingsStore* settings = nullptr; ///< where progress is kept (not owned)
@@ -23,6 +26,7 @@ struct SessionOptions {
     std::int32_t screenWidth = 1080;        ///< pixels
     std::int32_t screenHeight = 2340;
     const char* scene = "Main";
+    eng::Vibrator* vibrator = nullptr; ///< the device's vibration motor, if any (not owned)
 };
 
 class GameSession {
@@ -38,11 +42,13 @@ public:
 
     eng::Runtime& runtime() { return *_runtime; }
     eng::EngineServices& engine() { return *_engine; }
+    Feedback& feedback() { return *_feedback; }
     float fps() const { return _fps; }
 
 private:
     std::unique_ptr<eng::Runtime> _runtime;
     std::unique_ptr<eng::EngineServices> _engine;
+    std::unique_ptr<Feedback> _feedback;
     float _fps;
 };
 

@@ -5,6 +5,9 @@
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "engine/core/Log.h"
+#if MOWFORGE_OPENAL
+#include "engine/audio/openal/OpenAlDevice.h"
+#endif
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SettingsPath.h"
@@ -42,6 +45,9 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
         std::fprintf(stderr, "mowforge: renderer: %s\n", view.error().c_str());
         return 1;
     }
+#if MOWFORGE_OPENAL
+    session.engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
+#endif
     std::vector<eng::PointerEvent> events;
     long long frames = 0;
     while (!window.shouldClose()) {

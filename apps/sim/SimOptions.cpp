@@ -158,6 +158,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             if (o.log->empty()) throw std::invalid_argument("--log: needs a file name");
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--audio") {
+            o.audio = value();
         } else {
             throw std::invalid_argument("unknown option " + game::Quote(a));
         }

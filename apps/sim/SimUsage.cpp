@@ -37,6 +37,8 @@ Options:
   --report FILE.svg   with --seconds S: a greedy player buys, merges, upgrades and discards for S
                       seconds; writes a chart of money and part levels over time to FILE.svg and
                       prints the final state with allMaxTime (when every part was at level 4)
+  --audio FILE.wav    write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100
+                      Hz), mixed in step with game time by the same mixer as the game's
   --log FILE          write every log line to FILE as it happens (a state's log field counts
                       repeated lines instead: "line (x12)")
   --verbose           write every log line to standard error as well

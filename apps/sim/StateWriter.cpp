@@ -9,6 +9,7 @@
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
+#include "game/feedback/Feedback.h"
 #include "game/lawn/DaoPianEarn.h"
 #include "game/lawn/GrassCtr.h"
 #include "game/run/GameManager.h"
@@ -186,6 +187,9 @@ json StateWriter::State() {
         s["trashHover"] = trash->icon2 && trash->icon2->activeSelf();
     }
 
+    game::Feedback& feedback = _session.feedback();
+    s["haptics"] = feedback.haptics().requests();
+    s["sound"] = feedback.soundOn();
     s["log"] = CountedLines(eng::Log::TakeLines());
     return s;
 }

@@ -3,6 +3,7 @@
 #include "apps/sim/BalanceReport.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/Simulator.h"
+#include "engine/audio/WavFileDevice.h"
 #include "engine/core/Log.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SqliteSettingsStore.h"
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
         session.fps = options.fps;
         session.lawnArea = options.lawn;
         sim::Simulator simulator(session);
+        if (options.audio)
+            simulator.session().engine().audio().SetDevice(
+                std::make_unique<eng::WavFileDevice>(*options.audio));
 
         if (options.report) {
             const auto result = sim::PlayBalanceRun(simulator, *options.seconds);

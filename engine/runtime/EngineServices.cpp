@@ -25,7 +25,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
 
 EngineServices::EngineServices(Runtime& runtime, std::filesystem::path assetsRoot, SettingsStore& settings)
     : _runtime(runtime), _assets(std::move(assetsRoot)), _loader(runtime.scene(), _assets),
-      _screen(1080, 2340) {
+      _screen(1080, 2340), _audio(runtime) {
     RegisterEngineTypes(runtime.types());
     RegisterEngineAssetLoaders(_assets);
     runtime.SetService<SettingsStore>(&settings);

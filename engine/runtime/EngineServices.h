@@ -1,10 +1,11 @@
 // Everything the engine adds to a runtime, in one place: the systems of the frame stages
-// (pointer input, contacts, carts, tweens, camera rigs), the screen, the asset store with its
+// (pointer input, contacts, carts, tweens, camera rigs, audio), the screen, the asset store with its
 // loaders, the scene loader, and the registration of the engine's behaviour types.
 #pragma once
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/PointerInput.h"
 #include "engine/path/PathCart.h"
@@ -37,6 +38,7 @@ public:
     Screen& screen() { return _screen; }
     PhysicsSystem& physics() { return _physics; }
     TweenSystem& tweens() { return _tweens; }
+    AudioSystem& audio() { return _audio; }
 
 private:
     Runtime& _runtime;
@@ -48,6 +50,7 @@ private:
     PointerInput _input;
     Screen _screen;
     MeshCache _meshes;
+    AudioSystem _audio;
 };
 
 } // namespace eng

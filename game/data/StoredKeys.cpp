@@ -27,7 +27,12 @@ constexpr std::array kKeys{
     StoredKey{"Money", StoredKind::Int, "the money balance", "money"},
     StoredKey{"Diamond", StoredKind::Int, "the diamond balance (not used in play)", ""},
     StoredKey{"None", StoredKind::Int, "the balance of the currency None (not used in play)", ""},
-    StoredKey{"Haptic", StoredKind::Int, "vibration: 0 off, anything else on (read only by the game)", ""},
+    StoredKey{"Haptic", StoredKind::Int,
+              "vibration: absent or 0 off, anything else on (the settings panel writes it; a phone's first "
+              "start writes 1)",
+              ""},
+    StoredKey{"Sound", StoredKind::Int,
+              "sound: 0 off, anything else on; absent is on (the settings panel writes it)", "sound"},
 };
 
 } // namespace

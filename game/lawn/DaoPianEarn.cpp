@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/TriggerVolume.h"
+#include "game/feedback/Feedback.h"
 #include "game/run/GameManager.h"
 #include "game/run/Require.h"
 
@@ -12,7 +13,9 @@
 namespace game {
 
 void DaoPianEarn::OnTriggerEnter(eng::TriggerVolume& other) {
-    if (other.object().CompareTag(GrassTag)) isInGrass = true;
+    if (!other.object().CompareTag(GrassTag)) return;
+    isInGrass = true;
+    Feedback::Send(Cue::InGrass);
 }
 
 void DaoPianEarn::Start() {
@@ -41,6 +44,7 @@ void DaoPianEarn::GetOnceEarn() {
     const std::int32_t n = earnings[static_cast<size_t>(lv)];
     RequireInstance<GameManager>().SetFlyCount(transform(), n);
     Progress().TokenSav.GetSav(TokenType::Money).Add(n, true);
+    Feedback::Send(Cue::Earn, n);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/EnumTraits.h"
+#include "game/feedback/Feedback.h"
 #include "game/run/GrassManager.h"
 #include "game/run/PlayerCtr.h"
 #include "game/run/Require.h"
@@ -213,6 +214,7 @@ void GameManager::InitTempSpeedScale() {
 void GameManager::SetTempSpeedScale() {
     GameConfig& config = RequireConfig();
     SetActive(cmTempSpeed, true);
+    Feedback::Send(Cue::Boost);
     SetActive(inputPanel, false);
     SetActive(buyBtn, false);
     SetVignette(volumeProfile, config.partEffectConfig.vignetteIntensity);

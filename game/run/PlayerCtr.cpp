@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/feedback/Feedback.h"
 #include "game/run/GameManager.h"
 #include "game/run/GrassManager.h"
 #include "game/run/Require.h"
@@ -66,11 +67,13 @@ void PlayerCtr::RefreshSpeed() {
 void PlayerCtr::Update() {
     if (!stopMove) {
         GameManager& manager = RequireInstance<GameManager>();
+        Feedback::Drive(speed + manager.clickSpeed, manager.tempSpeedScale > 1.0f);
         const float step =
             (speed + manager.clickSpeed) * time().deltaTime * RequireConfig().mowerConfig.speedScale;
         transform().Translate(eng::Vec3(0.0f, 0.0f, step));
         return;
     }
+    Feedback::Drive(speed, false); // the cart drives the turn at the mower's speed
     if (cart && turnPath && cart->position >= turnPath->PathLength()) {
         eng::Log::Info("已经到达终点！");
         TurnEnd();

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/data/DataManager.h"
+#include "game/feedback/Feedback.h"
 #include "game/foundation/BigNum.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ButtonAction.h"
@@ -55,6 +56,7 @@ void BuyBtn::OnClick() {
     // A purchase that cannot place a part would take the money for nothing: refuse it visibly.
     if (!gm || !gm->CanAddItem()) {
         if (ButtonAction* action = object().GetComponent<ButtonAction>()) action->Shake();
+        Feedback::Send(Cue::Refuse);
         return;
     }
     DataManager& store = *DataManager::Instance();
@@ -63,6 +65,7 @@ void BuyBtn::OnClick() {
     std::int32_t taken = 0;
     store.TokenSav.GetSav(TokenType::Money).Sub(price, taken);
     gm->AddItem();
+    Feedback::Send(Cue::Buy);
 }
 
 void BuyBtn::Start() {

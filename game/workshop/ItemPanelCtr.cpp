@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/data/DataManager.h"
+#include "game/feedback/Feedback.h"
 #include "game/foundation/ExtentionFun.h"
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/BuyBtn.h"
@@ -229,12 +230,12 @@ void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
         const ItemPanelData& there = target->itemPanelData;
         if (there.partType == PartType::None) return Move(*target);
         if (there.partType == itemPanelData.partType && there.lv == itemPanelData.lv) {
-            if (DataManager::CheckMaxLv(itemPanelData.partType, itemPanelData.lv)) return Back();
+            if (DataManager::CheckMaxLv(itemPanelData.partType, itemPanelData.lv)) return Refuse();
             return Merge(*target);
         }
     }
     if (hit->CompareTag(kGroundTag)) {
-        if (!DataManager::Instance()->CanUpgrade(itemPanelData)) return Back();
+        if (!DataManager::Instance()->CanUpgrade(itemPanelData)) return Refuse();
         return Upgrade();
     }
     if (hit->CompareTag(kTrashCanTag)) return Discard(*hit);
@@ -248,6 +249,11 @@ void ItemPanelCtr::Back() {
     StopModelTweens();
     Tweens().Scale(Model().object(), 1.0f, kBackDur);
     itemTargetLocalPos = eng::Vec3(0.0f);
+}
+
+void ItemPanelCtr::Refuse() {
+    Feedback::Send(Cue::Refuse);
+    Back();
 }
 
 void ItemPanelCtr::SettleEmptied() {
@@ -297,6 +303,7 @@ void ItemPanelCtr::Merge(ItemPanelCtr& target) {
     target.itemPanelData.partType = itemPanelData.partType;
     Empty();
     target.Refresh();
+    Feedback::Send(Cue::Merge, target.itemPanelData.lv);
 }
 
 void ItemPanelCtr::Upgrade() {
@@ -307,6 +314,7 @@ void ItemPanelCtr::Upgrade() {
     // Chosen before anything changes, so a part type without an anchor leaves the slot as it was.
     eng::Transform& anchor = AnchorOf(*player, partType);
     const GameConfig::InputCtrConfig& input = Config().inputCtrConfig;
+    Feedback::Send(Cue::Upgrade);
 
     Show3d(true);
     ExtentionFun::ClearAllChild(Model());
@@ -343,6 +351,7 @@ void ItemPanelCtr::Upgrade() {
 
 void ItemPanelCtr::Discard(eng::Object& trashcan) {
     const std::int32_t lv = itemPanelData.lv;
+    Feedback::Send(Cue::Trash);
     eng::Object* art = Art();
     if (art) art->transform().SetParent(&trashcan.transform(), true);
 

@@ -76,6 +76,8 @@ private:
     void Pop(eng::Object& target, float from, float to);
 
     void Back();
+    /// A drop the game turns down: the refusal's sound and buzz, then back to the slot.
+    void Refuse();
     void Show3d(bool is3D);
     void Move(ItemPanelCtr& target);
     void Merge(ItemPanelCtr& target);
