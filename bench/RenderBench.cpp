@@ -53,7 +53,7 @@ void RenderFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
     const eng::RenderStats& s = view.renderer().stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["grass"] = s.grassInstances;
+    state.counters["grass"] = s.instancesDrawn;
     state.counters["renderCpuMs"] = s.cpuMilliseconds; // last frame, inside Render only
 }
 

@@ -1,8 +1,8 @@
 #include "apps/common/GameView.h"
 
 #include "apps/common/GameSession.h"
+#include "apps/common/RendererSetup.h"
 #include "engine/platform/headless/OffscreenContext.h"
-#include "game/run/GameManager.h"
 
 #include <cstdio>
 #include <sstream>
@@ -11,8 +11,7 @@ namespace game {
 
 bool GameView::Init() {
     if (!_renderer.Init(eng::RendererConfig{})) return false; // the build's copy of DejaVu Sans
-    if (GameManager* gm = GameManager::Instance())
-        _renderer.SetPostProcessProfile(gm->volumeProfile.shared());
+    PrepareRenderer(_renderer); // a failing shader is logged and drawn the plain way
     return true;
 }
 
@@ -26,8 +25,9 @@ void GameView::Render(eng::GlContext& context) {
 std::string GameView::StatsLine() const {
     const eng::RenderStats& s = _renderer.stats();
     std::ostringstream line;
-    line << "draw calls " << s.drawCalls << ", triangles " << s.triangles << ", grass " << s.grassInstances
-         << " in " << s.grassBatches << " batch(es), frame " << s.frameMilliseconds << " ms";
+    line << "draw calls " << s.drawCalls << ", triangles " << s.triangles << ", grass " << s.instancesDrawn
+         << " drawn of " << s.instances << " in " << s.instanceBatches << " batch(es), uploaded "
+         << s.bytesUploaded << " bytes, frame " << s.frameMilliseconds << " ms";
     return line.str();
 }
 

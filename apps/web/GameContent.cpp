@@ -1,10 +1,10 @@
 // The browser build of the game: the shared session with the simulator's state and screen
 // points, so the browser's end-to-end tests read the same JSON as the simulator's.
 #include "apps/common/GameSession.h"
+#include "apps/common/RendererSetup.h"
 #include "apps/sim/Gestures.h"
 #include "apps/sim/StateWriter.h"
 #include "apps/web/WebContent.h"
-#include "game/run/GameManager.h"
 
 #include <random>
 
@@ -19,11 +19,7 @@ public:
 
     eng::Runtime& runtime() override { return _session.runtime(); }
     eng::EngineServices& engine() override { return _session.engine(); }
-    void PrepareRenderer(eng::GlRenderer& renderer) override {
-        // The same picture as the desktop's: the scene's vignette and boost profile.
-        if (game::GameManager* gm = game::GameManager::Instance())
-            renderer.SetPostProcessProfile(gm->volumeProfile.shared());
-    }
+    void PrepareRenderer(eng::GlRenderer& renderer) override { game::PrepareRenderer(renderer); }
     void Frame(float seconds) override { _session.Frame(seconds); }
     nlohmann::json State() override { return _state.State(); }
     std::optional<eng::Vec2> ScreenPointOf(const std::string& target) override {

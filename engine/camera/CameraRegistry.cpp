@@ -46,9 +46,15 @@ Camera* CameraRegistry::FindWithTag(const Scene& scene, std::string_view tag) {
 
 std::vector<Camera*> CameraRegistry::AllByDepth(const Scene& scene) {
     std::vector<Camera*> cameras = EnabledCameras(scene);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return SortDepth(a) < SortDepth(b); });
+    SortByDepth(cameras);
     return cameras;
+}
+
+void CameraRegistry::SortByDepth(std::vector<Camera*>& cameras) {
+    // Insertion sort: stable, in place, and a scene has a handful of cameras.
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && SortDepth(cameras[j]) < SortDepth(cameras[j - 1]); --j)
+            std::swap(cameras[j], cameras[j - 1]);
 }
 
 std::vector<Camera*> CameraRegistry::PointerCameras(const Scene& scene) {

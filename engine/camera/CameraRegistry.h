@@ -25,6 +25,10 @@ public:
     static Camera* FindWithTag(const Scene& scene, std::string_view tag);
     /// Every enabled camera in drawing order: by depth, lowest first (ties keep scene order).
     static std::vector<Camera*> AllByDepth(const Scene& scene);
+    /// Puts `cameras` in drawing order in place: by depth, lowest first, a depth that is not a
+    /// number counting as 0, ties keeping their order. Allocates nothing (the renderer calls it
+    /// every frame on the cameras it gathered).
+    static void SortByDepth(std::vector<Camera*>& cameras);
     /// The enabled cameras that take pointer input, top-most first (the reverse of drawing order).
     static std::vector<Camera*> PointerCameras(const Scene& scene);
 };

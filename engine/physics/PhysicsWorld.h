@@ -109,7 +109,7 @@ private:
     };
     static constexpr uint32_t kGenerationMask = 0xFFFFFFu;
 
-    // Kept small: a million of these is the grass of a large lawn. The box the grid holds a volume
+    // Kept small: a large scene holds a million of these. The box the grid holds a volume
     // under (Binned) is its pose at the last step, or the path that led there, so it stays valid
     // however often the volume is placed in between; Raycast looks at volumes changed since then
     // on their own.

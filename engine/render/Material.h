@@ -29,7 +29,7 @@ public:
     Material() = default;
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
 
-    std::string shader = "lit"; ///< shader program by name: "lit", "unlit", "grass", "text", "particles"…
+    std::string shader = "lit"; ///< shader program by name: "lit", "unlit", or one registered as instanced…
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
 
     // Setting a property that exists already overwrites it in place (no allocation); getters of

@@ -1,4 +1,4 @@
-// A small burst of particles (cut grass, sparks): `count` particles leave the object's position
+// A small burst of particles (clippings, sparks): `count` particles leave the object's position
 // at once, fly under gravity and fade over their lifetime. The simulation is tiny and draws from
 // the runtime's seeded random numbers, so a run repeats exactly. It restarts whenever its object
 // is activated, which is how pooled effects are replayed.

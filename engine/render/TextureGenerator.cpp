@@ -60,13 +60,13 @@ std::vector<std::uint8_t> GenerateTexture(const TextureRecipe& r) {
                 t = 0.0f;
             } else if (r.pattern == "noise") {
                 t = 0.6f * TilingNoise(u, v, cells, seed) + 0.4f * TilingNoise(u, v, cells * 4, seed + 7);
-            } else if (r.pattern == "grass") {
-                // Vertical blades: bright tips fading into darker roots, with noise between them.
-                const float blade =
+            } else if (r.pattern == "strands") {
+                // Vertical strands: bright tips fading into darker roots, with noise between them.
+                const float strand =
                     0.5f +
                     0.5f * std::sin((u * static_cast<float>(cells) + 0.3f * TilingNoise(u, v, 4, seed)) *
                                     2.0f * kPi);
-                t = std::clamp(0.55f * v + 0.3f * blade + 0.25f * TilingNoise(u, v, cells * 2, seed + 3) -
+                t = std::clamp(0.55f * v + 0.3f * strand + 0.25f * TilingNoise(u, v, cells * 2, seed + 3) -
                                    0.1f,
                                0.0f, 1.0f);
             } else if (r.pattern == "stripes") {
@@ -79,8 +79,9 @@ std::vector<std::uint8_t> GenerateTexture(const TextureRecipe& r) {
                 const float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
                 t = std::clamp(d, 0.0f, 1.0f);
             } else {
-                throw std::invalid_argument("pattern: '" + r.pattern +
-                                            "' is not one of solid, noise, grass, stripes, checker, radial");
+                throw std::invalid_argument(
+                    "pattern: '" + r.pattern +
+                    "' is not one of solid, noise, strands, stripes, checker, radial");
             }
             const Color c = Mix(r.colorA, r.colorB, t);
             const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4;

@@ -1,4 +1,4 @@
-// Textures the project makes itself: small procedural images (grass blades, noise, stripes,
+// Textures the project makes itself: small procedural images (strands, noise, stripes,
 // checks, solid fills) described by a few numbers, so no image files need shipping.
 #pragma once
 
@@ -12,11 +12,11 @@
 namespace eng {
 
 struct TextureRecipe {
-    std::string pattern = "solid"; ///< "solid", "noise", "grass", "stripes", "checker", "radial"
+    std::string pattern = "solid"; ///< "solid", "noise", "strands", "stripes", "checker", "radial"
     std::int32_t size = 64;        ///< width and height in pixels (4 to 1024)
     Color colorA{1, 1, 1, 1};
     Color colorB{0, 0, 0, 1};
-    float scale = 8.0f; ///< features per texture (stripes, checks, blades)
+    float scale = 8.0f; ///< features per texture (stripes, checks, strands)
     std::int32_t seed = 1;
 
     void Fields(FieldVisitor& v) {

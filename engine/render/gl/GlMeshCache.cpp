@@ -84,11 +84,7 @@ GLuint GlMeshCache::InstancedVao(GlMesh& gl) {
     glBindVertexArray(gl.instancedVao);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
-    PointVertexAttributes();
-    for (unsigned i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(glsl::kInstanceMatrix + i);
-        glVertexAttribDivisor(glsl::kInstanceMatrix + i, 1);
-    }
+    PointVertexAttributes(); // the instance attributes are the drawer's, set before each draw
     glBindVertexArray(0);
     return gl.instancedVao;
 }

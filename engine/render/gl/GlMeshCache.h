@@ -30,8 +30,8 @@ public:
 
     /// The GPU copy of `mesh`, uploading it when new or changed; nullptr for an empty mesh.
     GlMesh* Get(const std::shared_ptr<Mesh>& mesh);
-    /// The instanced vertex array of `glMesh`, whose instance attributes the caller points at its
-    /// instance buffer before each draw.
+    /// The instanced vertex array of `glMesh`: the vertex attributes only; the caller enables
+    /// and points the instance attributes at its instance buffer before each draw.
     GLuint InstancedVao(GlMesh& glMesh);
     /// Frees the copies of meshes that have been destroyed.
     void Prune();

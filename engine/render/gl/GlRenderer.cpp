@@ -1,11 +1,24 @@
+// The GL renderer, in the order a frame runs through it:
+//   State ............... what the renderer keeps between frames
+//   Init and shutdown ... programs, atlases, buffers; instanced shaders kept across contexts
+//   Gathering the scene . cameras (in CameraRegistry's order), renderers, labels, particles
+//   Drawing ............. one camera at a time, pass by pass:
+//                           BeginCamera (viewport, clear, matrices) -> DrawOpaque ->
+//                           DrawInstanced -> DrawTransparent -> DrawWorldText
+//   Overlay and effects . the vignette, then interface labels on top
+//   Frame ............... Render: gather, upload, cameras, overlay
+//   Public face ......... GlRenderer's methods, read-back and screenshots
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Frustum.h"
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlInstancedDrawer.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
@@ -41,18 +54,8 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 // Caches drop the GPU copies of destroyed meshes and textures this often (frames).
 constexpr std::uint64_t kPruneInterval = 600;
 
-/// Per-instance data of a grass tuft, as the instanced vertex array reads it.
-struct GrassInstance {
-    Mat4 world;
-    Color tint;
-};
-static_assert(sizeof(GrassInstance) == 80, "instance layout is read as 5 × vec4");
-
 struct LitUniforms {
     GLint model, viewProj, normalMatrix, texST, mainTex, color, lightDir, lightColor, ambient, lighting;
-};
-struct GrassUniforms {
-    GLint viewProj, texST, area, blades, heightRange, mainTex, color, lightDir, lightColor, ambient;
 };
 struct TextUniforms {
     GLint viewProj, font, sprites;
@@ -71,16 +74,23 @@ struct DrawItem {
     Color tint;      ///< the renderer's colour, times its button's look when it is one
 };
 
-/// All grass tufts of one (material, mesh) pair this frame.
-struct GrassBatch {
-    std::uint8_t layer = 0; ///< cameras draw a batch when they see its layer
-    const Material* material = nullptr;
-    const Mesh* mesh = nullptr;
-    std::shared_ptr<Mesh> meshRef; ///< kept for the frame only (cleared when the batch empties)
-    std::vector<GrassInstance> instances;
-    GLintptr bufferOffset = 0;
-    std::uint64_t lastUsedFrame = 0;
+/// One text draw's vertices on the GPU. A frame's text draws (one per camera, one for the
+/// overlay) each keep their own buffer, so text that did not change is not sent again.
+struct TextBuffer {
+    GLuint buffer = 0;
+    GLuint vao = 0;
+    GLsizeiptr capacity = 0; ///< bytes
+    std::vector<TextVertex> onGpu;
 };
+
+/// What the passes of one camera share.
+struct CameraPass {
+    const Camera* camera = nullptr;
+    Mat4 view{1.0f};
+    Mat4 viewProj{1.0f};
+};
+
+static_assert(sizeof(TextVertex) == 10 * sizeof(float), "text vertices are compared as plain bytes");
 
 Color Multiply(const Color& a, const Color& b) {
     return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
@@ -134,19 +144,17 @@ struct GlRenderer::Impl {
     bool ready = false;
     mutable std::string error;
 
-    GlProgram lit, grass, text, vignette;
+    GlProgram lit, text, vignette;
     LitUniforms litU{};
-    GrassUniforms grassU{};
     TextUniforms textU{};
     VignetteUniforms vignetteU{};
 
+    RenderStats stats;
     GlMeshCache meshes;
     GlTextureCache textures;
-    GLuint instanceBuffer = 0;
-    GLsizeiptr instanceCapacity = 0;
-    GLuint textBuffer = 0;
-    GLuint textVao = 0;
-    GLsizeiptr textCapacity = 0;
+    GlInstancedDrawer instanced{meshes, textures, stats};
+    std::vector<TextBuffer> textBuffers;
+    size_t textDraws = 0; ///< text draws so far this frame: the next one's buffer
     GLuint emptyVao = 0;
     GLuint fontTexture = 0;
     GLuint spriteTexture = 0;
@@ -157,21 +165,17 @@ struct GlRenderer::Impl {
     std::shared_ptr<PostProcessProfile> profile;
 
     int mainTexId = 0;
-    int areaId = 0;
-    int bladeIds[glsl::kBladeCount] = {};
 
     // Gathered per frame; kept between frames so steady state allocates nothing.
     std::vector<Camera*> cameras;
     std::vector<DrawItem> items;
     std::vector<DrawItem*> transparent;
-    std::vector<GrassBatch> batches;
     std::vector<const TextLabelBase*> worldLabels;
     std::vector<const TextLabel*> overlayLabels;
     std::vector<const ParticleBurst*> bursts;
     std::vector<const Transform*> stack;
     std::vector<TextVertex> textVertices;
 
-    RenderStats stats;
     std::uint64_t frame = 0;
     Clock::time_point lastFrameStart{};
     bool hasLastFrame = false;
@@ -185,11 +189,16 @@ struct GlRenderer::Impl {
     void Render(Scene& scene, int fbWidth, int fbHeight);
     void Gather(Scene& scene);
     void AddRenderer(const Renderer& r);
-    void UploadGrass();
     void DrawCamera(const Camera& cam);
+    bool BeginCamera(const Camera& cam, CameraPass& pass);
+    void DrawOpaque(const CameraPass& pass);
+    void DrawInstanced(const CameraPass& pass);
+    void DrawTransparent();
+    void DrawWorldText(const CameraPass& pass);
     void DrawPlain(const DrawItem& item);
-    void DrawGrass(GrassBatch& batch, const Mat4& viewProj);
     void DrawTextVertices(const Mat4& viewProj);
+    TextBuffer& NextTextBuffer();
+    LightUniforms Light() const;
     void AppendOutline(const TextLabelBase& label, const Mat4& world, float unitsPerFontPixel);
     void DrawVignette();
     void DrawOverlay();
@@ -215,7 +224,6 @@ bool GlRenderer::Impl::Init(const RendererConfig& cfg) {
         return false;
     }
     if (!lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment) ||
-        !grass.Build("grass", glsl::kGrassVertex, glsl::kGrassFragment) ||
         !text.Build("text", glsl::kTextVertex, glsl::kTextFragment) ||
         !vignette.Build("vignette", glsl::kVignetteVertex, glsl::kVignetteFragment)) {
         error = "a shader failed to build (see the log)";
@@ -226,42 +234,20 @@ bool GlRenderer::Impl::Init(const RendererConfig& cfg) {
             lit.Uniform("uTexST"),    lit.Uniform("uMainTex"),    lit.Uniform("uColor"),
             lit.Uniform("uLightDir"), lit.Uniform("uLightColor"), lit.Uniform("uAmbient"),
             lit.Uniform("uLighting")};
-    grassU = {grass.Uniform("uViewProj"), grass.Uniform("uTexST"),       grass.Uniform("uArea"),
-              grass.Uniform("uBlades"),   grass.Uniform("uHeightRange"), grass.Uniform("uMainTex"),
-              grass.Uniform("uColor"),    grass.Uniform("uLightDir"),    grass.Uniform("uLightColor"),
-              grass.Uniform("uAmbient")};
     textU = {text.Uniform("uViewProj"), text.Uniform("uFont"), text.Uniform("uSprites")};
     vignetteU = {vignette.Uniform("uViewport"), vignette.Uniform("uCenter"), vignette.Uniform("uColor"),
                  vignette.Uniform("uIntensity"), vignette.Uniform("uSmoothness")};
 
     mainTexId = PropertyToId("_MainTex");
-    areaId = PropertyToId("_area");
-    const char* bladeNames[glsl::kBladeCount] = {"_position", "_position1", "_position2", "_position3",
-                                                 "_position4"};
-    for (int i = 0; i < glsl::kBladeCount; ++i)
-        bladeIds[i] = PropertyToId(bladeNames[i]);
+    instanced.SetCellSize(config.instanceCellSize);
+    if (!instanced.Build(error)) {
+        // The game's own shaders are not the renderer's: a faulty one draws its renderers the
+        // plain way instead of stopping every picture.
+        Log::Error("GlRenderer: " + error);
+    }
 
     textures.Init();
-    glGenBuffers(1, &instanceBuffer);
-    glGenBuffers(1, &textBuffer);
     glGenVertexArrays(1, &emptyVao);
-    glGenVertexArrays(1, &textVao);
-    glBindVertexArray(textVao);
-    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
-    constexpr GLsizei stride = sizeof(TextVertex);
-    glEnableVertexAttribArray(glsl::kPosition);
-    glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TextVertex, position)));
-    glEnableVertexAttribArray(glsl::kUv);
-    glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TextVertex, uv)));
-    glEnableVertexAttribArray(glsl::kColor);
-    glVertexAttribPointer(glsl::kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TextVertex, color)));
-    glEnableVertexAttribArray(glsl::kTextKind);
-    glVertexAttribPointer(glsl::kTextKind, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TextVertex, kind)));
-    glBindVertexArray(0);
 
     // The font: the configured file, else the build's copy, else the system's.
     std::vector<std::string> candidates;
@@ -296,22 +282,22 @@ bool GlRenderer::Impl::Init(const RendererConfig& cfg) {
 }
 
 void GlRenderer::Impl::Shutdown() {
-    if (!ready && !lit.id() && !instanceBuffer) return;
+    if (!ready && !lit.id() && !emptyVao) return;
     lit.Release();
-    grass.Release();
     text.Release();
     vignette.Release();
+    instanced.Release();
     meshes.Clear();
     textures.Clear();
-    const GLuint buffers[] = {instanceBuffer, textBuffer};
-    glDeleteBuffers(2, buffers);
-    const GLuint vaos[] = {textVao, emptyVao};
-    glDeleteVertexArrays(2, vaos);
+    for (TextBuffer& t : textBuffers) {
+        glDeleteBuffers(1, &t.buffer);
+        glDeleteVertexArrays(1, &t.vao);
+    }
+    textBuffers.clear();
+    glDeleteVertexArrays(1, &emptyVao);
     const GLuint texs[] = {fontTexture, spriteTexture};
     glDeleteTextures(2, texs);
-    instanceBuffer = textBuffer = textVao = emptyVao = fontTexture = spriteTexture = 0;
-    instanceCapacity = textCapacity = 0;
-    batches.clear();
+    emptyVao = fontTexture = spriteTexture = 0;
     ready = false;
 }
 
@@ -325,8 +311,7 @@ void GlRenderer::Impl::Gather(Scene& scene) {
     worldLabels.clear();
     overlayLabels.clear();
     bursts.clear();
-    for (GrassBatch& b : batches)
-        b.instances.clear();
+    instanced.BeginFrame(frame);
 
     stack.clear();
     for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
@@ -359,11 +344,8 @@ void GlRenderer::Impl::Gather(Scene& scene) {
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(*it);
     }
-    // Depth order, lowest first; ties keep scene order. Insertion sort: a handful of cameras and
-    // no temporary buffer.
-    for (size_t i = 1; i < cameras.size(); ++i)
-        for (size_t j = i; j > 0 && cameras[j]->depth() < cameras[j - 1]->depth(); --j)
-            std::swap(cameras[j], cameras[j - 1]);
+    // The same order as picking's, by the same rule.
+    CameraRegistry::SortByDepth(cameras);
 }
 
 void GlRenderer::Impl::AddRenderer(const Renderer& r) {
@@ -371,26 +353,7 @@ void GlRenderer::Impl::AddRenderer(const Renderer& r) {
     const std::shared_ptr<Mesh>& mesh = r.ResolvedMesh();
     if (!mesh || mesh->indices().empty()) return;
     const Material* mat = r.sharedMaterial();
-    if (mat && mat->shader == "grass") {
-        GrassBatch* batch = nullptr;
-        const std::uint8_t layer = r.object().layer();
-        for (GrassBatch& b : batches)
-            if (b.material == mat && b.mesh == mesh.get() && b.layer == layer) {
-                batch = &b;
-                break;
-            }
-        if (!batch) {
-            batches.emplace_back();
-            batch = &batches.back();
-            batch->material = mat;
-            batch->mesh = mesh.get();
-            batch->layer = layer;
-        }
-        if (batch->instances.empty()) batch->meshRef = mesh;
-        batch->lastUsedFrame = frame;
-        batch->instances.push_back(GrassInstance{r.transform().localToWorldMatrix(), r.color});
-        return;
-    }
+    if (mat && instanced.Add(r, *mat, mesh)) return;
     // A button's mesh shows whether it can be pressed (its disabled look).
     Color tint = r.color;
     if (const Button* button = r.object().GetComponent<Button>())
@@ -401,36 +364,21 @@ void GlRenderer::Impl::AddRenderer(const Renderer& r) {
     items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f, 0.0f, tint});
 }
 
-void GlRenderer::Impl::UploadGrass() {
-    GLsizeiptr total = 0;
-    for (GrassBatch& b : batches) {
-        b.bufferOffset = total;
-        total += static_cast<GLsizeiptr>(b.instances.size() * sizeof(GrassInstance));
-        stats.grassInstances += static_cast<std::int32_t>(b.instances.size());
-        if (!b.instances.empty()) ++stats.grassBatches;
-    }
-    if (total == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (total > instanceCapacity) instanceCapacity = std::max(total, instanceCapacity * 2);
-    // Orphaning the storage each frame lets the driver keep drawing last frame's copy.
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
-    for (const GrassBatch& b : batches)
-        if (!b.instances.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, b.bufferOffset,
-                            static_cast<GLsizeiptr>(b.instances.size() * sizeof(GrassInstance)),
-                            b.instances.data());
-}
-
 // ============================================================================================
 // Drawing
 // ============================================================================================
 
-void GlRenderer::Impl::SetLight(GLint dir, GLint color, GLint ambient) const {
+LightUniforms GlRenderer::Impl::Light() const {
     const Vec3 toLight = -glm::normalize(glm::length(config.lightDirection) > 0.0f ? config.lightDirection
                                                                                    : Vec3(0.0f, -1.0f, 0.0f));
-    glUniform3f(dir, toLight.x, toLight.y, toLight.z);
-    glUniform3f(color, config.lightColor.r, config.lightColor.g, config.lightColor.b);
-    glUniform3f(ambient, config.ambientColor.r, config.ambientColor.g, config.ambientColor.b);
+    return {toLight, config.lightColor, config.ambientColor};
+}
+
+void GlRenderer::Impl::SetLight(GLint dir, GLint color, GLint ambient) const {
+    const LightUniforms light = Light();
+    glUniform3f(dir, light.toLight.x, light.toLight.y, light.toLight.z);
+    glUniform3f(color, light.color.r, light.color.g, light.color.b);
+    glUniform3f(ambient, light.ambient.r, light.ambient.g, light.ambient.b);
 }
 
 void GlRenderer::Impl::DrawPlain(const DrawItem& item) {
@@ -460,52 +408,22 @@ void GlRenderer::Impl::DrawPlain(const DrawItem& item) {
     stats.triangles += gm->indexCount / 3;
 }
 
-void GlRenderer::Impl::DrawGrass(GrassBatch& batch, const Mat4& viewProj) {
-    GlMesh* gm = meshes.Get(batch.meshRef);
-    if (!gm) return;
-    const Material& mat = *batch.material;
-    glUseProgram(grass.id());
-    glUniformMatrix4fv(grassU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    SetLight(grassU.lightDir, grassU.lightColor, grassU.ambient);
-    glUniform4f(grassU.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-    const Vec4 st = TexST(mat, mainTexId);
-    glUniform4f(grassU.texST, st.x, st.y, st.z, st.w);
-    glUniform1f(grassU.area, mat.GetFloat(areaId));
-    float blades[glsl::kBladeCount * 4];
-    for (int i = 0; i < glsl::kBladeCount; ++i) {
-        // A blade never written is parked, not at the origin.
-        const Vec4 v =
-            mat.HasProperty(bladeIds[i]) ? mat.GetVector(bladeIds[i]) : Vec4(-100.0f, -100.0f, -1.0f, 0.0f);
-        std::memcpy(&blades[i * 4], &v[0], sizeof(float) * 4);
-    }
-    glUniform4fv(grassU.blades, glsl::kBladeCount, blades);
-    glUniform2f(grassU.heightRange, gm->heightRange.x, gm->heightRange.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(mat.GetTexture(mainTexId).shared()));
-    glUniform1i(grassU.mainTex, 0);
-
-    glBindVertexArray(meshes.InstancedVao(*gm));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    constexpr GLsizei stride = sizeof(GrassInstance);
-    for (unsigned i = 0; i < 5; ++i)
-        glVertexAttribPointer(
-            glsl::kInstanceMatrix + i, 4, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(batch.bufferOffset + static_cast<GLintptr>(i * 16)));
-    const auto count = static_cast<GLsizei>(batch.instances.size());
-    glDisable(GL_CULL_FACE); // tufts are seen from every side
-    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
-    if (config.cullBackFaces) glEnable(GL_CULL_FACE);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<std::int64_t>(gm->indexCount / 3) * count;
-}
-
 void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj) {
     if (textVertices.empty()) return;
+    TextBuffer& t = NextTextBuffer();
     const auto bytes = static_cast<GLsizeiptr>(textVertices.size() * sizeof(TextVertex));
-    glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
-    if (bytes > textCapacity) textCapacity = std::max(bytes, textCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, textCapacity, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, textVertices.data());
+    glBindBuffer(GL_ARRAY_BUFFER, t.buffer);
+    const bool same = t.onGpu.size() == textVertices.size() &&
+                      std::memcmp(t.onGpu.data(), textVertices.data(), static_cast<size_t>(bytes)) == 0;
+    if (!same) {
+        if (bytes > t.capacity) {
+            t.capacity = std::max(bytes, t.capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, t.capacity, nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, textVertices.data());
+        stats.bytesUploaded += bytes;
+        t.onGpu.assign(textVertices.begin(), textVertices.end());
+    }
     glUseProgram(text.id());
     glUniformMatrix4fv(textU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     glActiveTexture(GL_TEXTURE0);
@@ -515,7 +433,7 @@ void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, spriteTexture);
     glUniform1i(textU.sprites, 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(textVao);
+    glBindVertexArray(t.vao);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     BlendOver();
@@ -527,7 +445,42 @@ void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj) {
     stats.textQuads += static_cast<std::int32_t>(textVertices.size() / 6);
 }
 
+TextBuffer& GlRenderer::Impl::NextTextBuffer() {
+    if (textDraws == textBuffers.size()) {
+        TextBuffer& t = textBuffers.emplace_back();
+        glGenBuffers(1, &t.buffer);
+        glGenVertexArrays(1, &t.vao);
+        glBindVertexArray(t.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, t.buffer);
+        constexpr GLsizei stride = sizeof(TextVertex);
+        glEnableVertexAttribArray(glsl::kPosition);
+        glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, position)));
+        glEnableVertexAttribArray(glsl::kUv);
+        glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, uv)));
+        glEnableVertexAttribArray(glsl::kColor);
+        glVertexAttribPointer(glsl::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+        glEnableVertexAttribArray(glsl::kTextKind);
+        glVertexAttribPointer(glsl::kTextKind, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(TextVertex, kind)));
+        glBindVertexArray(0);
+    }
+    return textBuffers[textDraws++];
+}
+
 void GlRenderer::Impl::DrawCamera(const Camera& cam) {
+    CameraPass pass;
+    if (!BeginCamera(cam, pass)) return;
+    DrawOpaque(pass);
+    DrawInstanced(pass);
+    DrawTransparent();
+    DrawWorldText(pass);
+}
+
+// Viewport, scissored clear and the camera's matrices; false when its rect covers no pixel.
+bool GlRenderer::Impl::BeginCamera(const Camera& cam, CameraPass& pass) {
     const Vec4 r = cam.rect();
     const auto px = [](float v, int size) {
         return static_cast<GLint>(std::lround(v * static_cast<float>(size)));
@@ -536,7 +489,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
     const GLint y0 = std::clamp(px(r.y, height), 0, height);
     const GLint x1 = std::clamp(px(r.x + r.z, width), 0, width);
     const GLint y1 = std::clamp(px(r.y + r.w, height), 0, height);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return false;
     ++stats.cameras;
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -562,8 +515,9 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
 
     // The viewport's own proportions, which can differ from the camera's Screen service.
     const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
-    const Mat4 view = cam.worldToCameraMatrix();
-    const Mat4 viewProj = ProjectionFor(cam, aspect) * view;
+    pass.camera = &cam;
+    pass.view = cam.worldToCameraMatrix();
+    pass.viewProj = ProjectionFor(cam, aspect) * pass.view;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -573,10 +527,14 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
     else
         glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    return true;
+}
 
-    // Opaque meshes.
+// Opaque plain meshes; the blended ones are set aside, with their depth, for DrawTransparent.
+void GlRenderer::Impl::DrawOpaque(const CameraPass& pass) {
+    const Camera& cam = *pass.camera;
     glUseProgram(lit.id());
-    glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, &pass.viewProj[0][0]);
     glUniform1i(litU.mainTex, 0);
     SetLight(litU.lightDir, litU.lightColor, litU.ambient);
     transparent.clear();
@@ -584,31 +542,43 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
         if (!cam.Sees(item.renderer->object())) continue;
         if (item.transparent) {
             const Vec3 p = item.renderer->bounds().Center();
-            item.sortDepth = (view * Vec4(p, 1.0f)).z; // view space looks down -z: more negative is farther
+            item.sortDepth =
+                (pass.view * Vec4(p, 1.0f)).z; // view space looks down -z: more negative is farther
             transparent.push_back(&item);
             continue;
         }
         DrawPlain(item);
     }
-    // Grass, one instanced draw per batch.
-    for (GrassBatch& b : batches)
-        if (!b.instances.empty() && ((cam.cullingMask() >> b.layer) & 1u)) DrawGrass(b, viewProj);
+}
 
-    // Blended meshes, far to near.
-    if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(),
-                  [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
-        glUseProgram(lit.id());
-        glEnable(GL_BLEND);
-        BlendOver();
-        glDepthMask(GL_FALSE);
-        for (const DrawItem* item : transparent)
-            DrawPlain(*item);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+// The registered instanced shaders' batches, only their cells in the camera's view.
+void GlRenderer::Impl::DrawInstanced(const CameraPass& pass) {
+    instanced.Draw(pass.camera->cullingMask(), pass.viewProj, Frustum(pass.viewProj), Light());
+    if (config.cullBackFaces)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
 
-    // World labels and particles share one text draw; they test depth but do not write it.
+// Blended meshes, far to near, testing depth without writing it.
+void GlRenderer::Impl::DrawTransparent() {
+    if (transparent.empty()) return;
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
+    glUseProgram(lit.id());
+    glEnable(GL_BLEND);
+    BlendOver();
+    glDepthMask(GL_FALSE);
+    for (const DrawItem* item : transparent)
+        DrawPlain(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// World labels and particles share one text draw; they test depth but do not write it.
+void GlRenderer::Impl::DrawWorldText(const CameraPass& pass) {
+    const Camera& cam = *pass.camera;
+
     textVertices.clear();
     // Interface labels are laid out in interface units (one per font pixel, like an overlay
     // scaled by its object); 3D labels in world units (a tenth of a unit per font pixel).
@@ -621,7 +591,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
             mesher.Append(*label, world, unitsPerFontPixel, textVertices);
         }
     if (!bursts.empty()) {
-        const Mat4 camToWorld = glm::inverse(view);
+        const Mat4 camToWorld = glm::inverse(pass.view);
         const Vec3 right = Vec3(camToWorld[0]);
         const Vec3 up = Vec3(camToWorld[1]);
         const Vec4 solid = sprites.UvBox(0); // unused by kind 2, kept in range
@@ -648,13 +618,13 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
         }
     }
     glDepthMask(GL_FALSE);
-    DrawTextVertices(viewProj);
+    DrawTextVertices(pass.viewProj);
     glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Impl::AppendOutline(const TextLabelBase& label, const Mat4& world, float unitsPerFontPixel) {
-    // 3D labels float over grass, dirt and parts alike: a dark rim drawn first, behind the
-    // glyphs, keeps them readable over any of those.
+    // 3D labels float over light and dark surfaces alike: a dark rim drawn first, behind the
+    // glyphs, keeps them readable over any of them.
     constexpr float kRim = 0.07f; // of the font size
     const float d = label.fontSize * unitsPerFontPixel * kRim;
     const Vec2 offsets[] = {{d, 0.0f}, {-d, 0.0f}, {0.0f, d}, {0.0f, -d}, {d * 0.7f, -d * 1.2f}};
@@ -668,6 +638,10 @@ void GlRenderer::Impl::AppendOutline(const TextLabelBase& label, const Mat4& wor
         }
     }
 }
+
+// ============================================================================================
+// Overlay and effects
+// ============================================================================================
 
 void GlRenderer::Impl::DrawVignette() {
     const Vignette* v = profile ? profile->vignette() : nullptr;
@@ -712,6 +686,10 @@ void GlRenderer::Impl::DrawOverlay() {
     DrawTextVertices(ortho);
 }
 
+// ============================================================================================
+// Frame
+// ============================================================================================
+
 void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
     const Clock::time_point start = Clock::now();
     stats = RenderStats{};
@@ -728,8 +706,9 @@ void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
     width = fbWidth;
     height = fbHeight;
 
+    textDraws = 0;
     Gather(scene);
-    UploadGrass();
+    instanced.Upload();
     for (const Camera* cam : cameras)
         DrawCamera(*cam);
     if (cameras.empty()) {
@@ -748,12 +727,10 @@ void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
     rendered = true;
 
     // Batches hold the frame's meshes only while drawing; let go of them afterwards.
-    for (GrassBatch& b : batches)
-        b.meshRef.reset();
+    instanced.EndFrame(kPruneInterval);
     if (frame % kPruneInterval == 0) {
         meshes.Prune();
         textures.Prune();
-        std::erase_if(batches, [&](const GrassBatch& b) { return frame - b.lastUsedFrame > kPruneInterval; });
     }
     stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -769,6 +746,13 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(const RendererConfig& config) {
     return _impl->Init(config);
+}
+bool GlRenderer::RegisterInstancedShader(const InstancedShader& shader) {
+    std::string error;
+    if (_impl->instanced.Register(shader, _impl->ready, error)) return true;
+    _impl->error = error;
+    Log::Error("GlRenderer: " + error);
+    return false;
 }
 bool GlRenderer::initialized() const {
     return _impl->ready;

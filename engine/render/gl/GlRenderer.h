@@ -7,16 +7,16 @@
 //    cached, the first material's colour × the renderer's tint, "_MainTex" with its offset and
 //    scale, one directional light plus ambient ("unlit" skips the lighting); materials with alpha
 //    below 1 are blended after the opaque ones, far to near;
-//  - grass: every renderer whose first material uses the shader "grass" is gathered into one
-//    instanced draw per (material, mesh) per camera; the shader reads "_MainTex" (offset, scale),
-//    "_area" and "_position", "_position1" … "_position4" (x, y = a blade's world x, z; z = a
-//    marker, below -0.5 when parked) and makes tufts within "_area" of a blade lean away from it,
-//    pressed down and darker;
+//  - instanced shaders registered by the program (InstancedShader.h): every renderer whose first
+//    material names one is drawn in instanced draws, per (material, mesh, layer) and cell of
+//    world space, only the cells a camera's view volume touches; instance data stays on the GPU
+//    and only what changed is sent again;
 //  - ParticleBurst particles as camera-facing squares;
 //  - TextLabel3D in the world and TextLabel on the overlay, with rich-text colours and inline
 //    sprites (a procedural default sheet; "SetIcon" is the coin), from a DejaVu Sans atlas;
 //  - the vignette of the post-processing profile, when it has one and it is enabled;
-//  - RenderStats per frame, pixel read-back and PNG screenshots.
+//  - RenderStats per frame (draw calls, triangles, instances drawn, bytes uploaded), pixel
+//    read-back and PNG screenshots.
 //
 // Spaces: interface labels are placed by their object's world matrix in overlay pixels, x right
 // and y up from the bottom-left corner (scaled by framebuffer height / referenceHeight when a
@@ -28,6 +28,7 @@
 #pragma once
 
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/InstancedShader.h"
 #include "engine/render/gl/RendererConfig.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/PostProcessProfile.h"
@@ -54,7 +55,14 @@ public:
     bool Init(const RendererConfig& config = {});
     bool initialized() const;
     /// Frees every GL object (also done by the destructor, which needs the context current).
+    /// Registered instanced shaders are kept and built again by the next Init.
     void Shutdown();
+
+    /// Draws every renderer whose first material's shader is `shader.name` through `shader`
+    /// (replacing an earlier one of that name). Built at once when the renderer is ready, else by
+    /// Init. False (reason in `lastError()`) when it is faulty or fails to build; such renderers
+    /// are then drawn the plain way.
+    bool RegisterInstancedShader(const InstancedShader& shader);
 
     /// Draws `scene` into the framebuffer bound at the call, `fbWidth` × `fbHeight` pixels.
     /// Nothing is drawn before Init or for an empty size.

@@ -10,17 +10,11 @@ constexpr unsigned kPosition = 0;
 constexpr unsigned kNormal = 1;
 constexpr unsigned kUv = 2;
 constexpr unsigned kColor = 3;
-constexpr unsigned kInstanceMatrix = 4; ///< four columns: 4, 5, 6, 7
-constexpr unsigned kInstanceTint = 8;
 constexpr unsigned kTextKind = 4; ///< text only: 0 glyph (font atlas), 1 sprite (sheet), 2 plain
-
-/// Number of blade positions the grass shader reads ("_position", "_position1" … "_position4").
-constexpr int kBladeCount = 5;
+// Locations 4 to 15 of instanced programs are their instance attributes (InstancedShader.h).
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
-extern const char* const kGrassVertex;
-extern const char* const kGrassFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 extern const char* const kVignetteVertex;

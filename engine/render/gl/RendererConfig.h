@@ -24,8 +24,13 @@ struct RendererConfig {
     /// the framebuffer; 0 draws them 1:1 in framebuffer pixels.
     float referenceHeight = 0.0f;
 
-    /// Culls back faces of plain meshes (grass and text are always drawn two-sided).
+    /// Culls back faces of plain meshes (instanced meshes and text are always drawn two-sided).
     bool cullBackFaces = true;
+
+    /// Side of the cubes of world space that instanced batches are split into, in world units:
+    /// each is culled against the view and updated on the GPU on its own. Smaller cells cull
+    /// closer and resend less after a change, at one draw call per cell in view.
+    float instanceCellSize = 2.0f;
 };
 
 } // namespace eng

@@ -41,9 +41,9 @@ TEST_F(RenderCounters, DrawCallsStayTheSameWhenTheLawnGrowsThirtyfold) {
         // The same place on both lawns: the mower starts and drives the same way, the camera follows.
         EXPECT_NEAR(glm::distance(small.camera, large.camera), 0.0f, 1e-3f);
         EXPECT_EQ(small.stats.drawCalls, large.stats.drawCalls);
-        EXPECT_EQ(small.stats.grassBatches, large.stats.grassBatches);
-        EXPECT_GT(small.stats.grassInstances, 0);
-        EXPECT_GT(large.stats.grassInstances, small.stats.grassInstances);
+        EXPECT_EQ(small.stats.instanceBatches, large.stats.instanceBatches);
+        EXPECT_GT(small.stats.instances, 0);
+        EXPECT_GT(large.stats.instances, small.stats.instances);
     }
 }
 

@@ -58,9 +58,9 @@ namespace {
 
 TEST_F(GlTest, SteadyStateFramesAllocateNothing) {
     AddCamera(Vec3(0, 6, -8), Color(0, 0, 0, 1)).transform().SetEulerAngles(Vec3(35, 0, 0));
-    auto grass = MakeMaterial("grass", Color(0.2f, 0.8f, 0.2f, 1));
-    grass->SetFloat("_area", 1.0f);
-    grass->SetVector("_position", Vec4(0, 0, 0, 0));
+    ASSERT_TRUE(renderer.RegisterInstancedShader(TestInstancedShader()));
+    auto grass = MakeMaterial("instanced", Color(0.2f, 0.8f, 0.2f, 1));
+    grass->SetFloat("_Shade", 1.0f);
     auto tuft = Box(Vec3(0.1f, 0.4f, 0.1f));
     for (int i = 0; i < 400; ++i)
         AddMesh(tuft, grass, Vec3((i % 20 - 10) * 0.2f, 0, (i / 20 - 10) * 0.2f));
@@ -78,12 +78,12 @@ TEST_F(GlTest, SteadyStateFramesAllocateNothing) {
     g_allocations = 0;
     g_counting = true;
     for (int i = 0; i < 5; ++i) {
-        grass->SetVector("_position", Vec4(i * 0.1f, 0, 0, 0)); // the blade moves, as in play
+        grass->SetFloat("_Shade", 1.0f - i * 0.1f); // a uniform changes every frame, as in play
         renderer.Render(rt.scene(), context);
     }
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);
-    EXPECT_EQ(renderer.stats().grassInstances, 400);
+    EXPECT_EQ(renderer.stats().instancesDrawn, 400);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
+#include "engine/camera/CameraRegistry.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/Texture.h"
 #include "GlTestFixture.h"
 
+#include <cmath>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -145,14 +149,25 @@ TEST_F(GlTest, DepthOnlyClearKeepsTheColourOfTheCameraBelow) {
     EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), kBlueRgb));
 }
 
-// ---- Grass ----------------------------------------------------------------------------------
+TEST_F(GlTest, CamerasDrawInTheOrderPickingUsesEvenWithADepthThatIsNotANumber) {
+    // A depth that is not a number counts as 0, so the camera made first draws after (over) the
+    // one at -1, as CameraRegistry orders them for picking too.
+    Camera& broken = AddCamera(Vec3(0, 0, -10), Color(1, 0, 0, 1), std::nanf(""));
+    AddCamera(Vec3(0, 0, -10), kBlue, -1.0f);
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255}));
+    EXPECT_EQ(CameraRegistry::AllByDepth(rt.scene()).back(), &broken);
+}
 
-class GrassTest : public GlTest {
+// ---- Instanced shaders ----------------------------------------------------------------------
+
+class InstancedTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
         if (IsSkipped()) return;
-        grass = MakeMaterial("grass", Color(0.2f, 0.9f, 0.2f, 1.0f));
+        ASSERT_TRUE(renderer.RegisterInstancedShader(TestInstancedShader())) << renderer.lastError();
+        field = MakeMaterial("instanced", Color(0.2f, 0.9f, 0.2f, 1.0f));
         MeshDesc d;
         d.primitive = MeshPrimitive::Box;
         d.size = Vec3(0.18f, 0.5f, 0.18f);
@@ -161,90 +176,153 @@ protected:
         // Looking straight down on the field.
         Camera& cam = AddCamera(Vec3(0, 12, 0), Color(0.3f, 0.2f, 0.1f, 1));
         cam.transform().SetEulerAngles(Vec3(90, 0, 0));
+        camera = &cam;
     }
 
-    /// side × side tufts 0.2 apart, centred on the origin.
-    void Plant(int side) {
+    /// side × side instances 0.2 apart, centred on `centre`; returns the cells they fill (cells of
+    /// the default 2 units).
+    int Plant(int side, Vec3 centre = Vec3(0.0f)) {
+        std::set<std::pair<int, int>> cells;
         for (int i = 0; i < side * side; ++i) {
-            const float x = (static_cast<float>(i % side) - side / 2.0f) * 0.2f;
-            const float z = (static_cast<float>(i / side) - side / 2.0f) * 0.2f;
-            AddMesh(tuft, grass, Vec3(x, 0, z), "Tuft");
+            const float x = centre.x + (static_cast<float>(i % side) - side / 2.0f) * 0.2f;
+            const float z = centre.z + (static_cast<float>(i / side) - side / 2.0f) * 0.2f;
+            AddMesh(tuft, field, Vec3(x, 0, z), "Tuft");
+            cells.insert({static_cast<int>(std::floor(x / 2.0f)), static_cast<int>(std::floor(z / 2.0f))});
         }
+        return static_cast<int>(cells.size());
     }
 
-    std::shared_ptr<Material> grass;
+    std::vector<Object*> Tufts() {
+        std::vector<Object*> tufts;
+        for (Transform* t : rt.scene().roots())
+            if (t->object().name() == "Tuft") tufts.push_back(&t->object());
+        return tufts;
+    }
+
+    std::shared_ptr<Material> field;
     std::shared_ptr<Mesh> tuft;
+    Camera* camera = nullptr;
 };
 
-TEST_F(GrassTest, ThousandTuftsAreOneInstancedDraw) {
-    Plant(32);                                                                          // 1,024 tufts
+TEST_F(InstancedTest, ThousandInstancesAreOneDrawPerCell) {
+    const int cells = Plant(32);                                                        // 1,024 in view
     AddMesh(Box(Vec3(0.5f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(20, 0, 0)); // off screen
     Draw();
     const RenderStats& s = renderer.stats();
-    EXPECT_EQ(s.grassInstances, 1024);
-    EXPECT_EQ(s.grassBatches, 1);
-    EXPECT_EQ(s.drawCalls, 2) << "one for all the grass, one for the box";
+    EXPECT_EQ(s.instances, 1024);
+    EXPECT_EQ(s.instancesDrawn, 1024);
+    EXPECT_EQ(s.instanceBatches, 1);
+    EXPECT_EQ(s.drawCalls, cells + 1) << "one per cell of instances, one for the box";
     EXPECT_EQ(s.triangles, 1024 * 12 + 12);
     const Rgba c = At(kWidth / 2, kHeight / 2);
-    EXPECT_GT(c[1], c[0] + 40) << "green grass in the middle";
+    EXPECT_GT(c[1], c[0] + 40) << "green instances in the middle";
     EXPECT_TRUE(Near(At(2, 2), {77, 51, 26, 255}, 8)) << "ground colour outside the field";
 }
 
-TEST_F(GrassTest, DrawCallsStayConstantAsTheFieldGrows) {
-    Plant(10); // 100
+TEST_F(InstancedTest, OnlyTheCellsInViewAreDrawn) {
+    Plant(10); // 100 under the camera
     Draw();
     const RenderStats small = renderer.stats();
-    Plant(100); // 10,000 more
+    Plant(150); // 22,500 more, 30 units across: most lie outside the view
     Draw();
     const RenderStats large = renderer.stats();
-    EXPECT_EQ(small.grassInstances, 100);
-    EXPECT_EQ(large.grassInstances, 10100);
-    EXPECT_EQ(small.drawCalls, 1);
-    EXPECT_EQ(large.drawCalls, small.drawCalls);
-    EXPECT_EQ(large.triangles, 10100 * 12);
+    EXPECT_EQ(small.instancesDrawn, 100);
+    EXPECT_EQ(large.instances, 22600);
+    // The camera sees about 18 × 14 units of ground: about a third of the field, by whole cells.
+    EXPECT_LT(large.instancesDrawn, large.instances / 2);
+    EXPECT_GT(large.instancesDrawn, large.instances / 6);
+    EXPECT_EQ(large.triangles, static_cast<std::int64_t>(large.instancesDrawn) * 12);
+
+    camera->transform().SetPosition(Vec3(100, 12, 0)); // looking at bare ground
+    Draw();
+    EXPECT_EQ(renderer.stats().instancesDrawn, 0);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
 }
 
-TEST_F(GrassTest, CutTuftsAreNotDrawnAndEachMaterialIsItsOwnBatch) {
+TEST_F(InstancedTest, HiddenInstancesAreNotDrawnAndEachMaterialIsItsOwnBatch) {
     Plant(4);
-    auto other = MakeMaterial("grass", Color(0.9f, 0.9f, 0.2f, 1));
+    auto other = MakeMaterial("instanced", Color(0.9f, 0.9f, 0.2f, 1));
     AddMesh(tuft, other, Vec3(1, 0, 1));
-    std::vector<Object*> tufts;
-    for (Transform* t : rt.scene().roots())
-        if (t->object().name() == "Tuft") tufts.push_back(&t->object());
+    std::vector<Object*> tufts = Tufts();
     tufts[0]->SetActive(false);
     tufts[1]->SetActive(false);
     Draw();
-    EXPECT_EQ(renderer.stats().grassInstances, 15);
-    EXPECT_EQ(renderer.stats().grassBatches, 2);
-    EXPECT_EQ(renderer.stats().drawCalls, 2);
+    EXPECT_EQ(renderer.stats().instances, 15);
+    EXPECT_EQ(renderer.stats().instancesDrawn, 15);
+    EXPECT_EQ(renderer.stats().instanceBatches, 2);
 }
 
-TEST_F(GrassTest, BladesWithinTheAreaPressAndDarkenTheGrassAndParkedBladesDoNothing) {
+TEST_F(InstancedTest, TheGpuGetsOnlyWhatChanged) {
+    Plant(32); // 1,024: 64 bytes of matrix and 16 of tint each, at most 100 to a cell
+    constexpr std::int64_t kBytesPerInstance = 80;
+    Draw();
+    EXPECT_EQ(renderer.stats().instanceBytesUploaded, 1024 * kBytesPerInstance)
+        << "the first frame sends all";
+    const std::vector<std::uint8_t> full = pixels;
+    Draw();
+    EXPECT_EQ(renderer.stats().instanceBytesUploaded, 0) << "a steady frame sends nothing";
+    EXPECT_EQ(pixels, full);
+
+    Object& hidden = *Tufts()[500];
+    hidden.SetActive(false); // as a cut tuft's model is
+    Draw();
+    const std::int64_t afterHiding = renderer.stats().instanceBytesUploaded;
+    EXPECT_GT(afterHiding, 0);
+    EXPECT_LE(afterHiding, 100 * kBytesPerInstance) << "no more than the instances of its cell";
+    EXPECT_EQ(renderer.stats().instancesDrawn, 1023);
+    Draw();
+    EXPECT_EQ(renderer.stats().instanceBytesUploaded, 0);
+
+    hidden.SetActive(true); // as a reset stands it again
+    Draw();
+    EXPECT_GT(renderer.stats().instanceBytesUploaded, 0);
+    EXPECT_LE(renderer.stats().instanceBytesUploaded, 100 * kBytesPerInstance);
+    EXPECT_EQ(pixels, full) << "the same picture as before the change";
+
+    hidden.GetComponent<MeshRenderer>()->color = Color(0.5f, 0.4f, 0.3f, 0.9f); // a tint is instance data too
+    Draw();
+    EXPECT_EQ(renderer.stats().instanceBytesUploaded, 16) << "just that instance's tint";
+}
+
+TEST_F(InstancedTest, DeclaredMaterialPropertiesReachTheShader) {
     Plant(32);
-    grass->SetFloat("_area", 1.5f);
-    const char* names[] = {"_position", "_position1", "_position2", "_position3", "_position4"};
-    for (const char* n : names)
-        grass->SetVector(n, Vec4(-100, -100, -1, 0));
     Draw();
-    const std::vector<std::uint8_t> untouched = pixels;
+    const Rgba unset = At(kWidth / 2, kHeight / 2);
+    field->SetFloat("_Shade", 0.5f);
+    Draw();
+    const Rgba half = At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(half[1], unset[1] / 2, 3) << "the fallback is 1, the property halves it";
+    EXPECT_EQ(renderer.stats().instanceBytesUploaded, 0) << "a uniform is not instance data";
+}
 
-    grass->SetVector("_position2", Vec4(0, 0, 0, 0)); // a shown blade (marker 0) at the centre
-    Draw();
-    const auto brightness = [&](const std::vector<std::uint8_t>& px, int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return px[i] + px[i + 1] + px[i + 2];
-    };
-    // Right under the blade the grass is darker; well outside the area it is unchanged.
-    int darker = 0;
-    for (int y = kHeight / 2 - 3; y <= kHeight / 2 + 3; ++y)
-        for (int x = kWidth / 2 - 3; x <= kWidth / 2 + 3; ++x)
-            if (brightness(pixels, x, y) + 20 < brightness(untouched, x, y)) ++darker;
-    EXPECT_GT(darker, 20);
-    EXPECT_EQ(brightness(pixels, 12, kHeight / 2), brightness(untouched, 12, kHeight / 2));
+TEST_F(InstancedTest, AFaultyShaderIsRefusedAndItsRenderersAreDrawnThePlainWay) {
+    InstancedShader overlapping = TestInstancedShader();
+    overlapping.name = "overlapping";
+    overlapping.instanceAttributes = {{InstanceValue::WorldMatrix, 4}, {InstanceValue::Tint, 7}};
+    EXPECT_FALSE(renderer.RegisterInstancedShader(overlapping));
+    InstancedShader outOfRange = TestInstancedShader();
+    outOfRange.name = "outOfRange";
+    outOfRange.instanceAttributes = {{InstanceValue::WorldMatrix, 13}};
+    EXPECT_FALSE(renderer.RegisterInstancedShader(outOfRange));
+    InstancedShader broken = TestInstancedShader();
+    broken.name = "broken";
+    broken.vertexSource = "#version 300 es\nthis is not a shader";
+    EXPECT_FALSE(renderer.RegisterInstancedShader(broken));
+    EXPECT_FALSE(renderer.lastError().empty());
 
-    grass->SetVector("_position2", Vec4(-100, -100, -1, 0)); // parked again
+    field->shader = "broken";
+    Plant(8);
     Draw();
-    EXPECT_EQ(pixels, untouched);
+    EXPECT_EQ(renderer.stats().instances, 0);
+    EXPECT_EQ(renderer.stats().meshRenderers, 64) << "drawn as plain meshes instead";
+}
+
+TEST_F(InstancedTest, RegistrationsOutliveARestartOfTheRenderer) {
+    Plant(8);
+    renderer.Shutdown();
+    ASSERT_TRUE(renderer.Init()) << renderer.lastError();
+    Draw();
+    EXPECT_EQ(renderer.stats().instancesDrawn, 64);
 }
 
 // ---- Post-processing ------------------------------------------------------------------------

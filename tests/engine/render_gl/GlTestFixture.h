@@ -49,6 +49,38 @@ protected:
         return m;
     }
 
+    /// A small instanced shader, "instanced": each instance's matrix and tint, unlit, its colour
+    /// times the material's "_Shade" (1 while unset).
+    static InstancedShader TestInstancedShader() {
+        InstancedShader s;
+        s.name = "instanced";
+        s.vertexSource = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aWorld0;
+layout(location = 5) in vec4 aWorld1;
+layout(location = 6) in vec4 aWorld2;
+layout(location = 7) in vec4 aWorld3;
+layout(location = 9) in vec4 aTint;
+uniform mat4 uViewProj;
+out vec4 vTint;
+void main() {
+    vTint = aTint;
+    gl_Position = uViewProj * mat4(aWorld0, aWorld1, aWorld2, aWorld3) * vec4(aPosition, 1.0);
+}
+)";
+        s.fragmentSource = R"(#version 300 es
+precision mediump float;
+in vec4 vTint;
+uniform vec4 uColor;
+uniform float uShade;
+out vec4 fragColor;
+void main() { fragColor = vec4(uColor.rgb * vTint.rgb * uShade, 1.0); }
+)";
+        s.instanceAttributes = {{InstanceValue::WorldMatrix, 4}, {InstanceValue::Tint, 9}};
+        s.uniforms = {{"uShade", "_Shade", MaterialUniform::Kind::Float, Vec4(1.0f)}};
+        return s;
+    }
+
     /// An object at `position` drawing `mesh` with `material`.
     MeshRenderer& AddMesh(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
                           const Vec3& position, const char* name = "Mesh") {
