@@ -1,6 +1,7 @@
 #include "apps/sim/Gestures.h"
 
 #include "apps/common/GameSession.h"
+#include "apps/common/Quote.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
 #include "game/run/GameManager.h"
@@ -66,7 +67,7 @@ TargetPoint Gestures::Locate(std::string_view target) const {
     const std::string name(target);
     const std::string targets = "a slot index, lawn, trash or none";
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-        return {std::nullopt, "no target '" + name.substr(0, 80) + "' (" + targets + ")"};
+        return {std::nullopt, "no target " + game::Quote(name) + " (" + targets + ")"};
     // Slots are counted as the state lists them; only the shown ones can be reached.
     const auto slots = [&](bool includeHidden) {
         return gm && gm->inputPanel
@@ -76,7 +77,7 @@ TargetPoint Gestures::Locate(std::string_view target) const {
     const size_t count = slots(true).size();
     const size_t index = name.size() > 6 ? count : std::stoul(name);
     if (index >= count)
-        return {std::nullopt, "there is no slot " + name.substr(0, 80) + " (the workshop has slots 0 to " +
+        return {std::nullopt, "there is no slot " + game::Quote(name) + " (the workshop has slots 0 to " +
                                   std::to_string(static_cast<long long>(count) - 1) + ")"};
     if (workshopHidden) return {std::nullopt, hidden + "slot " + name + " cannot be reached"};
     const auto shown = slots(false);

@@ -160,7 +160,7 @@ TEST(SimDesigner, AScriptErrorSaysWhatIsWrongWithTheLineNumber) {
         {"fill-line 0 Wings\n", "line 1: 'Wings' is not a part type (DaoPian blade"},
         {"level tyre 1\nrun 0.1\ndrag 3 lawn\n", "line 3: 'drag': the workshop is hidden"},
         {"level tyre 1\nrun 0.1\ndrag 0 trash\n", "line 3: 'drag': the workshop is hidden"},
-        {"drag 99 lawn\n", "line 1: 'drag': there is no slot 99 (the workshop has slots 0 to 14)"},
+        {"drag 99 lawn\n", "line 1: 'drag': there is no slot '99' (the workshop has slots 0 to 14)"},
         {"drag lawn sky\n", "line 1: 'drag': no target 'sky' (a slot index, lawn, trash or none)"},
         {"down 2 0.5\n", "line 1: 'down': '2' is not a fraction of the screen from 0 to 1"},
         {"drag 0\n", "line 1: 'drag' takes 2 argument(s), got 1 (drag FROM TO)"},
