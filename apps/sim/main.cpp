@@ -140,7 +140,13 @@ int main(int argc, char** argv) {
 
         if (options.report) {
             const auto result = sim::PlayBalanceRun(simulator, *options.seconds);
-            std::ofstream(*options.report) << sim::BalanceChartSvg(result);
+            std::ofstream chart(*options.report);
+            chart << sim::BalanceChartSvg(result);
+            chart.close();
+            if (!chart) {
+                std::cerr << "mowforge-sim: --report: cannot write " << *options.report << '\n';
+                return 1;
+            }
             auto state = simulator.state().State();
             state["allMaxTime"] = result.allMaxTime;
             std::cout << state.dump() << '\n';

@@ -202,7 +202,23 @@ TEST(SimDesigner, SecondsPrintsAShortFinalStateAndTheWholeLogGoesToTheLogFile) {
     const Result verbose = RunSim("--seconds 60 --verbose");
     ASSERT_EQ(verbose.status, 0);
     EXPECT_GT(std::count(verbose.out.begin(), verbose.out.end(), '\n'), 3) << "the log on stderr too";
-    EXPECT_EQ(RunSim("--seconds 1 --log /nonexistent-dir/x.log").status, 2);
+}
+
+TEST(SimDesigner, AFileThatCannotBeWrittenIsNoSuccess) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--seconds 1 --log /nonexistent-dir/x.log", 2, "--log: cannot write /nonexistent-dir/x.log"},
+        {"--report /nonexistent-dir/x.svg --seconds 1", 1, "--report: cannot write /nonexistent-dir/x.svg"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunSim(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_TRUE(Has(r.out, c.expected)) << r.out;
+    }
 }
 
 TEST(SimDesigner, ADamagedSaveFileIsSetAsideAndSaidSo) {
