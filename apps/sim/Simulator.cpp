@@ -42,11 +42,12 @@ void Simulator::Run(double seconds) {
         _session.Frame();
 }
 
-bool Simulator::Execute(const Command& c, std::ostream& out) {
-    // The scene has started before the first line, as it has on screen before the first touch:
-    // every line acts on a started scene and the first state is the started one. No frame runs,
-    // and a run that plays frames without script lines starts as it always has.
+void Simulator::StartScene() {
     if (_session.runtime().time().frameCount == 0) _session.runtime().scene().RunStarts();
+}
+
+bool Simulator::Execute(const Command& c, std::ostream& out) {
+    StartScene();
     try {
         return ExecuteChecked(c, out);
     } catch (const ScriptError&) {

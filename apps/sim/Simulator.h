@@ -15,7 +15,12 @@ class Simulator {
 public:
     explicit Simulator(const game::SessionOptions& options);
 
-    /// Runs one command; false once the script asked to quit. Throws ScriptError.
+    /// Starts the scene's behaviours before the first frame, as the scene has started on screen
+    /// before the first touch; no frame runs. The first script line does it; a run that plays
+    /// frames without script lines (the greedy player) starts in its first frame as it always has.
+    void StartScene();
+    /// Runs one command (the scene started first); false once the script asked to quit. Throws
+    /// ScriptError.
     bool Execute(const Command& c, std::ostream& out);
     /// Advances whole frames covering `seconds` of game time.
     void Run(double seconds);

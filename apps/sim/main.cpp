@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
             return RunScript(simulator, in, true);
         }
         if (options.seconds) {
+            simulator.StartScene(); // so that even --seconds 0 shows the started scene
             simulator.Run(*options.seconds);
             std::cout << simulator.state().State().dump() << '\n';
             return 0;
