@@ -90,22 +90,42 @@ Examples:
   mowforge-sim --set-int daopian=3 --set-int Money=5000 --seconds 30
       start as a saved game with the blade at level 3 and 5000 money
   mowforge-sim --report balance.svg --seconds 3600
-      an hour of greedy play, charted (about two seconds)
+      an hour of greedy play, charted (about ten seconds)
 )txt";
 
+// `text` in lines of at most 96 characters, the first after `head`, the others indented like it.
+std::string Wrapped(const std::string& head, const std::string& text) {
+    constexpr size_t kWidth = 96;
+    std::string out = head, word;
+    size_t column = head.size();
+    std::istringstream words(text);
+    while (words >> word) {
+        if (column > head.size() && column + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(head.size(), ' ');
+            column = head.size();
+        } else if (column > head.size()) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out + "\n";
+}
+
 std::string KeysSection() {
-    std::ostringstream out;
-    out << "\nStore keys (--set-int, --set-float, --set-text; case matters; the state field beside):\n";
+    std::string out =
+        "\nStore keys (--set-int, --set-float, --set-text; case matters; the state field beside):\n";
     for (const game::StoredKey& k : game::StoredKeys()) {
         std::string head = "  " + std::string(k.key);
         head.resize(12, ' ');
-        std::string kind(game::KindName(k.kind));
-        kind.resize(9, ' ');
-        out << head << kind << k.meaning;
-        if (!k.stateField.empty()) out << " (state: " << k.stateField << ")";
-        out << '\n';
+        head += game::KindName(k.kind);
+        head.resize(21, ' ');
+        std::string meaning(k.meaning);
+        if (!k.stateField.empty()) meaning += " (state: " + std::string(k.stateField) + ")";
+        out += Wrapped(head, meaning);
     }
-    return out.str();
+    return out;
 }
 
 } // namespace
