@@ -9,15 +9,22 @@
 
 namespace game {
 
+namespace {
+// Frames between tries to save what a failing store refused (about a second at 60 frames).
+constexpr long long kRetryFrames = 60;
+} // namespace
+
 GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
-    if (!options.settings) throw std::invalid_argument("settings: a session needs a settings store");
+    if (!options.settings && options.settingsFailure.empty())
+        throw std::invalid_argument("settings: a session needs a settings store");
+    _store = std::make_unique<eng::GuardedSettingsStore>(options.settings, options.settingsFailure);
     // A session starts from what the store holds, never from a previous session's memory.
     DataManager::Clear();
     SaveCtr::Clear();
     GameConfig::Clear();
     _runtime = std::make_unique<eng::Runtime>(options.seed);
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
-    _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *options.settings);
+    _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store);
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
     _feedback = std::make_unique<Feedback>(*_runtime, *options.settings);
@@ -29,6 +36,7 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
 }
 
 GameSession::~GameSession() {
+    _store->Retry(); // a last try for whatever a failing store still owes
     _engine.reset();
     _feedback.reset();
     _runtime.reset();
@@ -39,6 +47,7 @@ GameSession::~GameSession() {
 
 void GameSession::Frame(float realSeconds) {
     _runtime->Frame(realSeconds);
+    if (++_frames % kRetryFrames == 0 && _store->HasUnsaved()) _store->Retry();
 }
 
 } // namespace game

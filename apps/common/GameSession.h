@@ -6,12 +6,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/haptics/Vibrator.h"
 #include "engine/runtime/EngineServices.h"
+#include "engine/settings/GuardedSettingsStore.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace game {
 
@@ -20,10 +22,13 @@ class Feedback;
 struct SessionOptions {
     std::filesystem::path assets;           ///< the assets folder
     eng::SettingsStore* settings = nullptr; ///< where progress is kept (not owned)
-    std::uint64_t seed = 1;                 ///< every random draw of the run comes from it
-    float fps = 60.0f;                      ///< frames per second of the fixed step (0: real time)
-    std::optional<eng::Vec2> lawnArea;      ///< another size for the whole lawn (x by z), for scale runs
-    std::int32_t screenWidth = 1080;        ///< pixels
+    /// Why there is no `settings` (the store could not be opened, in plain words): the session
+    /// then keeps progress in memory and shows the notice.
+    std::string settingsFailure;
+    std::uint64_t seed = 1;            ///< every random draw of the run comes from it
+    float fps = 60.0f;                 ///< frames per second of the fixed step (0: real time)
+    std::optional<eng::Vec2> lawnArea; ///< another size for the whole lawn (x by z), for scale runs
+    std::int32_t screenWidth = 1080;   ///< pixels
     std::int32_t screenHeight = 2340;
     const char* scene = "Main";
     eng::Vibrator* vibrator = nullptr; ///< the device's vibration motor, if any (not owned)
@@ -44,12 +49,18 @@ public:
     eng::EngineServices& engine() { return *_engine; }
     Feedback& feedback() { return *_feedback; }
     float fps() const { return _fps; }
+    /// The store the game writes to, in front of the app's one.
+    eng::GuardedSettingsStore& store() { return *_store; }
+    /// "Progress is not being saved: <reason>" while progress is not saved, else empty.
+    const std::string& saveNotice() const { return _store->Notice(); }
 
 private:
+    std::unique_ptr<eng::GuardedSettingsStore> _store;
     std::unique_ptr<eng::Runtime> _runtime;
     std::unique_ptr<eng::EngineServices> _engine;
     std::unique_ptr<Feedback> _feedback;
     float _fps;
+    long long _frames = 0;
 };
 
 } // namespace game

@@ -104,6 +104,11 @@ void Gestures::Up(eng::Vec2 p) {
     Frame();
 }
 
+void Gestures::Cancel() {
+    _session.engine().input().Queue({eng::PointerAction::Cancel, eng::Vec2(0.0f), true});
+    Frame();
+}
+
 void Gestures::Tap(eng::Vec2 p) {
     _session.engine().input().Queue({eng::PointerAction::Down, p, true});
     _session.engine().input().Queue({eng::PointerAction::Up, p, true});

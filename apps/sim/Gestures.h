@@ -34,6 +34,8 @@ public:
     void Down(eng::Vec2 p);
     void Move(eng::Vec2 p);
     void Up(eng::Vec2 p);
+    /// The system takes the touch away (or the window loses focus): the gesture ends unreleased.
+    void Cancel();
     /// A press and a release at `p` within one frame.
     void Tap(eng::Vec2 p);
     /// Press on `from`, move past the threshold over several frames, release over `to`.

@@ -39,6 +39,7 @@ const Syntax kCommands[] = {
     {"clear-3d", "", "clear-3d"},
     {"set-config", "", "set-config"},
     {"screenshot", "w", "screenshot FILE.png"},
+    {"cancel", "", "cancel"},
 };
 
 struct PartName {

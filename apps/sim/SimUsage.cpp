@@ -20,7 +20,10 @@ Options:
   --assets DIR        the designer's assets folder to load (default: assets)
   --save FILE         keep progress in this SQLite store file, as the desktop game does; a damaged
                       file is set aside as FILE.corrupt-TIME (said on stderr) and a fresh store
-                      takes its place (default: in memory)
+                      takes its place (default: in memory). One run per file: a second one
+                      says FILE is in use and exits with status 3. A file that cannot be opened
+                      or written leaves the run playing on in memory with "Progress is not
+                      being saved: REASON" on stderr (and in the state's saveError); status 0
   --memory            keep progress in memory only, so every run starts afresh (the default)
   --seed N            the seed of every random draw (default 1)
   --fps N             frames per second of game time, 1 to 1000 (default 60)
@@ -63,6 +66,8 @@ and status 2; only state, settings and set-config print):
                       left edge, Y from the top edge (0.5 0.3 is over the lawn); one frame
   move X Y            move the pressed finger there; one frame
   up X Y              release the finger there; one frame
+  cancel              the system takes the touch away (a call, focus lost): the gesture ends
+                      without a release and a carried part goes back to its slot; one frame
   fill-all LV         designer's tool: fill the slots with every part type at levels 1 to LV
                       (1 to 4), five types one after the other, as far as the slots go
   fill-line ROW PART  designer's tool: fill workshop row ROW (0 to 2, five slots each) with PART

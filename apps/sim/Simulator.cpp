@@ -95,6 +95,8 @@ bool Simulator::ExecuteChecked(const Command& c, std::ostream& out) {
         if (c.name == "down") _gestures.Down(p);
         if (c.name == "move") _gestures.Move(p);
         if (c.name == "up") _gestures.Up(p);
+    } else if (c.name == "cancel") {
+        _gestures.Cancel();
     } else if (c.name == "fill-all" || c.name == "fill-line" || c.name == "clear-3d") {
         auto* merge = _session.runtime().scene().FindObjectOfType<game::MergeManager>();
         if (!merge) throw ScriptError(c.line, "'" + c.name + "': the scene has no MergeManager");

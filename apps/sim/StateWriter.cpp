@@ -62,7 +62,7 @@ json CountedLines(const std::vector<eng::LogLine>& lines) {
     std::vector<std::pair<std::string, int>> counted;
     std::unordered_map<std::string, size_t> index;
     for (const eng::LogLine& l : lines) {
-        std::string text = (l.level == eng::LogLevel::Error ? "error: " : "") + l.text;
+        std::string text = eng::Log::Prefix(l.level) + l.text;
         auto [it, fresh] = index.try_emplace(text, counted.size());
         if (fresh) {
             counted.emplace_back(std::move(text), 1);
@@ -176,12 +176,21 @@ json StateWriter::State() {
     if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>())
         s["moneyText"] = TextOf(&money->object());
     json slots = json::array();
+    json shown = json::array();
+    json dragging = nullptr;
     if (gm && gm->inputPanel) {
-        for (game::ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true))
+        for (game::ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true)) {
+            if (slot->gestureActive()) dragging = slots.size();
             slots.push_back({{"partType", std::string(game::EnumName(slot->itemPanelData.partType))},
                              {"lv", slot->itemPanelData.lv}});
+            shown.push_back(slot->partShown());
+        }
     }
     s["slots"] = slots;
+    s["dragging"] = dragging;
+    s["slotsShown"] = shown;
+    const std::string& notice = _session.saveNotice();
+    s["saveError"] = notice.empty() ? json(nullptr) : json(notice);
     if (game::Trashcan* trash = game::Trashcan::Instance()) {
         s["trashText"] = trash->_countText ? trash->_countText->text() : "";
         s["trashHover"] = trash->icon2 && trash->icon2->activeSelf();

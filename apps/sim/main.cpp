@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "engine/settings/StoreLock.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,12 +21,21 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-std::unique_ptr<eng::SettingsStore> OpenStore(const sim::SimOptions& o) {
+// The --save file, or memory. A file that cannot be opened leaves play in memory with the reason
+// in `failure`: the run goes on and says so, it does not stop.
+std::unique_ptr<eng::SettingsStore> OpenStore(const sim::SimOptions& o, std::string& failure) {
     if (!o.save) return std::make_unique<eng::MemorySettingsStore>();
     // What the store reports while it opens (a damaged file set aside) is for the person at the
     // terminal, not only for the log.
     eng::LogCapture opening;
-    auto store = eng::SqliteSettingsStore::Open(*o.save);
+    std::unique_ptr<eng::SettingsStore> store;
+    try {
+        store = eng::SqliteSettingsStore::Open(*o.save);
+    } catch (const eng::SettingsError& e) {
+        eng::Log::Error(e.what());
+        failure = e.reason();
+        return std::make_unique<eng::MemorySettingsStore>();
+    }
     for (const eng::LogLine& line : opening.Lines())
         if (line.level == eng::LogLevel::Error) std::cerr << "mowforge-sim: warning: " << line.text << '\n';
     return store;
@@ -41,10 +51,21 @@ bool RouteLog(const sim::SimOptions& o, std::ofstream& file) {
         return false;
     }
     eng::Log::SetSink([&file](const eng::LogLine& line) {
-        file << (line.level == eng::LogLevel::Error ? "error: " : "") << line.text << '\n';
+        file << eng::Log::Prefix(line.level) << line.text << '\n';
     });
     return true;
 }
+
+// The save notice on stderr whenever it is new (the run's outcome and status do not change).
+struct NoticePrinter {
+    std::string printed;
+    void operator()(const game::GameSession& session) {
+        const std::string& notice = session.saveNotice();
+        if (notice.empty() || notice == printed) return;
+        std::cerr << "mowforge-sim: " << notice << '\n';
+        printed = notice;
+    }
+};
 
 void ApplyOverrides(const sim::SimOptions& o, eng::SettingsStore& store) {
     for (const auto& s : o.overrides) {
@@ -124,12 +145,24 @@ int main(int argc, char** argv) {
     struct SinkReset {
         ~SinkReset() { eng::Log::SetSink({}); }
     } sinkReset;
+    // Held until the process ends: two runs on one file would overwrite each other's progress.
+    std::unique_ptr<eng::StoreLock> lock;
+    if (options.save) {
+        lock = std::make_unique<eng::StoreLock>(*options.save);
+        if (lock->result() == eng::StoreLock::Result::InUse) {
+            std::cerr << "mowforge-sim: " << eng::StoreLock::InUseMessage(*options.save) << '\n';
+            return 3;
+        }
+    }
+    NoticePrinter notice;
     try {
-        std::unique_ptr<eng::SettingsStore> store = OpenStore(options);
+        std::string failure;
+        std::unique_ptr<eng::SettingsStore> store = OpenStore(options, failure);
         ApplyOverrides(options, *store);
         game::SessionOptions session;
         session.assets = options.assets;
         session.settings = store.get();
+        session.settingsFailure = failure;
         session.seed = options.seed;
         session.fps = options.fps;
         session.lawnArea = options.lawn;
@@ -137,6 +170,13 @@ int main(int argc, char** argv) {
         if (options.audio)
             simulator.session().engine().audio().SetDevice(
                 std::make_unique<eng::WavFileDevice>(*options.audio));
+        notice(simulator.session());
+        // Whatever way the run ends below, a notice that came up meanwhile is printed.
+        struct AtEnd {
+            NoticePrinter& print;
+            sim::Simulator& simulator;
+            ~AtEnd() { print(simulator.session()); }
+        } atEnd{notice, simulator};
 
         if (options.report) {
             const auto result = sim::PlayBalanceRun(simulator, *options.seconds);

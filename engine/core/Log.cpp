@@ -27,11 +27,27 @@ void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+
+const char* Log::Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Error:
+        return "error: ";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Info:
+        break;
+    }
+    return "";
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     LogLine line{level, std::string(text)};
     if (s.echo) {
-        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", line.text.c_str());
+        std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
     }
     if (s.sink) {
         try {

@@ -1,4 +1,4 @@
-// The engine's log: information and error lines. The apps send it to stderr; tests capture it.
+// The engine's log: information, warning and error lines. The apps send it to stderr; tests capture it.
 // It is the one process-wide service of the engine, because every layer (properties, events,
 // singletons) reports through it and none of them holds a runtime.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Error, Warning };
 
 struct LogLine {
     LogLevel level;
@@ -25,7 +25,11 @@ public:
     static void Info(std::string_view text);
     /// Writes an error line.
     static void Error(std::string_view text);
+    /// Writes a warning line: something was wrong and has been mended, play goes on as usual.
+    static void Warning(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    /// What a line of `level` starts with when printed: "error: ", "warning: ", or nothing.
+    static const char* Prefix(LogLevel level);
 
     /// Every line also goes to stderr while this is on (the apps turn it on).
     static void SetEchoToStderr(bool on);

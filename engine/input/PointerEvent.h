@@ -7,7 +7,8 @@
 
 namespace eng {
 
-enum class PointerAction { Down, Move, Up };
+/// `Cancel` ends a press without a release: the window lost focus, or the system took the touch.
+enum class PointerAction { Down, Move, Up, Cancel };
 
 /// A raw pointer event in screen pixels, x to the right and y up from the bottom-left corner.
 struct PointerEvent {

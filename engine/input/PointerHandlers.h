@@ -27,6 +27,14 @@ public:
     virtual void OnDrag(const PointerEventData& e) = 0;
 };
 
+class PointerCancelHandler {
+public:
+    virtual ~PointerCancelHandler() = default;
+    /// Delivered to the object that received the press when the gesture ends without a release
+    /// (the window lost focus, the system took the touch).
+    virtual void OnPointerCancel(const PointerEventData& e) = 0;
+};
+
 class PointerClickHandler {
 public:
     virtual ~PointerClickHandler() = default;

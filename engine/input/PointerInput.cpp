@@ -86,9 +86,11 @@ void PointerInput::UpdateHover(Object* over) {
 }
 
 void PointerInput::Handle(Scene& scene, const PointerEvent& e) {
-    const auto hit = Pick(scene, e.position);
+    // A cancel carries no position of its own: it keeps the last one and picks nothing.
+    const bool cancel = e.action == PointerAction::Cancel;
+    const auto hit = cancel ? std::nullopt : Pick(scene, e.position);
     Object* over = hit ? hit->object.Get() : nullptr;
-    _data.position = e.position;
+    if (!cancel) _data.position = e.position;
     _data.currentObject = ObjectRef(over);
     _data.worldPosition = hit ? hit->worldPosition : Vec3(0.0f);
     UpdateHover(over);
@@ -123,17 +125,30 @@ void PointerInput::Handle(Scene& scene, const PointerEvent& e) {
         Send<PointerUpHandler>(_data.pressObject.Get(), [&](auto& h) { h.OnPointerUp(data); });
         if (!data.dragging && _clickTarget && FindHandler<PointerClickHandler>(over) == _clickTarget.Get())
             Send<PointerClickHandler>(_clickTarget.Get(), [&](auto& h) { h.OnPointerClick(data); });
-        _pressed = false;
-        _data.dragging = false;
-        _data.pressObject = ObjectRef();
-        _clickTarget = ObjectRef();
-        _dragTarget = ObjectRef();
-        if (e.touch) { // a lifted finger is over nothing
-            _data.currentObject = ObjectRef();
-            UpdateHover(nullptr);
-        }
+        EndPress(e.touch);
         break;
     }
+    case PointerAction::Cancel: {
+        if (_pressed) {
+            const PointerEventData data = _data;
+            Send<PointerCancelHandler>(_data.pressObject.Get(), [&](auto& h) { h.OnPointerCancel(data); });
+        }
+        // Nothing is under a pointer whose gesture the system took away.
+        EndPress(true);
+        break;
+    }
+    }
+}
+
+void PointerInput::EndPress(bool leaveHover) {
+    _pressed = false;
+    _data.dragging = false;
+    _data.pressObject = ObjectRef();
+    _clickTarget = ObjectRef();
+    _dragTarget = ObjectRef();
+    if (leaveHover) { // a lifted finger is over nothing
+        _data.currentObject = ObjectRef();
+        UpdateHover(nullptr);
     }
 }
 

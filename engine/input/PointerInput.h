@@ -40,6 +40,8 @@ public:
 private:
     void Handle(Scene& scene, const PointerEvent& e);
     void UpdateHover(Object* over);
+    /// Forgets the press; `leaveHover` also leaves whatever the pointer was over.
+    void EndPress(bool leaveHover);
 
     std::vector<PointerEvent> _queue;
     PointerEventData _data;

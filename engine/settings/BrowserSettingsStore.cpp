@@ -3,6 +3,7 @@
 #include "engine/settings/BrowserSettingsCodec.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace eng {
@@ -25,12 +26,44 @@ std::optional<SettingValue> BrowserSettingsStore::Read(std::string_view key) con
     return BrowserSettingsCodec::Decode(*stored);
 }
 
+namespace {
+[[noreturn]] void ThrowRefused(std::string_view key) {
+    throw SettingsError("settings: the browser refused to store key '" + std::string(key) +
+                            "' (storage full or disabled)",
+                        "the browser's storage for this site is full or switched off");
+}
+} // namespace
+
 void BrowserSettingsStore::Write(std::string_view key, const SettingValue& value) {
     // Encoding first: a value that cannot be stored never touches the old one.
     const std::string text = BrowserSettingsCodec::Encode(value);
-    if (!_storage->SetItem(BrowserSettingsCodec::StorageKey(key), text))
-        throw std::runtime_error("settings: the browser refused to store key '" + std::string(key) +
-                                 "' (storage full or disabled)");
+    if (!_storage->SetItem(BrowserSettingsCodec::StorageKey(key), text)) ThrowRefused(key);
+}
+
+void BrowserSettingsStore::Commit(const std::vector<SettingEntry>& writes) {
+    struct Planned {
+        std::string storageKey, text;
+        std::optional<std::string> old;
+    };
+    std::vector<Planned> plan;
+    plan.reserve(writes.size());
+    // Every text is made before the first write, so a value that cannot be encoded changes nothing.
+    for (const SettingEntry& e : writes) {
+        std::string storageKey = BrowserSettingsCodec::StorageKey(e.key);
+        std::optional<std::string> old = _storage->GetItem(storageKey);
+        plan.push_back({std::move(storageKey), BrowserSettingsCodec::Encode(e.value), std::move(old)});
+    }
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (_storage->SetItem(plan[i].storageKey, plan[i].text)) continue;
+        // Putting back an old text never needs more room than the new one took.
+        for (size_t k = i; k-- > 0;) {
+            if (plan[k].old)
+                _storage->SetItem(plan[k].storageKey, *plan[k].old);
+            else
+                _storage->RemoveItem(plan[k].storageKey);
+        }
+        ThrowRefused(writes[i].key);
+    }
 }
 
 bool BrowserSettingsStore::Has(std::string_view key) const {

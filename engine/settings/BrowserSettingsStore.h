@@ -22,6 +22,8 @@ public:
         virtual std::optional<std::string> GetItem(const std::string& key) const = 0;
         /// Stores `value` under `key`; false when the storage refused it (full, or disabled).
         virtual bool SetItem(const std::string& key, const std::string& value) = 0;
+        /// Removes `key` if it is there.
+        virtual void RemoveItem(const std::string& key) = 0;
         /// Every pair whose key starts with `prefix`, in any order.
         virtual std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const = 0;
     };
@@ -43,6 +45,11 @@ public:
     void SetText(std::string_view key, std::string_view value) override;
 
     std::vector<SettingEntry> All() const override;
+
+    /// Writes every entry in this one synchronous call (so within one task of the page: no other
+    /// tab's or event's code runs in between); when the storage refuses one, the entries already
+    /// written get their old texts back and SettingsError is thrown.
+    void Commit(const std::vector<SettingEntry>& writes) override;
 
 private:
     std::optional<SettingValue> Read(std::string_view key) const;

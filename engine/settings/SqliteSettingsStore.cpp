@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The file itself is unusable (not a database, corrupt, or some other program's layout): the
-// caller moves it aside and starts over. Every other failure is a std::runtime_error.
+// caller moves it aside and starts over. Every other failure is a SettingsError.
 class BadFile : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -34,10 +34,34 @@ std::string Describe(sqlite3* db, int rc) {
     return text + " (code " + std::to_string(rc) + ")";
 }
 
+} // namespace
+
+std::string SqliteSettingsStore::PlainReason(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "the save file cannot be written (it or its folder is read-only)";
+    case SQLITE_CANTOPEN:
+        return "the save file cannot be opened (its path is a folder, or the folder cannot be written)";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "the save file is busy in another program";
+    case SQLITE_IOERR:
+        return "the disk reported an error while saving";
+    default:
+        return "the save file cannot be used (" + std::string(sqlite3_errstr(rc)) + ")";
+    }
+}
+
+namespace {
+
 [[noreturn]] void Throw(sqlite3* db, int rc, const std::string& path, const char* action) {
     std::string message = "settings store " + path + ": " + action + " failed: " + Describe(db, rc);
     if (IsBadFileCode(rc)) throw BadFile(message);
-    throw std::runtime_error(message);
+    throw SettingsError(message, SqliteSettingsStore::PlainReason(rc));
 }
 
 // Keys and values are only ever bound as parameters; none of them becomes SQL text.
@@ -104,8 +128,9 @@ std::string MoveAside(const std::string& path) {
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, aside + suffix, ec);
         if (ec)
-            throw std::runtime_error("settings store " + path + ": cannot move the unusable file " + from +
-                                     " aside: " + ec.message());
+            throw SettingsError("settings store " + path + ": cannot move the unusable file " + from +
+                                    " aside: " + ec.message(),
+                                "the damaged save file cannot be moved aside (" + ec.message() + ")");
     }
     return aside;
 }
@@ -177,8 +202,16 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
         std::error_code ec;
         fs::create_directories(parent, ec);
         if (ec)
-            throw std::runtime_error("settings store " + path + ": cannot create directory " +
-                                     parent.string() + ": " + ec.message());
+            throw SettingsError("settings store " + path + ": cannot create directory " + parent.string() +
+                                    ": " + ec.message(),
+                                "the save folder " + parent.string() + " cannot be made (" + ec.message() +
+                                    ")");
+    }
+    {
+        std::error_code ec;
+        if (fs::is_directory(path, ec))
+            throw SettingsError("settings store " + path + ": the path is a directory",
+                                "the save path " + path + " is a folder, not a file");
     }
 
     std::unique_ptr<Connection> connection;
@@ -191,7 +224,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
         try {
             connection = Connect(path, sync);
         } catch (const BadFile& again) {
-            throw std::runtime_error(again.what());
+            throw SettingsError(again.what(), "the save file cannot be used");
         }
     }
     return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(path, std::move(connection)));
@@ -268,7 +301,8 @@ SqliteSettingsStore::~SqliteSettingsStore() = default;
 
 void SqliteSettingsStore::Fail(const char* action) const {
     const int rc = sqlite3_extended_errcode(_db->db);
-    throw std::runtime_error("settings store " + _path + ": " + action + " failed: " + Describe(_db->db, rc));
+    throw SettingsError("settings store " + _path + ": " + action + " failed: " + Describe(_db->db, rc),
+                        PlainReason(rc));
 }
 
 std::optional<SettingValue> SqliteSettingsStore::Read(std::string_view key) const {
@@ -302,29 +336,54 @@ std::optional<std::string> SqliteSettingsStore::GetText(std::string_view key) co
     return std::nullopt;
 }
 
-// Each write is one autocommitted statement: when sqlite3_step returns SQLITE_DONE the
-// transaction is committed to the WAL, so the write is durable before the method returns.
-void SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
+// Outside a transaction each write is one autocommitted statement: when sqlite3_step returns
+// SQLITE_DONE the transaction is committed to the WAL, so the write is durable before the method
+// returns. Inside Commit's transaction it becomes durable with the COMMIT.
+void SqliteSettingsStore::Upsert(std::string_view key, const SettingValue& value) {
     StatementUse use{_db->upsert};
-    if (BindText(_db->upsert, 1, key) != SQLITE_OK || sqlite3_bind_int(_db->upsert, 2, value) != SQLITE_OK)
-        Fail("binding a setting");
+    int rc = BindText(_db->upsert, 1, key);
+    if (rc == SQLITE_OK) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            rc = sqlite3_bind_int(_db->upsert, 2, *i);
+        else if (const auto* f = std::get_if<float>(&value))
+            rc = sqlite3_bind_double(_db->upsert, 2, static_cast<double>(*f));
+        else
+            rc = BindText(_db->upsert, 2, std::get<std::string>(value));
+    }
+    if (rc != SQLITE_OK) Fail("binding a setting");
     if (sqlite3_step(_db->upsert) != SQLITE_DONE) Fail("writing a setting");
+}
+
+void SqliteSettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    Upsert(key, value);
 }
 
 void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) throw std::invalid_argument("value: NaN cannot be stored");
-    StatementUse use{_db->upsert};
-    if (BindText(_db->upsert, 1, key) != SQLITE_OK ||
-        sqlite3_bind_double(_db->upsert, 2, static_cast<double>(value)) != SQLITE_OK)
-        Fail("binding a setting");
-    if (sqlite3_step(_db->upsert) != SQLITE_DONE) Fail("writing a setting");
+    Upsert(key, value);
 }
 
 void SqliteSettingsStore::SetText(std::string_view key, std::string_view value) {
-    StatementUse use{_db->upsert};
-    if (BindText(_db->upsert, 1, key) != SQLITE_OK || BindText(_db->upsert, 2, value) != SQLITE_OK)
-        Fail("binding a setting");
-    if (sqlite3_step(_db->upsert) != SQLITE_DONE) Fail("writing a setting");
+    Upsert(key, std::string(value));
+}
+
+void SqliteSettingsStore::Exec(const char* sql, const char* action) {
+    if (sqlite3_exec(_db->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(action);
+}
+
+void SqliteSettingsStore::Commit(const std::vector<SettingEntry>& writes) {
+    RequireStorable(writes);
+    // IMMEDIATE takes the write lock up front, so a busy file fails here, before any row changes.
+    Exec("BEGIN IMMEDIATE", "starting a step");
+    try {
+        for (const SettingEntry& e : writes)
+            Upsert(e.key, e.value);
+        Exec("COMMIT", "committing a step");
+    } catch (...) {
+        // A failed COMMIT may already have rolled back by itself; ROLLBACK then only reports that.
+        sqlite3_exec(_db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 std::vector<SettingEntry> SqliteSettingsStore::All() const {

@@ -1,6 +1,6 @@
-// The persistent settings store: one SQLite file in WAL mode, one autocommitted row per key.
-// Every write is committed before it returns. A file that is not a usable store is moved aside
-// (never deleted) with an error in the log, and a fresh store takes its place.
+// The persistent settings store: one SQLite file in WAL mode, one row per key. Every write is
+// committed before it returns; `Commit` writes a group of rows in one transaction. A file that is not a
+// usable store is moved aside (never deleted) with an error in the log, and a fresh store takes its place.
 #pragma once
 
 #include "engine/settings/SettingsStore.h"
@@ -27,8 +27,8 @@ public:
     /// Opens or creates the store at `path`, creating its parent directories. A file that is not a
     /// database, is corrupt or belongs to another program is renamed, untouched, to
     /// `<path>.corrupt-<unix-time>` (with its -wal, -shm and -journal files) and replaced by an empty store.
-    /// Throws `std::runtime_error` naming the path when the store cannot be opened at all (e.g. the directory
-    /// is not writable).
+    /// Throws `SettingsError` naming the path when the store cannot be opened at all (e.g. the directory
+    /// is not writable, or the path is a folder).
     static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path, Sync sync = Sync::Process);
 
     ~SqliteSettingsStore() override;
@@ -38,7 +38,7 @@ public:
     /// The file this store lives in.
     const std::string& Path() const { return _path; }
 
-    // Reads and writes throw `std::runtime_error` naming the file when SQLite fails (disk full,
+    // Reads and writes throw `SettingsError` naming the file when SQLite fails (disk full,
     // I/O error); a write that throws has not been stored.
     bool Has(std::string_view key) const override;
     std::optional<std::int32_t> GetInt(std::string_view key) const override;
@@ -52,6 +52,12 @@ public:
 
     std::vector<SettingEntry> All() const override;
 
+    /// One transaction: every row is written, or (when it throws) none is.
+    void Commit(const std::vector<SettingEntry>& writes) override;
+
+    /// What an SQLite result code means for the player, in plain words.
+    static std::string PlainReason(int rc);
+
 private:
     struct Connection;
 
@@ -60,6 +66,8 @@ private:
     static void PrepareStatements(Connection& c, const std::string& path);
 
     std::optional<SettingValue> Read(std::string_view key) const;
+    void Upsert(std::string_view key, const SettingValue& value);
+    void Exec(const char* sql, const char* action);
     [[noreturn]] void Fail(const char* action) const;
 
     std::string _path;

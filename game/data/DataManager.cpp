@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/data/SaveKeys.h"
 #include "game/foundation/ExtentionFun.h"
 
 #include <algorithm>
@@ -20,9 +21,12 @@ namespace {
 } // namespace
 
 DataManager::DataManager()
-    : daoPianLv(BuildSavIntProperty("daopian", 0)), zhiJiaLv(BuildSavIntProperty("zhijia", 0)),
-      lunTaiLv(BuildSavIntProperty("lunzi", 0)), tuiJinQiLv(BuildSavIntProperty("tuijinqi", 0)),
-      yinQingLv(BuildSavIntProperty("yinqing", 0)), buyTimes(BuildSavIntProperty("buyTimes", 1)) {}
+    : daoPianLv(BuildSavIntProperty(std::string(SaveKeys::kDaoPian), 0, 0, kHighestLv)),
+      zhiJiaLv(BuildSavIntProperty(std::string(SaveKeys::kZhiJia), 0, 0, kHighestLv)),
+      lunTaiLv(BuildSavIntProperty(std::string(SaveKeys::kLunTai), 0, 0, kHighestLv)),
+      tuiJinQiLv(BuildSavIntProperty(std::string(SaveKeys::kTuiJinQi), 0, 0, kHighestLv)),
+      yinQingLv(BuildSavIntProperty(std::string(SaveKeys::kYinQing), 0, 0, kHighestLv)),
+      buyTimes(BuildSavIntProperty(std::string(SaveKeys::kBuyTimes), 1, 1, kIntMax)) {}
 
 void DataManager::Init() {
     save = SaveCtr::Shared();
@@ -72,7 +76,74 @@ void DataManager::Set(PartType partType, std::int32_t lv) {
 bool DataManager::CanUpgrade(const ItemPanelData& itemPanelData) {
     // An empty slot has nothing to offer (and `None` has no level to compare with).
     if (itemPanelData.partType == PartType::None) return false;
-    return GetPartLvSav(itemPanelData.partType)->value() < itemPanelData.lv;
+    std::int32_t lv = GetPartLvSav(itemPanelData.partType)->value();
+    // A part still in the air has as good as set its level: a second drop must beat it too.
+    for (const ItemPanelData& drop : _pendingDrops)
+        if (drop.partType == itemPanelData.partType) lv = std::max(lv, drop.lv);
+    return lv < itemPanelData.lv;
+}
+
+void DataManager::AddPendingDrop(const ItemPanelData& part) {
+    _pendingDrops.push_back(part);
+    WriteWorkshop();
+}
+
+void DataManager::LandDrop(const ItemPanelData& part) {
+    SaveCtr::Step step;
+    const auto it = std::find(_pendingDrops.begin(), _pendingDrops.end(), part);
+    if (it != _pendingDrops.end()) _pendingDrops.erase(it);
+    if (part.partType != PartType::None && GetPartLvSav(part.partType)->value() < part.lv)
+        Set(part.partType, part.lv);
+    WriteWorkshop();
+}
+
+void DataManager::AddPendingRefund(std::int32_t refund) {
+    _pendingRefunds.push_back(refund);
+    WriteWorkshop();
+}
+
+void DataManager::PayRefund(std::int32_t refund) {
+    SaveCtr::Step step;
+    const auto it = std::find(_pendingRefunds.begin(), _pendingRefunds.end(), refund);
+    if (it != _pendingRefunds.end()) _pendingRefunds.erase(it);
+    TokenSav.GetSav(TokenType::Money).Add(refund);
+    WriteWorkshop();
+}
+
+void DataManager::SaveWorkshop(std::vector<ItemPanelData> slots) {
+    _workshopSlots = std::move(slots);
+    WriteWorkshop();
+}
+
+void DataManager::WriteWorkshop() {
+    SaveCtr::Instance()->Set(SaveKeys::kWorkshopGrid,
+                             WorkshopGridSav{_workshopSlots, _pendingDrops, _pendingRefunds}.Encode());
+}
+
+std::vector<ItemPanelData> DataManager::LoadWorkshop() {
+    SaveCtr& sav = *SaveCtr::Instance();
+    const std::optional<eng::SettingValue> raw = sav.GetRaw(SaveKeys::kWorkshopGrid);
+    if (!raw) return {};
+    const std::string* text = std::get_if<std::string>(&*raw);
+    std::optional<WorkshopGridSav> grid = text ? WorkshopGridSav::Decode(*text) : std::nullopt;
+    SaveCtr::Step step;
+    if (!grid) {
+        const std::string aside = SaveKeys::AsideKey(SaveKeys::kWorkshopGrid);
+        sav.Set(aside, text ? *text : std::string("(not a text)"));
+        eng::Log::Error("settings: the saved workshop grid cannot be read; it is kept as \"" + aside +
+                        "\" and the workshop starts empty");
+        _workshopSlots.clear();
+        WriteWorkshop();
+        return {};
+    }
+    _workshopSlots = grid->slots;
+    // Parts that were in the air when the last run ended land now, and refunds owed are paid.
+    for (const ItemPanelData& drop : grid->drops)
+        if (GetPartLvSav(drop.partType)->value() < drop.lv) Set(drop.partType, drop.lv);
+    for (std::int32_t refund : grid->refunds)
+        TokenSav.GetSav(TokenType::Money).Add(refund);
+    if (!grid->drops.empty() || !grid->refunds.empty()) WriteWorkshop();
+    return grid->slots;
 }
 
 bool DataManager::CheckMaxLv(PartType t) {
@@ -96,9 +167,10 @@ PartType DataManager::RandomPatType() {
     return notMaxLvParts[static_cast<size_t>(index)];
 }
 
-IntProperty DataManager::BuildSavIntProperty(std::string key, std::int32_t def) {
+IntProperty DataManager::BuildSavIntProperty(std::string key, std::int32_t def, std::int32_t lo,
+                                             std::int32_t hi) {
     return IntProperty([key](std::int32_t v) { SaveCtr::Instance()->Set(key, v); },
-                       [key] { return SaveCtr::Instance()->Get(key, 0); },
+                       [key, def, lo, hi] { return SaveCtr::Instance()->GetRepaired(key, def, lo, hi); },
                        [key] { return SaveCtr::Instance()->Exit(key); }, def);
 }
 

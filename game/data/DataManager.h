@@ -1,6 +1,7 @@
 // The progress store: the saved part levels, currency balances and purchase count, each a bindable
 // property written to the settings store on every change, plus the part types still on sale and
-// the rules that depend on levels (highest level, upgrade test, random choice of the next part).
+// the rules that depend on levels (highest level, upgrade test, random choice of the next part),
+// and the saved workshop grid with the parts on their way to the mower.
 #pragma once
 
 #include "game/data/EnumTraits.h"
@@ -8,6 +9,7 @@
 #include "game/data/PartType.h"
 #include "game/data/SaveCtr.h"
 #include "game/data/TokenType.h"
+#include "game/data/WorkshopGridSav.h"
 #include "game/foundation/BindableProperty.h"
 #include "game/foundation/DicIntIntProperty.h"
 #include "game/foundation/FloatProperty.h"
@@ -31,13 +33,14 @@ public:
         /// `key` names the group; it does not enter the settings keys (those are the member names).
         explicit IntSavDic(std::string key) : _key(std::move(key)) {}
 
-        /// The property of member `e`, saved under the member's name with default 0.
+        /// The property of member `e`, saved under the member's name with default 0 (a stored
+        /// balance below 0 reads as 0).
         IntProperty& GetSav(T e) {
             auto it = dictionary.find(e);
             if (it == dictionary.end())
                 it = dictionary
                          .emplace(e, std::unique_ptr<IntProperty>(
-                                         new IntProperty(BuildSavIntProperty(EnumName(e), 0))))
+                                         new IntProperty(BuildSavIntProperty(EnumName(e), 0, 0, kIntMax))))
                          .first;
             return *it->second;
         }
@@ -49,6 +52,8 @@ public:
 
     /// The highest part level is the first one above this.
     static constexpr std::int32_t kMaxLvThreshold = 3;
+    /// The highest part level.
+    static constexpr std::int32_t kHighestLv = kMaxLvThreshold + 1;
 
     IntProperty daoPianLv;                  ///< blade level, key "daopian"
     IntProperty zhiJiaLv;                   ///< bracket level, key "zhijia"
@@ -70,9 +75,33 @@ public:
     /// naming `partType` for an undeclared value.
     IntProperty* GetPartLvSav(PartType partType);
 
-    /// Whether the slot's part is of a higher level than the mower's part of its type (false for
-    /// an empty slot).
+    /// Whether the slot's part is of a higher level than the mower's part of its type will be once
+    /// the parts already flying to the mower have landed (false for an empty slot).
     bool CanUpgrade(const ItemPanelData& itemPanelData);
+
+    /// Notes a part dropped on the lawn: until it lands it counts in `CanUpgrade`, and the saved
+    /// grid carries it, so a restart in between still raises the level.
+    void AddPendingDrop(const ItemPanelData& part);
+    /// The part noted by `AddPendingDrop` has landed: in one saved step its type's level is raised
+    /// to the part's level (a drop never lowers a level) and the grid no longer carries it.
+    void LandDrop(const ItemPanelData& part);
+    /// Parts on their way to the mower, oldest first.
+    const std::vector<ItemPanelData>& pendingDrops() const { return _pendingDrops; }
+
+    /// Notes the refund of a discarded part, paid a moment later by `PayRefund`; the saved grid
+    /// carries it until then, so a restart in between still pays it.
+    void AddPendingRefund(std::int32_t refund);
+    /// Adds a refund noted by `AddPendingRefund` to the money, in one saved step with the grid
+    /// that no longer carries it.
+    void PayRefund(std::int32_t refund);
+
+    /// Saves the workshop's slots (in slot order) together with the parts still flying.
+    void SaveWorkshop(std::vector<ItemPanelData> slots);
+    /// The saved workshop: the slots, and the drops of a run that ended before they landed, which
+    /// are landed here (levels raised, the drops removed from the saved grid). A saved grid that
+    /// cannot be read is kept as it was under `SaveKeys::AsideKey`, logged once, and the workshop
+    /// starts empty.
+    std::vector<ItemPanelData> LoadWorkshop();
 
     /// Whether the mower's part `t` is at the highest level.
     bool CheckMaxLv(PartType t);
@@ -101,8 +130,14 @@ private:
     void InitGameData();
     void OnPartLvChanged(PartType t, std::int32_t value);
 
+    static constexpr std::int32_t kIntMax = INT32_MAX;
+
+    void WriteWorkshop();
+
     // Each factory's callbacks capture the key and reach SaveCtr's instance whenever they run.
-    static IntProperty BuildSavIntProperty(std::string key, std::int32_t def);
+    // A stored integer outside `lo` to `hi` (or of another kind) is mended as it is read.
+    static IntProperty BuildSavIntProperty(std::string key, std::int32_t def, std::int32_t lo = INT32_MIN,
+                                           std::int32_t hi = INT32_MAX);
     static FloatProperty BuildSavFloatProperty(std::string key, float def);
     static BindableProperty<bool> BuildBoolProperty(std::string key, bool def = false);
     template <typename T> static BindableProperty<T> BuildEnumProperty(std::string key, T def) {
@@ -112,6 +147,11 @@ private:
             [key] { return SaveCtr::Instance()->Exit(key); }, [def] { return def; });
     }
     static DicIntIntProperty BuildSavDicIntIntProperty(std::string key);
+
+    std::vector<ItemPanelData> _pendingDrops;
+    std::vector<std::int32_t> _pendingRefunds;
+    /// The slots as last saved, written again with the drops whenever those change.
+    std::vector<ItemPanelData> _workshopSlots;
 };
 
 } // namespace game

@@ -1,17 +1,16 @@
 // The settings-store wrapper of the progress store: integers, floats and texts by key in the
 // runtime's settings store, which keeps them on the device by itself. It holds no state; each call
-// reaches the store of the current runtime.
+// reaches the store of the current runtime. Stored values are never trusted: `GetRepaired` brings
+// a damaged one back into its range and says so in the log.
 #pragma once
 
+#include "engine/settings/SettingsStore.h"
 #include "game/foundation/SingleBase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-
-namespace eng {
-class SettingsStore;
-}
 
 namespace game {
 
@@ -25,6 +24,26 @@ public:
     std::string GetString(std::string_view key) const;
     /// Whether `key` holds a value.
     bool Exit(std::string_view key) const;
+    /// The value under `key` in the kind it was stored as, or nothing.
+    std::optional<eng::SettingValue> GetRaw(std::string_view key) const;
+
+    /// The integer under `key`, mended when it cannot be right: one outside `lo` to `hi` is
+    /// replaced by the nearest of the two; one of another kind is kept, as text, under
+    /// `SaveKeys::AsideKey(key)` and replaced by `def`. Each mend writes the mended value and one
+    /// warning line naming the key, the stored value and the value used. `def` when absent.
+    std::int32_t GetRepaired(std::string_view key, std::int32_t def, std::int32_t lo, std::int32_t hi);
+
+    /// One player action: every write while it lives is saved together with the others, or not at
+    /// all. Steps nest; the outermost one saves.
+    class Step {
+    public:
+        Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        eng::SettingsStep _step;
+    };
 
     void Set(std::string_view key, std::int32_t value);
     void Set(std::string_view key, float value);
@@ -41,6 +60,8 @@ private:
 
     /// The current runtime's settings store; throws std::runtime_error when there is none.
     static eng::SettingsStore& Store();
+    /// The current runtime's settings store, or nullptr.
+    static eng::SettingsStore* FindStore();
 };
 
 } // namespace game

@@ -36,9 +36,10 @@ float BuyBtn::CostOf(std::int32_t index) {
 
 std::string BuyBtn::CostLabel(float cost) {
     const double rounded = eng::RoundHalfEven(static_cast<double>(cost));
-    // Prices far past any reachable count still give a label rather than an undefined conversion.
-    const boost::multiprecision::cpp_int whole(std::isfinite(rounded) ? static_cast<long long>(rounded)
-                                                                      : 0LL);
+    // A stored count can be anything up to 2^31 - 1, whose price is near 5 × 10^19: past every
+    // 64-bit integer, so the whole amount is made exactly from the double instead.
+    const boost::multiprecision::cpp_int whole =
+        std::isfinite(rounded) ? boost::multiprecision::cpp_int(rounded) : boost::multiprecision::cpp_int(0);
     return "<sprite name=\"SetIcon\">" + BigNum::NumDispose(whole, 1) + "$";
 }
 
@@ -60,6 +61,9 @@ void BuyBtn::OnClick() {
         return;
     }
     DataManager& store = *DataManager::Instance();
+    // The count, the money and the new part are saved as one step: never a part without its
+    // price paid, nor a price paid without its part.
+    SaveCtr::Step step;
     const std::int32_t price = INTCost();
     store.buyTimes.Add(1);
     std::int32_t taken = 0;

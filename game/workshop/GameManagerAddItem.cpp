@@ -40,6 +40,7 @@ void GameManager::AddItem() {
     const PartType partType = DataManager::Instance()->RandomPatType();
     if (partType == PartType::None) return;
     slot->SetData(ItemPanelData{partType, 1});
+    slot->SaveGrid();
 }
 
 bool GameManager::CanAddItem() const {

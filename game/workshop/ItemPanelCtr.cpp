@@ -7,9 +7,11 @@
 #include "game/foundation/ExtentionFun.h"
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/BuyBtn.h"
+#include "game/workshop/InputPanelCtr.h"
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WorkshopAccess.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -138,6 +140,17 @@ void ItemPanelCtr::MergeData(const ItemPanelData& data) {
     itemPanelData.lv = data.lv;
 }
 
+void ItemPanelCtr::SaveGrid() const {
+    // A slot outside any panel (a lone test slot) has no grid to save.
+    if (const InputPanelCtr* panel = object().GetComponentInParent<InputPanelCtr>()) panel->SaveGrid();
+}
+
+bool ItemPanelCtr::partShown() const {
+    if (_gesture || itemPanelData.partType == PartType::None || !itemCtr || !itemCtr->model) return false;
+    const eng::Transform& model = Model();
+    return model.object().activeInHierarchy() && model.childCount() > 0;
+}
+
 void ItemPanelCtr::Show3d(bool is3D) {
     eng::Object& model = Model().object();
     eng::Object& model3D = Model3D().object();
@@ -221,6 +234,8 @@ void ItemPanelCtr::OnDrag(const eng::PointerEventData& e) {
 void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
     if (!_gesture) return;
     _gesture = false;
+    // Whatever the drop changes (slots, levels, money) is saved as one step.
+    SaveCtr::Step step;
     eng::Object* hit = e.currentObject.Get();
     if (!hit || IsOwnCollider(hit)) return Back();
 
@@ -256,6 +271,19 @@ void ItemPanelCtr::Refuse() {
     Back();
 }
 
+void ItemPanelCtr::CancelGesture() {
+    if (!_gesture) return;
+    _gesture = false;
+    if (!itemCtr) return;
+    Show3d(false);
+    StopModelTweens();
+    Model().SetLocalScale(eng::Vec3(1.0f));
+    itemTargetLocalPos = eng::Vec3(0.0f);
+    ExtentionFun::Reset(Holder());
+    // The trashcan may have opened under the part; no exit will reach it now.
+    if (Trashcan* can = Trashcan::Instance()) can->SetState(false);
+}
+
 void ItemPanelCtr::SettleEmptied() {
     ExtentionFun::ClearAllChild(Model3D());
     itemTargetLocalPos = eng::Vec3(0.0f);
@@ -280,6 +308,7 @@ void ItemPanelCtr::Move(ItemPanelCtr& target) {
     target.itemPanelData.partType = itemPanelData.partType;
     target.itemPanelData.lv = itemPanelData.lv;
     Empty();
+    SaveGrid();
 }
 
 void ItemPanelCtr::Merge(ItemPanelCtr& target) {
@@ -304,6 +333,7 @@ void ItemPanelCtr::Merge(ItemPanelCtr& target) {
     Empty();
     target.Refresh();
     Feedback::Send(Cue::Merge, target.itemPanelData.lv);
+    SaveGrid();
 }
 
 void ItemPanelCtr::Upgrade() {
@@ -328,7 +358,11 @@ void ItemPanelCtr::Upgrade() {
     ExtentionFun::Reset(Holder());
     StopModelTweens();
     Model().SetLocalScale(eng::Vec3(1.0f));
+    // The slot empties and the part is noted as flying in one saved step: a restart before it
+    // lands still gives its level, and a second drop meanwhile is measured against it.
+    DataManager::Instance()->AddPendingDrop(ItemPanelData{partType, lv});
     Empty();
+    SaveGrid();
 
     const eng::ObjectRef copyRef(copy);
     auto landed = [copyRef, partType, lv] {
@@ -339,7 +373,11 @@ void ItemPanelCtr::Upgrade() {
         if (partType == PartType::TuiJinQi || partType == PartType::YinQing)
             if (PlayerCtr* p = PlayerCtr::Instance()) p->PlayUpgradeEffect();
         Tweens().DelayedCall(
-            kAfterLanding, [partType, lv] { DataManager::Instance()->Set(partType, lv); }, true);
+            kAfterLanding,
+            [partType, lv] {
+                DataManager::Instance()->LandDrop(ItemPanelData{partType, lv});
+            },
+            true);
     };
     if (copy)
         Tweens()
@@ -352,22 +390,25 @@ void ItemPanelCtr::Upgrade() {
 void ItemPanelCtr::Discard(eng::Object& trashcan) {
     const std::int32_t lv = itemPanelData.lv;
     Feedback::Send(Cue::Trash);
+    BuyBtn* buy = BuyBtn::Instance(); // a missing button is logged by Instance
+    // The refund is noted with the emptied slot, in the drop's step, and paid when the art has
+    // gone: no restart can keep both the part and the money, or lose both.
+    const std::optional<std::int32_t> refund =
+        buy ? std::optional<std::int32_t>(Trashcan::Refund(buy->INTCost(), lv)) : std::nullopt;
     eng::Object* art = Art();
     if (art) art->transform().SetParent(&trashcan.transform(), true);
 
     SettleEmptied();
 
     const eng::ObjectRef artRef(art);
-    auto refundStep = [artRef, lv] {
+    auto refundStep = [artRef, refund] {
         if (eng::Object* a = artRef.Get()) {
             a->SetActive(false);
             DestroyLater(artRef, kDiscardDestroy);
         }
-        BuyBtn* buy = BuyBtn::Instance(); // a missing button is logged by Instance
-        if (!buy) return;
-        const std::int32_t refund = Trashcan::Refund(buy->INTCost(), lv);
-        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(refund);
-        DataManager::Instance()->TokenSav.GetSav(TokenType::Money).Add(refund);
+        if (!refund) return;
+        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(*refund);
+        DataManager::Instance()->PayRefund(*refund);
     };
     if (art) {
         eng::TweenSystem& tw = Tweens();
@@ -379,7 +420,9 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
     } else {
         Tweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
     }
+    if (refund) DataManager::Instance()->AddPendingRefund(*refund);
     Empty();
+    SaveGrid();
 }
 
 void ItemPanelCtr::Fields(eng::FieldVisitor& v) {

@@ -23,7 +23,8 @@ class ItemPanelCtr final : public eng::Behaviour,
                            public eng::DragHandler,
                            public eng::PointerUpHandler,
                            public eng::PointerClickHandler,
-                           public eng::PointerEnterHandler {
+                           public eng::PointerEnterHandler,
+                           public eng::PointerCancelHandler {
 public:
     static constexpr const char* kGroundTag = "Ground";
     static constexpr const char* kTrashCanTag = "TrashCan";
@@ -45,18 +46,30 @@ public:
     void Refresh();
     /// Copies `data`'s type and level into the record; nothing else.
     void MergeData(const ItemPanelData& data);
+    /// Saves the whole grid of this slot's panel (part of the caller's step, if any).
+    void SaveGrid() const;
+
+    /// Whether a part of this slot is being carried by the pointer.
+    bool gestureActive() const { return _gesture; }
+    /// Whether the slot's part is drawn at rest in the slot: it holds a part, its flat art shows
+    /// and no gesture carries it.
+    bool partShown() const;
 
     void OnPointerDown(const eng::PointerEventData& e) override;
     void OnDrag(const eng::PointerEventData& e) override;
     void OnPointerUp(const eng::PointerEventData& e) override;
     void OnPointerClick(const eng::PointerEventData&) override {}
     void OnPointerEnter(const eng::PointerEventData&) override {}
+    /// The pointer's gesture ended without a release (focus lost, touch cancelled).
+    void OnPointerCancel(const eng::PointerEventData&) override { CancelGesture(); }
 
     void Fields(eng::FieldVisitor& v) override;
 
 protected:
     void Start() override;
     void Update() override;
+    /// A hidden slot (the workshop hides during a boost) can no longer take its gesture's release.
+    void OnDisable() override { CancelGesture(); }
 
 private:
     ItemCtr& Item() const;
@@ -78,6 +91,9 @@ private:
     void Back();
     /// A drop the game turns down: the refusal's sound and buzz, then back to the slot.
     void Refuse();
+    /// Ends a gesture that can no longer be released: the part is back in its slot at once, at
+    /// rest size, and the trashcan closes.
+    void CancelGesture();
     void Show3d(bool is3D);
     void Move(ItemPanelCtr& target);
     void Merge(ItemPanelCtr& target);

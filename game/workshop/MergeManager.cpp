@@ -19,7 +19,12 @@ void MergeManager::Fill(std::size_t index, PartType partType, std::int32_t lv) {
     slot.Refresh();
 }
 
+void MergeManager::SaveGrid() const {
+    if (!_inputPanelCtrs.empty()) _inputPanelCtrs.front()->SaveGrid();
+}
+
 void MergeManager::ShowAllMergeItem(std::int32_t count) {
+    SaveCtr::Step step;
     RefreshSlots();
     std::size_t index = 0;
     DataManager::ForEachEnums<PartType>([&](PartType t) {
@@ -27,13 +32,16 @@ void MergeManager::ShowAllMergeItem(std::int32_t count) {
         for (std::int32_t lv = 1; lv <= count; ++lv)
             Fill(index++, t, lv);
     });
+    SaveGrid();
 }
 
 void MergeManager::ShowLineMergeItem(std::int32_t line, PartType partType) {
+    SaveCtr::Step step;
     RefreshSlots();
     if (line < 0) return;
     for (std::int32_t i = 0; i < 5; ++i)
         Fill(static_cast<std::size_t>(line) * 5 + static_cast<std::size_t>(i), partType, i);
+    SaveGrid();
 }
 
 void MergeManager::ClearModele3D() {

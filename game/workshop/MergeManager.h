@@ -1,5 +1,5 @@
 // By-hand tools for viewing the art: fill the slot grid with parts of chosen types and levels, or
-// clear the slots' 3D models. Nothing in play calls them.
+// clear the slots' 3D models. Nothing in play calls them. What they fill is saved like any slot.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -28,6 +28,7 @@ public:
 
 private:
     void RefreshSlots();
+    void SaveGrid() const;
     void Fill(std::size_t index, PartType partType, std::int32_t lv);
 };
 

@@ -42,6 +42,13 @@ EM_JS(int, mf_local_storage_set, (const char* key, const char* value), {
     }
 });
 
+EM_JS(void, mf_local_storage_remove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
+
 EM_JS(char*, mf_local_storage_items, (const char* prefix), {
     let items = [];
     try {
@@ -83,6 +90,10 @@ std::optional<std::string> LocalStorage::GetItem(const std::string& key) const {
 
 bool LocalStorage::SetItem(const std::string& key, const std::string& value) {
     return mf_local_storage_set(key.c_str(), value.c_str()) != 0;
+}
+
+void LocalStorage::RemoveItem(const std::string& key) {
+    mf_local_storage_remove(key.c_str());
 }
 
 std::vector<std::pair<std::string, std::string>> LocalStorage::Items(std::string_view prefix) const {

@@ -14,6 +14,7 @@ public:
 
     std::optional<std::string> GetItem(const std::string& key) const override;
     bool SetItem(const std::string& key, const std::string& value) override;
+    void RemoveItem(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const override;
 };
 

@@ -19,10 +19,10 @@ protected:
     /// Starts the game; `prepare` may fill the store first, as a stored save would.
     void Start(const std::function<void(eng::SettingsStore&)>& prepare = {},
                std::optional<eng::Vec2> lawnArea = std::nullopt, float fps = 60.0f) {
-        if (prepare) prepare(store);
+        if (prepare) prepare(*settings);
         game::SessionOptions options;
         options.assets = mf::test::SourceAssetsDir();
-        options.settings = &store;
+        options.settings = settings;
         options.seed = 7;
         options.lawnArea = lawnArea;
         options.fps = fps;
@@ -52,6 +52,8 @@ protected:
     }
 
     eng::MemorySettingsStore store;
+    /// The store the game is started on: `store`, unless a test puts another in front of it.
+    eng::SettingsStore* settings = &store;
     std::unique_ptr<Simulator> sim;
 };
 

@@ -12,6 +12,8 @@ namespace eng::testutil {
 struct MapStorageData {
     std::map<std::string, std::string> items;
     bool refuseWrites = false;
+    /// Writes still accepted before the storage starts refusing them (negative: no limit).
+    int writesBeforeFull = -1;
 };
 
 class MapStorage final : public BrowserSettingsStore::Storage {
@@ -24,10 +26,12 @@ public:
         return it->second;
     }
     bool SetItem(const std::string& key, const std::string& value) override {
-        if (_data->refuseWrites) return false;
+        if (_data->refuseWrites || _data->writesBeforeFull == 0) return false;
+        if (_data->writesBeforeFull > 0) --_data->writesBeforeFull;
         _data->items[key] = value;
         return true;
     }
+    void RemoveItem(const std::string& key) override { _data->items.erase(key); }
     std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const override {
         std::vector<std::pair<std::string, std::string>> out;
         // Newest-looking order on purpose: the store must sort, not rely on the storage's order.
