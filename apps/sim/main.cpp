@@ -50,9 +50,8 @@ bool RouteLog(const sim::SimOptions& o, std::ofstream& file) {
         std::cerr << "mowforge-sim: --log: cannot write " << *o.log << '\n';
         return false;
     }
-    eng::Log::SetSink([&file](const eng::LogLine& line) {
-        file << eng::Log::Prefix(line.level) << line.text << '\n';
-    });
+    eng::Log::SetSink(
+        [&file](const eng::LogLine& line) { file << eng::Log::Prefix(line.level) << line.text << '\n'; });
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/data/SaveKeys.h"
+#include "game/data/StoredKeys.h"
 #include "game/foundation/ExtentionFun.h"
 
 #include <algorithm>
@@ -21,12 +21,12 @@ namespace {
 } // namespace
 
 DataManager::DataManager()
-    : daoPianLv(BuildSavIntProperty(std::string(SaveKeys::kDaoPian), 0, 0, kHighestLv)),
-      zhiJiaLv(BuildSavIntProperty(std::string(SaveKeys::kZhiJia), 0, 0, kHighestLv)),
-      lunTaiLv(BuildSavIntProperty(std::string(SaveKeys::kLunTai), 0, 0, kHighestLv)),
-      tuiJinQiLv(BuildSavIntProperty(std::string(SaveKeys::kTuiJinQi), 0, 0, kHighestLv)),
-      yinQingLv(BuildSavIntProperty(std::string(SaveKeys::kYinQing), 0, 0, kHighestLv)),
-      buyTimes(BuildSavIntProperty(std::string(SaveKeys::kBuyTimes), 1, 1, kIntMax)) {}
+    : daoPianLv(BuildSavIntProperty(std::string(SaveKeys::kDaoPian), 0)),
+      zhiJiaLv(BuildSavIntProperty(std::string(SaveKeys::kZhiJia), 0)),
+      lunTaiLv(BuildSavIntProperty(std::string(SaveKeys::kLunTai), 0)),
+      tuiJinQiLv(BuildSavIntProperty(std::string(SaveKeys::kTuiJinQi), 0)),
+      yinQingLv(BuildSavIntProperty(std::string(SaveKeys::kYinQing), 0)),
+      buyTimes(BuildSavIntProperty(std::string(SaveKeys::kBuyTimes), 1)) {}
 
 void DataManager::Init() {
     save = SaveCtr::Shared();
@@ -167,8 +167,10 @@ PartType DataManager::RandomPatType() {
     return notMaxLvParts[static_cast<size_t>(index)];
 }
 
-IntProperty DataManager::BuildSavIntProperty(std::string key, std::int32_t def, std::int32_t lo,
-                                             std::int32_t hi) {
+IntProperty DataManager::BuildSavIntProperty(std::string key, std::int32_t def) {
+    const StoredKey* stored = FindStoredKey(key);
+    const std::int32_t lo = stored ? stored->min : INT32_MIN;
+    const std::int32_t hi = stored ? stored->max : INT32_MAX;
     return IntProperty([key](std::int32_t v) { SaveCtr::Instance()->Set(key, v); },
                        [key, def, lo, hi] { return SaveCtr::Instance()->GetRepaired(key, def, lo, hi); },
                        [key] { return SaveCtr::Instance()->Exit(key); }, def);

@@ -33,14 +33,13 @@ public:
         /// `key` names the group; it does not enter the settings keys (those are the member names).
         explicit IntSavDic(std::string key) : _key(std::move(key)) {}
 
-        /// The property of member `e`, saved under the member's name with default 0 (a stored
-        /// balance below 0 reads as 0).
+        /// The property of member `e`, saved under the member's name with default 0.
         IntProperty& GetSav(T e) {
             auto it = dictionary.find(e);
             if (it == dictionary.end())
                 it = dictionary
                          .emplace(e, std::unique_ptr<IntProperty>(
-                                         new IntProperty(BuildSavIntProperty(EnumName(e), 0, 0, kIntMax))))
+                                         new IntProperty(BuildSavIntProperty(EnumName(e), 0))))
                          .first;
             return *it->second;
         }
@@ -52,8 +51,6 @@ public:
 
     /// The highest part level is the first one above this.
     static constexpr std::int32_t kMaxLvThreshold = 3;
-    /// The highest part level.
-    static constexpr std::int32_t kHighestLv = kMaxLvThreshold + 1;
 
     IntProperty daoPianLv;                  ///< blade level, key "daopian"
     IntProperty zhiJiaLv;                   ///< bracket level, key "zhijia"
@@ -130,14 +127,12 @@ private:
     void InitGameData();
     void OnPartLvChanged(PartType t, std::int32_t value);
 
-    static constexpr std::int32_t kIntMax = INT32_MAX;
-
     void WriteWorkshop();
 
     // Each factory's callbacks capture the key and reach SaveCtr's instance whenever they run.
-    // A stored integer outside `lo` to `hi` (or of another kind) is mended as it is read.
-    static IntProperty BuildSavIntProperty(std::string key, std::int32_t def, std::int32_t lo = INT32_MIN,
-                                           std::int32_t hi = INT32_MAX);
+    // A stored integer outside the range StoredKeys gives its key (or of another kind) is mended
+    // as it is read.
+    static IntProperty BuildSavIntProperty(std::string key, std::int32_t def);
     static FloatProperty BuildSavFloatProperty(std::string key, float def);
     static BindableProperty<bool> BuildBoolProperty(std::string key, bool def = false);
     template <typename T> static BindableProperty<T> BuildEnumProperty(std::string key, T def) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/data/SaveKeys.h"
+#include "game/data/StoredKeys.h"
 
 #include <algorithm>
 #include <charconv>

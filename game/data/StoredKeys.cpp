@@ -11,27 +11,31 @@ namespace {
 constexpr std::int32_t kLowestLv = 0;
 constexpr std::int32_t kHighestLv = DataManager::kMaxLvThreshold + 1;
 
+using namespace SaveKeys;
+
 constexpr std::array kKeys{
-    StoredKey{"daopian", StoredKind::Int, "level of the blade (DaoPian), 0 to 4", "levels.DaoPian", kLowestLv,
+    StoredKey{kDaoPian, StoredKind::Int, "level of the blade (DaoPian), 0 to 4", "levels.DaoPian", kLowestLv,
               kHighestLv},
-    StoredKey{"zhijia", StoredKind::Int, "level of the bracket (ZhiJia), 0 to 4", "levels.ZhiJia", kLowestLv,
+    StoredKey{kZhiJia, StoredKind::Int, "level of the bracket (ZhiJia), 0 to 4", "levels.ZhiJia", kLowestLv,
               kHighestLv},
-    StoredKey{"lunzi", StoredKind::Int, "level of the tyres (LunTai; the key says wheel), 0 to 4",
+    StoredKey{kLunTai, StoredKind::Int, "level of the tyres (LunTai; the key says wheel), 0 to 4",
               "levels.LunTai", kLowestLv, kHighestLv},
-    StoredKey{"tuijinqi", StoredKind::Int, "level of the thruster (TuiJinQi), 0 to 4", "levels.TuiJinQi",
+    StoredKey{kTuiJinQi, StoredKind::Int, "level of the thruster (TuiJinQi), 0 to 4", "levels.TuiJinQi",
               kLowestLv, kHighestLv},
-    StoredKey{"yinqing", StoredKind::Int, "level of the engine (YinQing), 0 to 4", "levels.YinQing",
-              kLowestLv, kHighestLv},
-    StoredKey{"buyTimes", StoredKind::Int, "purchases so far plus one; the next price follows it",
-              "buyTimes"},
-    StoredKey{"Money", StoredKind::Int, "the money balance", "money"},
-    StoredKey{"Diamond", StoredKind::Int, "the diamond balance (not used in play)", ""},
-    StoredKey{"None", StoredKind::Int, "the balance of the currency None (not used in play)", ""},
-    StoredKey{"Haptic", StoredKind::Int,
+    StoredKey{kYinQing, StoredKind::Int, "level of the engine (YinQing), 0 to 4", "levels.YinQing", kLowestLv,
+              kHighestLv},
+    StoredKey{kBuyTimes, StoredKind::Int, "purchases so far plus one; the next price follows it", "buyTimes",
+              1},
+    StoredKey{kMoney, StoredKind::Int, "the money balance", "money", 0},
+    StoredKey{"Diamond", StoredKind::Int, "the diamond balance (not used in play)", "", 0},
+    StoredKey{"None", StoredKind::Int, "the balance of the currency None (not used in play)", "", 0},
+    StoredKey{kWorkshopGrid, StoredKind::Text,
+              "the workshop's slots and the drops and refunds under way (docs/saved-progress.md)", "slots"},
+    StoredKey{kHaptic, StoredKind::Int,
               "vibration: absent or 0 off, anything else on (the settings panel writes it; a phone's first "
               "start writes 1)",
               ""},
-    StoredKey{"Sound", StoredKind::Int,
+    StoredKey{kSound, StoredKind::Int,
               "sound: 0 off, anything else on; absent is on (the settings panel writes it)", "sound"},
 };
 
@@ -45,6 +49,17 @@ const StoredKey* FindStoredKey(std::string_view key) {
     for (const StoredKey& k : kKeys)
         if (k.key == key) return &k;
     return nullptr;
+}
+
+std::string SaveKeys::AsideKey(std::string_view key) {
+    return std::string(key) + ":unreadable";
+}
+
+std::vector<std::string> SaveKeys::ProgressKeys() {
+    std::vector<std::string> keys;
+    for (const StoredKey& k : kKeys)
+        if (k.key != kHaptic && k.key != kSound) keys.emplace_back(k.key);
+    return keys;
 }
 
 std::string_view KindName(StoredKind kind) {

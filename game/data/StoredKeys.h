@@ -1,12 +1,35 @@
 // Every key the game keeps in the settings store, with its kind and what it means: the one list
-// that tools (the simulator's overrides, its --help, the docs) check stored values against.
+// that the progress store reads by, that tools (the simulator's overrides, its --help, the docs)
+// check stored values against, and that clearing progress walks (`ProgressKeys`).
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
+
+namespace SaveKeys {
+inline constexpr std::string_view kDaoPian = "daopian";
+inline constexpr std::string_view kZhiJia = "zhijia";
+inline constexpr std::string_view kLunTai = "lunzi"; // the word for wheel, as it always was
+inline constexpr std::string_view kTuiJinQi = "tuijinqi";
+inline constexpr std::string_view kYinQing = "yinqing";
+inline constexpr std::string_view kBuyTimes = "buyTimes";
+inline constexpr std::string_view kMoney = "Money";
+/// The workshop's slots and what is under way to the mower or the money (see WorkshopGridSav).
+inline constexpr std::string_view kWorkshopGrid = "workshopGrid";
+inline constexpr std::string_view kHaptic = "Haptic";
+inline constexpr std::string_view kSound = "Sound";
+
+/// Where an unreadable value of `key` is kept, as text, when a mend replaces it.
+std::string AsideKey(std::string_view key);
+/// Every key of the player's progress, the keys a reset clears: all of `StoredKeys` but the
+/// device switches ("Haptic", "Sound").
+std::vector<std::string> ProgressKeys();
+} // namespace SaveKeys
 
 enum class StoredKind { Int, Float, Text };
 

@@ -4,7 +4,7 @@
 // be right, and a store that stops taking writes.
 #include "engine/core/Log.h"
 #include "game/data/DataManager.h"
-#include "game/data/SaveKeys.h"
+#include "game/data/StoredKeys.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "tests/e2e/sim/SimWorld.h"
@@ -29,7 +29,9 @@ public:
     std::optional<std::string> GetText(std::string_view key) const override { return _inner.GetText(key); }
     void SetInt(std::string_view key, std::int32_t value) override { Check(), _inner.SetInt(key, value); }
     void SetFloat(std::string_view key, float value) override { Check(), _inner.SetFloat(key, value); }
-    void SetText(std::string_view key, std::string_view value) override { Check(), _inner.SetText(key, value); }
+    void SetText(std::string_view key, std::string_view value) override {
+        Check(), _inner.SetText(key, value);
+    }
     std::vector<eng::SettingEntry> All() const override { return _inner.All(); }
     void Commit(const std::vector<eng::SettingEntry>& writes) override {
         Check();
@@ -64,7 +66,10 @@ protected:
     /// What the player owns: the grid, the levels, the money and the count.
     json Owned() {
         const json s = State();
-        return {{"slots", s["slots"]}, {"levels", s["levels"]}, {"money", s["money"]}, {"buyTimes", s["buyTimes"]}};
+        return {{"slots", s["slots"]},
+                {"levels", s["levels"]},
+                {"money", s["money"]},
+                {"buyTimes", s["buyTimes"]}};
     }
     json Slot(size_t i) { return State()["slots"][i]; }
     static json Part(const char* type, int lv) { return {{"partType", type}, {"lv", lv}}; }
@@ -109,12 +114,14 @@ TEST_F(ProgressSim, EveryRoadThatChangesASlotIsThereAgainAfterARestart) {
         EXPECT_EQ(before["slots"].size(), 15u);
         Restart();
         EXPECT_EQ(Owned(), before) << road.name;
-        EXPECT_EQ(State()["slotsShown"], [&] {
-            json shown = json::array();
-            for (const json& slot : before["slots"])
-                shown.push_back(slot["partType"] != "None");
-            return shown;
-        }()) << road.name << ": every restored part is drawn in its slot";
+        EXPECT_EQ(State()["slotsShown"],
+                  [&] {
+                      json shown = json::array();
+                      for (const json& slot : before["slots"])
+                          shown.push_back(slot["partType"] != "None");
+                      return shown;
+                  }())
+            << road.name << ": every restored part is drawn in its slot";
     }
 }
 
@@ -219,17 +226,20 @@ TEST_F(ProgressSim, StoredValuesThatCannotBeRightAreMendedOnceWithAWarningAndPla
             if (const auto* f = std::get_if<float>(&c.stored)) s.SetFloat(c.key, *f);
             if (const auto* t = std::get_if<std::string>(&c.stored)) s.SetText(c.key, *t);
         });
-        const std::string what = std::string(c.key) + " " + std::visit([](const auto& v) {
-                                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                                         return v;
-                                     else
-                                         return std::to_string(v);
-                                 },
-                                                                      c.stored);
+        const std::string what = std::string(c.key) + " " +
+                                 std::visit(
+                                     [](const auto& v) {
+                                         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                                             return v;
+                                         else
+                                             return std::to_string(v);
+                                     },
+                                     c.stored);
         EXPECT_EQ(store.GetInt(c.key), c.used) << what;
         int warnings = 0;
         for (const eng::LogLine& l : log.Lines())
-            if (l.level == eng::LogLevel::Warning && l.text.find(std::string("\"") + c.key + "\"") != std::string::npos &&
+            if (l.level == eng::LogLevel::Warning &&
+                l.text.find(std::string("\"") + c.key + "\"") != std::string::npos &&
                 l.text.find("using " + std::to_string(c.used)) != std::string::npos)
                 ++warnings;
         EXPECT_EQ(warnings, 1) << what;
@@ -269,7 +279,8 @@ TEST_F(ProgressSim, AStoreThatStopsTakingWritesShowsTheNoticeKeepsWholeStepsAndC
     EXPECT_EQ(s["saveError"], "Progress is not being saved: the disk is full");
     EXPECT_EQ(s["buyTimes"], 2) << "play goes on";
     for (const char* key : {"buyTimes", "Money", "workshopGrid"})
-        EXPECT_EQ(store.GetInt(key).has_value() ? json(*store.GetInt(key)) : json(store.GetText(key).value_or("")),
+        EXPECT_EQ(store.GetInt(key).has_value() ? json(*store.GetInt(key))
+                                                : json(store.GetText(key).value_or("")),
                   saved[key])
             << key << ": nothing of a step reached the failing store";
     flaky.failing = false;
