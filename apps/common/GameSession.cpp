@@ -27,7 +27,7 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store);
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
-    _feedback = std::make_unique<Feedback>(*_runtime, *options.settings);
+    _feedback = std::make_unique<Feedback>(*_runtime, *_store);
     RegisterGameTypes(_runtime->types());
     GameConfig::LoadOrThrow();
     _engine->loader().LoadScene(options.scene);
