@@ -1,8 +1,11 @@
-// The designer's balance report: money, earnings per second and part levels over a greedy
-// player's session, drawn as an SVG chart.
+// The designer's balance report: a greedy player's sessions over one or more seeds, sampled once
+// a game second, with the times of its purchases and merges (the chart is BalanceChart).
 #pragma once
 
-#include <string>
+#include "apps/common/GameSession.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace sim {
@@ -17,14 +20,20 @@ struct BalanceSample {
 };
 
 struct BalanceResult {
+    std::uint64_t seed = 1;
     std::vector<BalanceSample> samples;
-    double allMaxTime = -1; ///< when every part reached its highest level; -1 if never
-    double seconds = 0;     ///< the game time played (the last sample is up to a second before it)
+    double allMaxTime = -1;        ///< when every part reached its highest level; -1 if never
+    double seconds = 0;            ///< the game time played (the last sample is up to a second before it)
+    std::vector<double> purchases; ///< game time of each purchase, seconds
+    std::vector<double> merges;    ///< game time of each merge, seconds
 };
 
 /// Plays `seconds` of game time with the greedy player, sampling once a game second.
 BalanceResult PlayBalanceRun(Simulator& sim, double seconds);
-/// The chart of a run as an SVG document.
-std::string BalanceChartSvg(const BalanceResult& result);
+/// Plays seeds 1 to `seeds`, each in a new session on an empty store in memory; `base` gives the
+/// assets, frame rate and lawn (its seed and store are replaced).
+std::vector<BalanceResult> PlayBalanceSeeds(const game::SessionOptions& base, double seconds, int seeds);
+/// One seed's line: {"seed", "allMaxAt" (seconds or null), "purchases", "merges"}.
+nlohmann::ordered_json BalanceSeedLine(const BalanceResult& result);
 
 } // namespace sim

@@ -56,7 +56,9 @@ bool GreedyPlayer::TryMerge() {
             auto from = _sim.gestures().ScreenPointOf(std::to_string(j));
             auto to = _sim.gestures().ScreenPointOf(std::to_string(i));
             if (!from || !to) return false;
+            const int merged = a.lv + 1;
             _sim.gestures().Drag(*from, *to);
+            if (OnMerge && slots[i]->itemPanelData.lv == merged) OnMerge();
             return true;
         }
     }
@@ -103,9 +105,10 @@ bool GreedyPlayer::TryDiscard() {
 
 void GreedyPlayer::Step() {
     if (TryMount() || TryMerge() || TryBuy()) return;
+    // A full grid disables the button: the player makes room once the price is covered.
     if (game::BuyBtn* buy = game::BuyBtn::Instance(); buy && buy->object().activeInHierarchy()) {
-        auto* button = buy->object().GetComponent<eng::Button>();
-        if (button && button->interactable() && TryDiscard()) return;
+        const int money = game::DataManager::Instance()->TokenSav.GetSav(game::TokenType::Money).value();
+        if (buy->cost <= static_cast<float>(money) && TryDiscard()) return;
     }
     // Otherwise play on, tapping the lawn every half second as a player would now and then.
     if (++_stepsSinceTap >= 30) {

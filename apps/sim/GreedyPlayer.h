@@ -3,6 +3,8 @@
 // weakest part when the grid is full.
 #pragma once
 
+#include <functional>
+
 namespace sim {
 
 class Simulator;
@@ -15,6 +17,9 @@ public:
     void Step();
     /// Whether every part of the mower is at its highest level.
     bool Done() const;
+
+    /// Called after each merge the player made (the target slot holds the next level).
+    std::function<void()> OnMerge;
 
 private:
     bool TryMount();

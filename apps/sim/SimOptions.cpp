@@ -160,11 +160,17 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--audio") {
             o.audio = value();
+        } else if (a == "--seeds") {
+            const double v = ParseNumber(a, value());
+            if (!(v >= 1 && v <= 1000) || v != static_cast<double>(static_cast<int>(v)))
+                throw std::invalid_argument("--seeds: must be a whole number from 1 to 1000");
+            o.seeds = static_cast<int>(v);
         } else {
             throw std::invalid_argument("unknown option " + game::Quote(a));
         }
     }
     if (o.report && !o.seconds) throw std::invalid_argument("--report: needs --seconds S");
+    if (o.seeds && !o.report) throw std::invalid_argument("--seeds: needs --report FILE.svg");
     return o;
 }
 

@@ -42,6 +42,10 @@ Options:
                       prints the final state with allMaxTime (when every part was at level 4)
   --audio FILE.wav    write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100
                       Hz), mixed in step with game time by the same mixer as the game's
+                      and the game times of the player's purchases and merges
+  --seeds N           with --report: play seeds 1 to N (1 to 1000), each from an empty store,
+                      print one JSON line per seed ({"seed", "allMaxAt": seconds or null,
+                      "purchases", "merges": game times}) and chart the median and spread
   --log FILE          write every log line to FILE as it happens (a state's log field counts
                       repeated lines instead: "line (x12)")
   --verbose           write every log line to standard error as well
@@ -96,6 +100,8 @@ Examples:
       start as a saved game with the blade at level 3 and 5000 money
   mowforge-sim --report balance.svg --seconds 3600
       an hour of greedy play, charted (about ten seconds)
+  mowforge-sim --report balance.svg --seconds 3600 --seeds 20
+      an hour of greedy play on each of seeds 1 to 20, one line a seed (about three minutes)
 )txt";
 
 // `text` in lines of at most 96 characters, the first after `head`, the others indented like it.

@@ -1,5 +1,6 @@
 // mowforge-sim: the game headless, at a fixed step. The designer's balance tool and the driver of
 // the end-to-end tests; its options, script lines and state lines are a contract (see SimUsage).
+#include "apps/sim/BalanceChart.h"
 #include "apps/sim/BalanceReport.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/Simulator.h"
@@ -125,6 +126,17 @@ void PlayRealTime(sim::Simulator& simulator) {
     }
 }
 
+int WriteChart(const std::string& path, const std::string& svg) {
+    std::ofstream out(path);
+    out << svg;
+    out.close();
+    if (!out) {
+        std::cerr << "mowforge-sim: --report: cannot write " << path << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +177,12 @@ int main(int argc, char** argv) {
         session.seed = options.seed;
         session.fps = options.fps;
         session.lawnArea = options.lawn;
+        if (options.report && options.seeds) {
+            const auto results = sim::PlayBalanceSeeds(session, *options.seconds, *options.seeds);
+            for (const auto& r : results)
+                std::cout << sim::BalanceSeedLine(r).dump() << '\n';
+            return WriteChart(*options.report, sim::BalanceChartSvg(results, *options.seconds));
+        }
         sim::Simulator simulator(session);
         if (options.audio)
             simulator.session().engine().audio().SetDevice(
@@ -178,16 +196,16 @@ int main(int argc, char** argv) {
         } atEnd{notice, simulator};
 
         if (options.report) {
-            const auto result = sim::PlayBalanceRun(simulator, *options.seconds);
-            std::ofstream chart(*options.report);
-            chart << sim::BalanceChartSvg(result);
-            chart.close();
-            if (!chart) {
-                std::cerr << "mowforge-sim: --report: cannot write " << *options.report << '\n';
-                return 1;
-            }
+            auto result = sim::PlayBalanceRun(simulator, *options.seconds);
+            result.seed = options.seed;
+            if (const int status =
+                    WriteChart(*options.report, sim::BalanceChartSvg({result}, *options.seconds)))
+                return status;
             auto state = simulator.state().State();
             state["allMaxTime"] = result.allMaxTime;
+            const auto line = sim::BalanceSeedLine(result);
+            state["purchases"] = line["purchases"];
+            state["merges"] = line["merges"];
             std::cout << state.dump() << '\n';
             return 0;
         }

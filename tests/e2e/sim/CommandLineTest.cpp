@@ -50,7 +50,8 @@ TEST(SimCommandLine, AMissingConfigurationStopsTheStartWithItsFileAndStatusOne) 
     const Result r = RunSim("--assets " + empty.string() + " --seconds 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("GameConfig.json"), std::string::npos) << r.out;
-    for (const char* args : {"--fps 0", "--lawn 0,5", "--lawn 5", "--lawn 5,20001"}) {
+    for (const char* args : {"--fps 0", "--lawn 0,5", "--lawn 5", "--lawn 5,20001",
+                             "--seeds 0 --report x.svg", "--seeds 2.5 --report x.svg", "--seeds 3"}) {
         const Result bad = RunSim(args);
         EXPECT_EQ(bad.status, 2) << args;
         const std::string option = std::string(args).substr(0, std::string(args).find(' '));
@@ -65,6 +66,38 @@ TEST(SimCommandLine, StoredValuesGoInBeforeTheSceneLoads) {
     EXPECT_EQ(s["levels"]["LunTai"], 4);
     EXPECT_EQ(s["buyable"], nlohmann::json({"DaoPian", "ZhiJia", "TuiJinQi", "YinQing"}));
     EXPECT_GE(s["money"].get<int>(), 500);
+}
+
+TEST(SimCommandLine, TheBalanceReportOverSeedsPrintsALinePerSeedAndChartsThemAll) {
+    const std::filesystem::path svg =
+        std::filesystem::temp_directory_path() / ("mowforge-balance-" + std::to_string(::getpid()) + ".svg");
+    const Result r = RunSim("--report " + svg.string() + " --seconds 40 --seeds 3");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<nlohmann::json> seeds;
+    while (std::getline(lines, line))
+        seeds.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(seeds.size(), 3u) << r.out;
+    std::vector<std::vector<double>> purchases;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const auto& s = seeds[i];
+        EXPECT_EQ(s["seed"], i + 1);
+        EXPECT_TRUE(s["allMaxAt"].is_null()) << "not every part at level 4 in 40 s";
+        ASSERT_TRUE(s["purchases"].is_array());
+        ASSERT_TRUE(s["merges"].is_array());
+        EXPECT_FALSE(s["purchases"].empty()) << "the first part is bought within 40 s";
+        for (const auto& t : s["purchases"])
+            EXPECT_TRUE(t.get<double>() > 0 && t.get<double>() < 40) << t;
+        purchases.push_back(s["purchases"].get<std::vector<double>>());
+    }
+    EXPECT_FALSE(purchases[0] == purchases[1] && purchases[1] == purchases[2])
+        << "each seed plays its own run";
+    std::ifstream in(svg);
+    const std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(svg);
+    EXPECT_NE(chart.find("40 s of play, seeds 1-3"), std::string::npos) << "the title names the run";
+    EXPECT_NE(chart.find("</svg>"), std::string::npos);
 }
 
 } // namespace

@@ -72,7 +72,9 @@ TEST_F(SimWorld, LanesAlternateTurnsThatBulgeForwardThenBackAndEndFacing180Then0
 }
 
 TEST_F(SimWorld, BladesCutEachTuftOnceAndEarnByTheTableAndTheTick) {
-    // One blade at level 0 earns 1 a paying tick, about once a second while in grass.
+    // One blade at level 0 earns the table's first entry a paying tick, about once a second
+    // while in grass.
+    const auto& table = game::GameConfig::Instance()->earnConfig.data;
     Do("run 12");
     const json early = State();
     EXPECT_GT(early["tuftsCut"].get<int>(), 0);
@@ -81,9 +83,10 @@ TEST_F(SimWorld, BladesCutEachTuftOnceAndEarnByTheTableAndTheTick) {
     const int before = money.value();
     Do("run 10");
     const int earned = money.value() - before;
-    EXPECT_GE(earned, 8) << "about one tick a second";
-    EXPECT_LE(earned, 11);
-    // Level 2 blades earn the table's 4 per paying tick.
+    EXPECT_EQ(earned % table.at(0), 0) << "payments come in whole ticks";
+    EXPECT_GE(earned, 8 * table.at(0)) << "about one tick a second";
+    EXPECT_LE(earned, 11 * table.at(0));
+    // Level 2 blades earn the table's third entry per paying tick.
     Do("level DaoPian 2\nrun 1");
     int last = money.value();
     std::vector<int> steps;
@@ -94,7 +97,7 @@ TEST_F(SimWorld, BladesCutEachTuftOnceAndEarnByTheTableAndTheTick) {
     });
     ASSERT_FALSE(steps.empty());
     for (int s : steps)
-        EXPECT_EQ(s % 4, 0) << "payments come in whole ticks of 4";
+        EXPECT_EQ(s % table.at(2), 0) << "payments come in whole ticks of " << table.at(2);
     // A cut tuft stays cut until the reset: the count only grows.
     int cut = State()["tuftsCut"].get<int>();
     RunUntil(5, [&] {

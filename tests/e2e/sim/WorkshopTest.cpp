@@ -154,17 +154,26 @@ TEST_F(WorkshopSim, TheMoneyDisplayShowsThousandUnits) {
     EXPECT_EQ(State()["moneyText"], "2M");
 }
 
-TEST(WholeSession, TheGreedyPlayerReachesEveryPartAtLevelFour) {
+TEST(WholeSession, TheGreedyPlayerReachesEveryPartAtLevelFourWithinTheHourWithoutLongWaits) {
     eng::MemorySettingsStore store;
     game::SessionOptions options;
     options.assets = mf::test::SourceAssetsDir();
     options.settings = &store;
     Simulator simulator(options);
-    // With the designer's tuning the greedy player gets there in about 55 minutes of play.
-    const BalanceResult r = PlayBalanceRun(simulator, 5400.0);
-    ASSERT_GE(r.allMaxTime, 0.0) << "not every part reached level 4 in 90 minutes of play";
+    // With the designer's tuning the greedy player gets there in about half an hour.
+    const BalanceResult r = PlayBalanceRun(simulator, 3600.0);
+    ASSERT_GE(r.allMaxTime, 0.0) << "not every part reached level 4 in an hour of play";
     RecordProperty("allMaxTime", std::to_string(r.allMaxTime));
     std::printf("every part at level 4 after %.0f s of play\n", r.allMaxTime);
+    // The first ten minutes keep the player busy: a part at least every minute and a half, and
+    // the first merge within four minutes.
+    ASSERT_FALSE(r.purchases.empty());
+    EXPECT_LE(r.purchases.front(), 90.0);
+    for (size_t i = 1; i < r.purchases.size() && r.purchases[i - 1] < 600.0; ++i)
+        EXPECT_LE(r.purchases[i] - r.purchases[i - 1], 90.0)
+            << "the wait after the purchase at " << r.purchases[i - 1] << " s";
+    ASSERT_FALSE(r.merges.empty());
+    EXPECT_LE(r.merges.front(), 240.0);
 }
 
 } // namespace

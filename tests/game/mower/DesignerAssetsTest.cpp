@@ -114,7 +114,9 @@ TEST_F(DesignerAssetsTest, ConfigurationHoldsEveryLevelOfEveryPart) {
         for (PartType t : {PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
             EXPECT_GT(config->partEffectConfig.GetGain(t, lv), config->partEffectConfig.GetGain(t, lv - 1));
     }
-    EXPECT_EQ(config->earnConfig.data.at(0), 1);
+    // The first part (23) is paid by two ticks of the lone level-0 blade: the start is no wait.
+    EXPECT_GE(2 * config->earnConfig.data.at(0), 23);
+    EXPECT_LT(config->earnConfig.data.at(0), 23) << "yet not at the first tick, so the buy hint has a moment";
 }
 
 TEST_F(DesignerAssetsTest, BladeModelsHaveTheShapeTheWorkshopAndTheLawnExpect) {
