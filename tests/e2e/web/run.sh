@@ -36,7 +36,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$url" ] || { echo "run.sh: the server did not start" >&2; cat "$log" >&2; exit 1; }
-echo "run.sh: testing $url" >&2
+echo "run.sh: testing $url with node $(node --version)" >&2
 
 mkdir -p "$root/tests/e2e/artifacts"
 cd "$here"
