@@ -1,8 +1,9 @@
 // Cost of one rendered frame of the real game off-screen (540 × 1170, GLES 3 through Mesa's
-// surfaceless EGL; llvmpipe where there is no GPU): the designer's scene as it starts, and the
-// same scene on a lawn of about 100,000 tufts. Each iteration renders one frame and waits for it
-// to finish; the game's own frame between renders is not timed. CPU time is the whole process's,
-// so a software renderer's worker threads count.
+// surfaceless EGL; llvmpipe where there is no GPU): the designer's scene as it starts (3,200
+// tufts), and the same scene on lawns of about 100,000 and 1,000,000 tufts. The counters are the
+// last frame's: draw calls, triangles, tufts drawn (after culling) and bytes sent to the GPU. Each iteration
+// renders one frame and waits for it to finish; the game's own frame between renders is not timed. CPU time
+// is the whole process's, so a software renderer's worker threads count.
 #include "apps/common/GameView.h"
 #include "apps/sim/Simulator.h"
 #include "engine/platform/headless/OffscreenContext.h"
@@ -53,7 +54,10 @@ void RenderFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
     const eng::RenderStats& s = view.renderer().stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["grass"] = s.instancesDrawn;
+    state.counters["grassDrawn"] = s.instancesDrawn;
+    state.counters["grassTufts"] = s.instances;
+    state.counters["bytesUploaded"] = static_cast<double>(s.bytesUploaded);
+    state.counters["tuftBytesUploaded"] = static_cast<double>(s.instanceBytesUploaded);
     state.counters["renderCpuMs"] = s.cpuMilliseconds; // last frame, inside Render only
 }
 
@@ -66,5 +70,10 @@ void BM_RenderLawn100k(benchmark::State& state) {
     RenderFrames(state, eng::Vec2(79.0f, 79.0f));
 }
 BENCHMARK(BM_RenderLawn100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_RenderLawn1M(benchmark::State& state) {
+    RenderFrames(state, eng::Vec2(250.0f, 250.0f));
+}
+BENCHMARK(BM_RenderLawn1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

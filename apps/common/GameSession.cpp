@@ -48,6 +48,7 @@ GameSession::~GameSession() {
 void GameSession::Frame(float realSeconds) {
     _runtime->Frame(realSeconds);
     if (++_frames % kRetryFrames == 0 && _store->HasUnsaved()) _store->Retry();
+    if (_frameObserver) _frameObserver();
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ public:
 
     /// Runs one frame (of the fixed step, or of `realSeconds` without one).
     void Frame(float realSeconds = 0.0f);
+    /// Called after every frame from now on (empty: nobody), e.g. to draw each frame off-screen.
+    void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
 
     eng::Runtime& runtime() { return *_runtime; }
     eng::EngineServices& engine() { return *_engine; }
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<Feedback> _feedback;
     float _fps;
     long long _frames = 0;
+    std::function<void()> _frameObserver;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 // post-processing profile. Shared by the desktop window, the browser and off-screen pictures.
 #pragma once
 
+#include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -29,6 +30,24 @@ public:
 private:
     GameSession& _session;
     eng::GlRenderer _renderer;
+};
+
+/// A GameView drawing into its own off-screen context (no window, no X server).
+class OffscreenView {
+public:
+    explicit OffscreenView(GameSession& session) : _view(session) {}
+    OffscreenView(const OffscreenView&) = delete;
+    OffscreenView& operator=(const OffscreenView&) = delete;
+
+    /// Makes the context at `width` × `height` and prepares the renderer; "" or what failed.
+    std::string Start(int width, int height);
+    /// Draws the session's scene as it is now (making the context current first).
+    void Draw();
+    GameView& view() { return _view; }
+
+private:
+    eng::OffscreenContext _context; // first: outlives the renderer's GL objects
+    GameView _view;
 };
 
 /// Renders `frames` frames of `session` off-screen at `width` × `height` and writes the last

@@ -1,5 +1,6 @@
 #include "apps/desktop/DesktopOptions.h"
 
+#include "apps/common/OptionValues.h"
 #include "apps/common/Quote.h"
 
 #include <algorithm>
@@ -47,8 +48,10 @@ Options:
   --memory            keep progress in memory only: a fresh start, nothing kept
   --size WxH          the window's (or the picture's) size in pixels, each side 16 to 8192
                       (default 540x1170, a phone held upright)
-  --stats             print draw calls, triangles and frame time once a second (once, after a
-                      screenshot)
+  --stats             print draw calls, triangles, tufts drawn, bytes sent to the GPU and frame
+                      time once a second (once, after a screenshot)
+  --lawn X,Z          another size for the whole lawn, in world units (default 10,20), as the
+                      simulator's --lawn
   --screenshot FILE.png
                       no window and no X server: play --frames frames off-screen and write the
                       last one as a PNG; it plays on an empty store in memory unless --save is
@@ -103,6 +106,8 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
             o.height = WholeNumber(a, v.substr(x + 1), 16, 8192, "a height in pixels");
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--lawn") {
+            o.lawn = game::ParseLawnOption(value("a size X,Z, e.g. 250,250"));
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {

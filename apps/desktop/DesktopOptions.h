@@ -1,6 +1,8 @@
 // The desktop game's command line: every option checked, with a message that says what to type.
 #pragma once
 
+#include "engine/math/Math.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,8 @@ struct DesktopOptions {
     int frames = 90;                       ///< frames played before the screenshot
     int width = 540, height = 1170;        ///< portrait, about 9 : 19.5
     bool stats = false;
-    bool verbose = false; ///< every log line on the terminal, not only the errors
+    std::optional<eng::Vec2> lawn; ///< another size for the whole lawn (x by z)
+    bool verbose = false;          ///< every log line on the terminal, not only the errors
     bool help = false;
 };
 

@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
         session.fps = 60.0f;
         session.screenWidth = options.width;
         session.screenHeight = options.height;
+        session.lawnArea = options.lawn;
         game::GameSession game(session);
         if (options.screenshot) {
             const std::string failure = game::TakeScreenshot(game, *options.screenshot, options.frames,

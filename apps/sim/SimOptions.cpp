@@ -1,5 +1,6 @@
 #include "apps/sim/SimOptions.h"
 
+#include "apps/common/OptionValues.h"
 #include "apps/common/Quote.h"
 #include "game/data/StoredKeys.h"
 
@@ -12,16 +13,7 @@ namespace sim {
 namespace {
 
 double ParseNumber(const std::string& option, const std::string& text) {
-    size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + ": " + game::Quote(text) + " is not a number");
-    return v;
+    return game::ParseNumberOption(option, text);
 }
 
 std::string Lower(std::string s) {
@@ -144,13 +136,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--set-text") {
             o.overrides.push_back(ParseOverride(SettingOverride::Kind::Text, a, value()));
         } else if (a == "--lawn") {
-            const std::string& v = value();
-            const size_t comma = v.find(',');
-            if (comma == std::string::npos) throw std::invalid_argument("--lawn: expected X,Z");
-            const double x = ParseNumber(a, v.substr(0, comma)), z = ParseNumber(a, v.substr(comma + 1));
-            if (!(x > 0 && z > 0 && x <= 10000 && z <= 10000))
-                throw std::invalid_argument("--lawn: sizes must be above 0 and at most 10000");
-            o.lawn = eng::Vec2(static_cast<float>(x), static_cast<float>(z));
+            o.lawn = game::ParseLawnOption(value());
         } else if (a == "--report") {
             o.report = value();
         } else if (a == "--log") {
@@ -158,6 +144,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             if (o.log->empty()) throw std::invalid_argument("--log: needs a file name");
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--audio") {
             o.audio = value();
         } else if (a == "--seeds") {

@@ -40,6 +40,9 @@ Options:
   --report FILE.svg   with --seconds S: a greedy player buys, merges, upgrades and discards for S
                       seconds; writes a chart of money and part levels over time to FILE.svg and
                       prints the final state with allMaxTime (when every part was at level 4)
+  --stats             draw every frame off-screen at the screen's size, as a phone would, and
+                      give the last frame's cost in the state's stats: drawCalls, triangles,
+                      grassTufts, grassDrawn (after culling), bytesUploaded (to the GPU)
   --audio FILE.wav    write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100
                       Hz), mixed in step with game time by the same mixer as the game's
                       and the game times of the player's purchases and merges

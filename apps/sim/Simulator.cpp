@@ -36,6 +36,16 @@ Simulator::Simulator(const game::SessionOptions& options)
     _state.State(); // subscribes to the field resets before the first frame
 }
 
+std::string Simulator::DrawEveryFrame() {
+    auto view = std::make_unique<game::OffscreenView>(_session);
+    const eng::Screen& screen = _session.engine().screen();
+    if (std::string failure = view->Start(screen.width(), screen.height()); !failure.empty()) return failure;
+    _view = std::move(view);
+    _state.SetRenderStats(&_view->view().renderer().stats());
+    _session.SetFrameObserver([this] { _view->Draw(); });
+    return {};
+}
+
 void Simulator::Run(double seconds) {
     const auto frames = static_cast<long long>(std::llround(seconds * _session.fps()));
     for (long long i = 0; i < frames; ++i)

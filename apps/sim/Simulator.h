@@ -2,6 +2,7 @@
 #pragma once
 
 #include "apps/common/GameSession.h"
+#include "apps/common/GameView.h"
 #include "apps/sim/Gestures.h"
 #include "apps/sim/Script.h"
 #include "apps/sim/StateWriter.h"
@@ -28,6 +29,9 @@ public:
     game::GameSession& session() { return _session; }
     Gestures& gestures() { return _gestures; }
     StateWriter& state() { return _state; }
+    /// Draws every frame from now on off-screen (at the session's screen size), so the state's
+    /// `stats` holds the renderer's counters of the last frame. Returns what failed, or "".
+    std::string DrawEveryFrame();
 
 private:
     bool ExecuteChecked(const Command& c, std::ostream& out);
@@ -35,6 +39,7 @@ private:
     game::GameSession _session;
     Gestures _gestures;
     StateWriter _state;
+    std::unique_ptr<game::OffscreenView> _view; // last: gone before the session it draws
 };
 
 } // namespace sim

@@ -2,6 +2,7 @@
 
 #include "apps/common/GameSession.h"
 #include "engine/core/Log.h"
+#include "engine/render/gl/RenderStats.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/ui/Button.h"
@@ -200,6 +201,14 @@ json StateWriter::State() {
     s["haptics"] = feedback.haptics().requests();
     s["sound"] = feedback.soundOn();
     s["log"] = CountedLines(eng::Log::TakeLines());
+    if (_renderStats) {
+        const eng::RenderStats& r = *_renderStats;
+        s["stats"] = {{"drawCalls", r.drawCalls},         {"triangles", r.triangles},
+                      {"grassTufts", r.instances},        {"grassDrawn", r.instancesDrawn},
+                      {"bytesUploaded", r.bytesUploaded}, {"instanceBytesUploaded", r.instanceBytesUploaded}};
+    } else {
+        s["stats"] = nullptr;
+    }
     return s;
 }
 

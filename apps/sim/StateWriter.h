@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace eng {
+struct RenderStats;
+}
+
 namespace game {
 class GameSession;
 }
@@ -24,11 +28,15 @@ public:
     nlohmann::json Settings() const;
 
     int resets() const { return _resets; }
+    /// The counters of the frames drawn off-screen (`--stats`) that the state's `stats` shows;
+    /// nullptr (the default): `stats` is null.
+    void SetRenderStats(const eng::RenderStats* stats) { _renderStats = stats; }
 
 private:
     game::GameSession& _session;
     int _resets = 0;
     bool _subscribed = false;
+    const eng::RenderStats* _renderStats = nullptr;
 };
 
 } // namespace sim

@@ -194,6 +194,12 @@ int main(int argc, char** argv) {
             sim::Simulator& simulator;
             ~AtEnd() { print(simulator.session()); }
         } atEnd{notice, simulator};
+        if (options.stats) {
+            if (const std::string drawing = simulator.DrawEveryFrame(); !drawing.empty()) {
+                std::cerr << "mowforge-sim: --stats: " << drawing << '\n';
+                return 1;
+            }
+        }
 
         if (options.report) {
             auto result = sim::PlayBalanceRun(simulator, *options.seconds);

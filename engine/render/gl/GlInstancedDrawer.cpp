@@ -258,15 +258,23 @@ void GlInstancedDrawer::Upload() {
 
 void GlInstancedDrawer::UploadCell(Cell& cell) {
     const size_t n = cell.staged.size();
-    // The first and one past the last float that differ from what the GPU holds.
-    size_t first = 0;
+    if (n == cell.onGpu.size() &&
+        std::memcmp(cell.staged.data(), cell.onGpu.data(), n * sizeof(float)) == 0) {
+        std::swap(cell.staged, cell.onGpu); // the same values: keep both allocations in use
+        return;
+    }
+    // The first and one past the last float that differ from what the GPU holds (compared as
+    // bits, so a NaN that stays a NaN is no change).
+    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
     const size_t common = std::min(n, cell.onGpu.size());
-    while (first < common && std::memcmp(&cell.staged[first], &cell.onGpu[first], sizeof(float)) == 0)
-        ++first;
-    if (first == n && n == cell.onGpu.size()) return; // unchanged
+    size_t first = static_cast<size_t>(
+        std::mismatch(cell.staged.begin(), cell.staged.begin() + static_cast<std::ptrdiff_t>(common),
+                      cell.onGpu.begin(), sameBits)
+            .first -
+        cell.staged.begin());
     size_t end = n;
     if (n == cell.onGpu.size())
-        while (end > first && std::memcmp(&cell.staged[end - 1], &cell.onGpu[end - 1], sizeof(float)) == 0)
+        while (end > first && sameBits(cell.staged[end - 1], cell.onGpu[end - 1]))
             --end;
 
     // The box changes only with the instances, so it is made again only here.

@@ -40,6 +40,8 @@
 #include <filesystem>
 #include <GLES3/gl3.h>
 #include <stb/stb_image_write.h>
+#include <typeinfo>
+#include <utility>
 
 #ifndef MOWFORGE_DEFAULT_FONT
 #define MOWFORGE_DEFAULT_FONT ""
@@ -74,14 +76,17 @@ struct DrawItem {
     Color tint;      ///< the renderer's colour, times its button's look when it is one
 };
 
-/// One text draw's vertices on the GPU. A frame's text draws (one per camera, one for the
-/// overlay) each keep their own buffer, so text that did not change is not sent again.
+/// One text draw's vertices on the GPU. Each camera's world text (by its place in the drawing
+/// order) and the overlay keep their own buffer, so text that did not change is not sent again.
 struct TextBuffer {
     GLuint buffer = 0;
     GLuint vao = 0;
     GLsizeiptr capacity = 0; ///< bytes
     std::vector<TextVertex> onGpu;
 };
+
+/// What the renderer does with a behaviour it meets while gathering.
+enum class DrawnKind : std::uint8_t { None, Renderer, Camera, Label3D, Label, Burst };
 
 /// What the passes of one camera share.
 struct CameraPass {
@@ -154,7 +159,7 @@ struct GlRenderer::Impl {
     GlTextureCache textures;
     GlInstancedDrawer instanced{meshes, textures, stats};
     std::vector<TextBuffer> textBuffers;
-    size_t textDraws = 0; ///< text draws so far this frame: the next one's buffer
+    size_t cameraIndex = 0; ///< the camera being drawn, in drawing order: its text buffer
     GLuint emptyVao = 0;
     GLuint fontTexture = 0;
     GLuint spriteTexture = 0;
@@ -174,6 +179,7 @@ struct GlRenderer::Impl {
     std::vector<const TextLabel*> overlayLabels;
     std::vector<const ParticleBurst*> bursts;
     std::vector<const Transform*> stack;
+    std::vector<std::pair<const std::type_info*, DrawnKind>> kinds; ///< behaviour types met so far
     std::vector<TextVertex> textVertices;
 
     std::uint64_t frame = 0;
@@ -189,6 +195,7 @@ struct GlRenderer::Impl {
     void Render(Scene& scene, int fbWidth, int fbHeight);
     void Gather(Scene& scene);
     void AddRenderer(const Renderer& r);
+    DrawnKind KindOf(const Behaviour& b);
     void DrawCamera(const Camera& cam);
     bool BeginCamera(const Camera& cam, CameraPass& pass);
     void DrawOpaque(const CameraPass& pass);
@@ -196,8 +203,9 @@ struct GlRenderer::Impl {
     void DrawTransparent();
     void DrawWorldText(const CameraPass& pass);
     void DrawPlain(const DrawItem& item);
-    void DrawTextVertices(const Mat4& viewProj);
-    TextBuffer& NextTextBuffer();
+    /// Draws `textVertices` from text buffer `slot` (one per camera, the last for the overlay).
+    void DrawTextVertices(const Mat4& viewProj, size_t slot);
+    TextBuffer& TextBufferAt(size_t slot);
     LightUniforms Light() const;
     void AppendOutline(const TextLabelBase& label, const Mat4& world, float unitsPerFontPixel);
     void DrawVignette();
@@ -324,20 +332,30 @@ void GlRenderer::Impl::Gather(Scene& scene) {
         for (const auto& owned : o.behaviours()) {
             Behaviour* b = owned.get();
             if (!b->enabled()) continue;
-            if (auto* r = dynamic_cast<Renderer*>(b)) {
-                AddRenderer(*r);
-            } else if (auto* c = dynamic_cast<Camera*>(b)) {
-                cameras.push_back(c);
-            } else if (auto* l3 = dynamic_cast<TextLabel3D*>(b)) {
-                worldLabels.push_back(l3);
-            } else if (auto* l = dynamic_cast<TextLabel*>(b)) {
+            switch (KindOf(*b)) {
+            case DrawnKind::Renderer:
+                AddRenderer(*static_cast<Renderer*>(b));
+                break;
+            case DrawnKind::Camera:
+                cameras.push_back(static_cast<Camera*>(b));
+                break;
+            case DrawnKind::Label3D:
+                worldLabels.push_back(static_cast<TextLabel3D*>(b));
+                break;
+            case DrawnKind::Label: {
+                auto* l = static_cast<TextLabel*>(b);
                 if (l->screenSpace) {
                     overlayLabels.push_back(l);
                 } else {
                     worldLabels.push_back(l); // a world-space interface, drawn by its cameras
                 }
-            } else if (auto* p = dynamic_cast<ParticleBurst*>(b)) {
-                if (p->isPlaying()) bursts.push_back(p);
+                break;
+            }
+            case DrawnKind::Burst:
+                if (auto* p = static_cast<ParticleBurst*>(b); p->isPlaying()) bursts.push_back(p);
+                break;
+            case DrawnKind::None:
+                break;
             }
         }
         const auto& children = t->children();
@@ -346,6 +364,28 @@ void GlRenderer::Impl::Gather(Scene& scene) {
     }
     // The same order as picking's, by the same rule.
     CameraRegistry::SortByDepth(cameras);
+}
+
+DrawnKind GlRenderer::Impl::KindOf(const Behaviour& b) {
+    // A scene holds a few dozen behaviour types but can hold a million behaviours: each type is
+    // classified once, by the casts, and then known by its type_info.
+    const std::type_info* type = &typeid(b);
+    for (const auto& [known, kind] : kinds)
+        if (known == type) return kind;
+    Behaviour* p = const_cast<Behaviour*>(&b);
+    DrawnKind kind = DrawnKind::None;
+    if (dynamic_cast<Renderer*>(p))
+        kind = DrawnKind::Renderer;
+    else if (dynamic_cast<Camera*>(p))
+        kind = DrawnKind::Camera;
+    else if (dynamic_cast<TextLabel3D*>(p))
+        kind = DrawnKind::Label3D;
+    else if (dynamic_cast<TextLabel*>(p))
+        kind = DrawnKind::Label;
+    else if (dynamic_cast<ParticleBurst*>(p))
+        kind = DrawnKind::Burst;
+    kinds.emplace_back(type, kind);
+    return kind;
 }
 
 void GlRenderer::Impl::AddRenderer(const Renderer& r) {
@@ -408,9 +448,9 @@ void GlRenderer::Impl::DrawPlain(const DrawItem& item) {
     stats.triangles += gm->indexCount / 3;
 }
 
-void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj) {
+void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj, size_t slot) {
     if (textVertices.empty()) return;
-    TextBuffer& t = NextTextBuffer();
+    TextBuffer& t = TextBufferAt(slot);
     const auto bytes = static_cast<GLsizeiptr>(textVertices.size() * sizeof(TextVertex));
     glBindBuffer(GL_ARRAY_BUFFER, t.buffer);
     const bool same = t.onGpu.size() == textVertices.size() &&
@@ -445,8 +485,8 @@ void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj) {
     stats.textQuads += static_cast<std::int32_t>(textVertices.size() / 6);
 }
 
-TextBuffer& GlRenderer::Impl::NextTextBuffer() {
-    if (textDraws == textBuffers.size()) {
+TextBuffer& GlRenderer::Impl::TextBufferAt(size_t slot) {
+    while (slot >= textBuffers.size()) {
         TextBuffer& t = textBuffers.emplace_back();
         glGenBuffers(1, &t.buffer);
         glGenVertexArrays(1, &t.vao);
@@ -467,7 +507,7 @@ TextBuffer& GlRenderer::Impl::NextTextBuffer() {
                               reinterpret_cast<const void*>(offsetof(TextVertex, kind)));
         glBindVertexArray(0);
     }
-    return textBuffers[textDraws++];
+    return textBuffers[slot];
 }
 
 void GlRenderer::Impl::DrawCamera(const Camera& cam) {
@@ -618,7 +658,7 @@ void GlRenderer::Impl::DrawWorldText(const CameraPass& pass) {
         }
     }
     glDepthMask(GL_FALSE);
-    DrawTextVertices(pass.viewProj);
+    DrawTextVertices(pass.viewProj, cameraIndex);
     glDepthMask(GL_TRUE);
 }
 
@@ -683,7 +723,7 @@ void GlRenderer::Impl::DrawOverlay() {
     glDisable(GL_DEPTH_TEST);
     const Mat4 ortho =
         glm::orthoRH_NO(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
-    DrawTextVertices(ortho);
+    DrawTextVertices(ortho, cameras.size());
 }
 
 // ============================================================================================
@@ -706,11 +746,10 @@ void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
     width = fbWidth;
     height = fbHeight;
 
-    textDraws = 0;
     Gather(scene);
     instanced.Upload();
-    for (const Camera* cam : cameras)
-        DrawCamera(*cam);
+    for (cameraIndex = 0; cameraIndex < cameras.size(); ++cameraIndex)
+        DrawCamera(*cameras[cameraIndex]);
     if (cameras.empty()) {
         // Nothing looks at the scene: show black rather than whatever the buffer held.
         glViewport(0, 0, width, height);

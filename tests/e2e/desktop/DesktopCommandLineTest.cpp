@@ -59,6 +59,9 @@ TEST(DesktopCommandLine, EachWrongOptionIsRefusedWithWhatToType) {
         {"--save a.db --memory", "--save and --memory: choose one of them"},
         {"--assets /nonexistent-mowforge-assets", "--assets: '/nonexistent-mowforge-assets' is not a folder"},
         {"--save", "--save: needs a file name"},
+        {"--lawn 250", "--lawn: expected X,Z"},
+        {"--lawn 0,5", "--lawn: sizes must be above 0 and at most 10000"},
+        {"--lawn big,5", "--lawn: 'big' is not a number"},
         {"--fullscreen", "unknown option '--fullscreen'"},
         {"play", "'play' is not an option"},
     };
@@ -74,8 +77,8 @@ TEST(DesktopCommandLine, HelpNamesEveryOptionAndTheKeys) {
     const ProgramResult r = RunGame("--help");
     ASSERT_EQ(r.status, 0);
     for (const char* part :
-         {"--assets", "--save", "--memory", "--size", "--stats", "--screenshot", "--frames", "--verbose",
-          "--help", "Esc", "mouse", ".local/share/mowforge/settings.db", ".local/state/mowforge",
+         {"--assets", "--save", "--memory", "--size", "--stats", "--lawn", "--screenshot", "--frames",
+          "--verbose", "--help", "Esc", "mouse", ".local/share/mowforge/settings.db", ".local/state/mowforge",
           "in memory unless --save"})
         EXPECT_TRUE(Has(r.out, part)) << part;
 }
@@ -107,6 +110,17 @@ TEST(DesktopCommandLine, AScreenshotLeavesThePlayersStoreByteIdenticalAndLogsToT
     EXPECT_TRUE(fs::exists(home / "state" / "mowforge" / "mowforge.log"));
     EXPECT_FALSE(Has(r.out, "randorm")) << "information lines stay in the log file: " << r.out;
     fs::remove_all(home);
+}
+
+TEST(DesktopCommandLine, StatsOfAPictureOnALargerLawnCountTheTuftsDrawnAndTheBytesSent) {
+    const fs::path png = fs::temp_directory_path() / ("mowforge-lawn-" + std::to_string(::getpid()) + ".png");
+    const ProgramResult r = RunGame("--lawn 40,40 --stats --screenshot " + png.string() + " --frames 2");
+    fs::remove(png);
+    if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+    ASSERT_EQ(r.status, 0) << r.out;
+    // 160 × 160 tufts on the lawn, a small part of them in view.
+    EXPECT_TRUE(Has(r.out, " drawn of 25600 in 1 batch(es), uploaded ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "draw calls ")) << r.out;
 }
 
 } // namespace

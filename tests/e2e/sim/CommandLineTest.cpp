@@ -101,3 +101,24 @@ TEST(SimCommandLine, TheBalanceReportOverSeedsPrintsALinePerSeedAndChartsThemAll
 }
 
 } // namespace
+
+namespace {
+
+TEST(SimCommandLine, StatsDrawEveryFrameAndShowTheirCostInTheState) {
+    const Result plain = RunSim("--script -", "frames 2\nstate\n");
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_TRUE(nlohmann::json::parse(plain.out)["stats"].is_null()) << "nothing is drawn without --stats";
+
+    const Result drawn = RunSim("--stats --script -", "frames 2\nstate\n");
+    if (drawn.out.find("no off-screen GL context") != std::string::npos) GTEST_SKIP() << drawn.out;
+    ASSERT_EQ(drawn.status, 0) << drawn.out;
+    const auto stats = nlohmann::json::parse(drawn.out)["stats"];
+    for (const char* field : {"drawCalls", "triangles", "grassTufts", "grassDrawn", "bytesUploaded"})
+        EXPECT_TRUE(stats[field].is_number()) << field << " in " << stats.dump();
+    EXPECT_EQ(stats["grassTufts"], 3200) << "the default lawn, nothing cut yet";
+    EXPECT_GT(stats["grassDrawn"].get<int>(), 0);
+    EXPECT_LT(stats["grassDrawn"].get<int>(), 3200) << "tufts out of view are not drawn";
+    EXPECT_EQ(stats["instanceBytesUploaded"], 0) << "the second frame, with nothing cut, sends no tuft";
+}
+
+} // namespace
