@@ -25,6 +25,7 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
     _runtime = std::make_unique<eng::Runtime>(options.seed);
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store);
+    _runtime->SetService<eng::GuardedSettingsStore>(_store.get()); // the on-screen notice reads it
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
     _feedback = std::make_unique<Feedback>(*_runtime, *_store);

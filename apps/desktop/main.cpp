@@ -12,17 +12,29 @@
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SettingsPath.h"
 #include "engine/settings/SqliteSettingsStore.h"
+#include "engine/settings/StoreLock.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using desktop::DesktopOptions;
+
+// The notice that progress is not being saved, on the terminal as well as on screen, once each
+// time it changes.
+void PrintNotice(const game::GameSession& session) {
+    static std::string printed;
+    const std::string& notice = session.saveNotice();
+    if (notice == printed) return;
+    printed = notice;
+    if (!notice.empty()) std::fprintf(stderr, "mowforge: %s\n", notice.c_str());
+}
 
 bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -56,18 +68,35 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
         for (const auto& e : events)
             session.engine().input().Queue(e);
         session.Frame();
+        PrintNotice(session);
         view.Render(window);
         window.Present();
         if (o.stats && ++frames % 60 == 0) std::printf("%s\n", view.StatsLine().c_str());
     }
-    // Every write reached the store when it was made; nothing is left to save.
+    // Every write was committed or is retried now, for the last time; the notice says if not.
+    session.store().Retry();
+    PrintNotice(session);
     return 0;
 }
 
-// The store a run plays on: a screenshot never touches the player's own progress.
-std::unique_ptr<eng::SettingsStore> OpenStore(const DesktopOptions& o) {
-    if (o.memory || (o.screenshot && !o.save)) return std::make_unique<eng::MemorySettingsStore>();
-    return eng::SqliteSettingsStore::Open(o.save ? *o.save : eng::DefaultSettingsPath());
+// The store file a run plays on, or none: a screenshot never touches the player's own progress.
+std::optional<std::string> StorePath(const DesktopOptions& o) {
+    if (o.memory || (o.screenshot && !o.save)) return std::nullopt;
+    return o.save ? *o.save : eng::DefaultSettingsPath();
+}
+
+// The store at `path` (memory without one). One that cannot be opened leaves play in memory with
+// the reason in `failure`, which the window then shows: the game never stops for it.
+std::unique_ptr<eng::SettingsStore> OpenStore(const std::optional<std::string>& path, std::string& failure) {
+    if (path) {
+        try {
+            return eng::SqliteSettingsStore::Open(*path);
+        } catch (const eng::SettingsError& e) {
+            eng::Log::Error(e.what());
+            failure = e.reason();
+        }
+    }
+    return std::make_unique<eng::MemorySettingsStore>();
 }
 
 } // namespace
@@ -98,15 +127,28 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mowforge: warning: %s; no log file, errors still show here\n", e.what());
         }
         const desktop::DesktopLog log(logPath, options.verbose);
-        std::unique_ptr<eng::SettingsStore> store = OpenStore(options);
+        const std::optional<std::string> path = StorePath(options);
+        // Held until the process ends: two copies on one store would overwrite each other.
+        std::unique_ptr<eng::StoreLock> lock;
+        if (path) {
+            lock = std::make_unique<eng::StoreLock>(*path);
+            if (lock->result() == eng::StoreLock::Result::InUse) {
+                std::fprintf(stderr, "mowforge: %s\n", eng::StoreLock::InUseMessage(*path).c_str());
+                return 3;
+            }
+        }
+        std::string failure;
+        std::unique_ptr<eng::SettingsStore> store = OpenStore(path, failure);
         game::SessionOptions session;
         session.assets = options.assets;
         session.settings = store.get();
+        session.settingsFailure = failure;
         session.fps = 60.0f;
         session.screenWidth = options.width;
         session.screenHeight = options.height;
         session.lawnArea = options.lawn;
         game::GameSession game(session);
+        PrintNotice(game);
         if (options.screenshot) {
             const std::string failure = game::TakeScreenshot(game, *options.screenshot, options.frames,
                                                              options.width, options.height, options.stats);

@@ -99,7 +99,7 @@ private:
 } // namespace
 
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
-                                        int width, int height) {
+                                        const std::string& /*storeFailure*/, int width, int height) {
     return std::make_unique<DemoContent>(assets, store, width, height);
 }
 

@@ -35,10 +35,11 @@ private:
 } // namespace
 
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
-                                        int width, int height) {
+                                        const std::string& storeFailure, int width, int height) {
     game::SessionOptions options;
     options.assets = assets;
     options.settings = &store;
+    options.settingsFailure = storeFailure;
     // Real time: the browser calls once per display frame, whatever the display's rate.
     options.fps = 0.0f;
     options.screenWidth = width;

@@ -34,8 +34,9 @@ public:
 };
 
 /// The content this build was made with, on `store`, for a `width` × `height` pixel screen.
-/// Throws with a clear message when its configuration or scene is faulty.
+/// `storeFailure` says in plain words why `store` is only a memory stand-in (empty when it is the
+/// page's storage). Throws with a clear message when its configuration or scene is faulty.
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
-                                        int width, int height);
+                                        const std::string& storeFailure, int width, int height);
 
 } // namespace web

@@ -55,10 +55,11 @@ void Fatal(const std::string& message) {
     mf_page_fatal(message.c_str());
 }
 
-std::unique_ptr<eng::SettingsStore> OpenStore() {
+std::unique_ptr<eng::SettingsStore> OpenStore(std::string& failure) {
     if (eng::LocalStorage::Available())
         return std::make_unique<eng::BrowserSettingsStore>(std::make_unique<eng::LocalStorage>());
-    // Still playable, but say plainly that nothing will be kept.
+    // Still playable, but say plainly (on screen too) that nothing will be kept.
+    failure = "this browser does not let the site keep data (private mode, or site data blocked)";
     eng::Log::Error("this browser does not allow site storage: progress will not be kept");
     return std::make_unique<eng::MemorySettingsStore>();
 }
@@ -155,8 +156,9 @@ int main() {
         return 0;
     }
     try {
-        app.store = OpenStore();
-        app.content = web::MakeContent(kAssets, *app.store, app.canvas.framebufferWidth(),
+        std::string failure;
+        app.store = OpenStore(failure);
+        app.content = web::MakeContent(kAssets, *app.store, failure, app.canvas.framebufferWidth(),
                                        app.canvas.framebufferHeight());
         app.content->PrepareRenderer(app.renderer);
     } catch (const std::exception& e) {

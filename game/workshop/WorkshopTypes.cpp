@@ -12,6 +12,7 @@
 #include "game/workshop/MergeManager.h"
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/ProgressBar3D.h"
+#include "game/workshop/SaveNoticeView.h"
 #include "game/workshop/Trashcan.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<ProgressBar3D>("ProgressBar3D");
     types.Register<LayOutTool>("LayOutTool");
     types.Register<ShowChildCount>("ShowChildCount");
+    types.Register<SaveNoticeView>("SaveNoticeView");
 }
 
 } // namespace game

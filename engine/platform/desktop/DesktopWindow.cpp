@@ -69,6 +69,7 @@ bool DesktopWindow::Create(const WindowConfig& config) {
     glfwSetMouseButtonCallback(_window, OnMouseButton);
     glfwSetCursorPosCallback(_window, OnCursor);
     glfwSetKeyCallback(_window, OnKey);
+    glfwSetWindowFocusCallback(_window, OnFocus);
     ++_sizeVersion;
     _error.clear();
     return true;
@@ -152,6 +153,14 @@ void DesktopWindow::OnMouseButton(GLFWwindow* w, int button, int action, int /*m
 void DesktopWindow::OnCursor(GLFWwindow* w, double x, double y) {
     DesktopWindow* self = Self(w);
     if (self->_sink) self->_sink->push_back(PointerEvent{PointerAction::Move, self->ToPixels(x, y), false});
+}
+
+void DesktopWindow::OnFocus(GLFWwindow* w, int focused) {
+    DesktopWindow* self = Self(w);
+    // The release of a press held while the window loses focus may never come back to us.
+    if (focused || !self->_pressed || !self->_sink) return;
+    self->_pressed = false;
+    self->_sink->push_back(PointerEvent{PointerAction::Cancel, Vec2(0.0f), false});
 }
 
 void DesktopWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {

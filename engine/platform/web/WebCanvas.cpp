@@ -17,6 +17,11 @@ EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* user) {
+    static_cast<WebCanvas*>(user)->OnBlur();
+    return EM_FALSE;
+}
+
 EM_BOOL ContextCallback(int type, const void*, void* user) {
     static_cast<WebCanvas*>(user)->OnContext(type);
     return EM_TRUE; // handled: lets the browser restore the context later
@@ -37,10 +42,9 @@ void Route(const char* s, WebCanvas* canvas) {
     emscripten_set_mouseup_callback(s, canvas, EM_TRUE, mouse);
     emscripten_set_webglcontextlost_callback(s, canvas, EM_TRUE, context);
     emscripten_set_webglcontextrestored_callback(s, canvas, EM_TRUE, context);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, canvas, EM_TRUE,
+                                 on ? BlurCallback : nullptr);
 }
-
-// Where a cancelled touch is released: far outside every camera's view, over nothing.
-constexpr float kOffScreen = -100000.0f;
 
 } // namespace
 
@@ -153,7 +157,8 @@ void WebCanvas::OnTouch(int type, const void* event) {
             _events.push_back({PointerAction::Up, p, true});
             _finger = -1;
         } else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-            _events.push_back({PointerAction::Up, Vec2(kOffScreen, kOffScreen), true});
+            // The system took the touch (a call, a gesture of its own): no release will come.
+            _events.push_back({PointerAction::Cancel, _last, true});
             _finger = -1;
         }
     }
@@ -174,6 +179,14 @@ void WebCanvas::OnMouse(int type, const void* event) {
     } else {
         _events.push_back({PointerAction::Move, p, false});
     }
+}
+
+void WebCanvas::OnBlur() {
+    // The page lost focus (another tab, another app): a held press ends unreleased.
+    if (_finger < 0 && !_mousePressed) return;
+    _events.push_back({PointerAction::Cancel, _last, _finger >= 0});
+    _finger = -1;
+    _mousePressed = false;
 }
 
 void WebCanvas::OnContext(int type) {

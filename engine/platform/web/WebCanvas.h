@@ -69,6 +69,7 @@ public:
     void OnTouch(int type, const void* event);
     void OnMouse(int type, const void* event);
     void OnContext(int type);
+    void OnBlur();
 
 private:
     std::string _selector;

@@ -13,6 +13,7 @@ import {
   state,
   tap,
   touchDrag,
+  URL_BASE,
   waitForFirstFrame,
   waitForState,
   watchedPage,
@@ -102,5 +103,42 @@ describe("playing the game with a finger", () => {
     assert.equal(stored.buyTimes, 3);
     assert.equal(stored.daopian, 2);
     assert.deepEqual(page.errors, []);
+  });
+
+  test("a reload keeps the parts in the workshop", IN_BROWSER, async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    await waitForState(page, (s) => s.buyShown && s.buyInteractable, { what: "the buy button" });
+    await tap(page, "buy");
+    const before = await waitForState(page, (s) => filled(s).length === 1 && s, { what: "a bought part" });
+    await page.reload();
+    await waitForFirstFrame(page);
+    const after = await state(page);
+    assert.deepEqual(after.slots, before.slots);
+    assert.equal(after.buyTimes, before.buyTimes);
+    assert.equal(after.slotsShown.filter((shown) => shown).length, 1, "the part is drawn in its slot");
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a second tab waits for the first and then plays on its progress", IN_BROWSER, async (t) => {
+    if (isDemo) return t.skip("this build has the stand-in scene, not the game");
+    const first = await state(page);
+    const second = await watchedPage(context);
+    await second.goto(URL_BASE);
+    await second.waitForFunction(() => window.mowforge && window.mowforge.otherTab === true, null, { timeout: 20000 });
+    assert.equal(await second.evaluate(() => document.getElementById("status").textContent), "mowforge is open in another tab");
+    await second.waitForTimeout(1500);
+    assert.equal(await second.evaluate(() => typeof Module._mowforge_state), "undefined", "the game is not loaded");
+    assert.equal(await second.evaluate(() => window.mowforge.frames()), 0);
+    const stillFirst = await state(page);
+    assert.ok(stillFirst.frame > first.frame, "the first tab plays on");
+
+    await page.close();
+    await waitForFirstFrame(second);
+    const taken = await state(second);
+    assert.equal(taken.buyTimes, stillFirst.buyTimes, "the second tab starts from the first one's progress");
+    assert.deepEqual(taken.slots, stillFirst.slots);
+    assert.equal(await second.evaluate(() => window.mowforge.otherTab), false);
+    assert.deepEqual(second.errors, []);
+    page = second;
   });
 });

@@ -1,0 +1,36 @@
+#include "game/workshop/SaveNoticeView.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/settings/GuardedSettingsStore.h"
+
+namespace game {
+
+std::string SaveNoticeView::Shown(const std::string& notice) {
+    std::string shown = notice;
+    const std::string head = std::string(eng::GuardedSettingsStore::kNoticeHead) + ": ";
+    if (shown.rfind(head, 0) == 0)
+        shown = std::string(eng::GuardedSettingsStore::kNoticeHead) + "\n" + shown.substr(head.size());
+    return shown;
+}
+
+void SaveNoticeView::Start() {
+    _text = eng::Ref<eng::TextLabel>(object().GetComponentInChildren<eng::TextLabel>(true));
+    Show("");
+}
+
+void SaveNoticeView::Update() {
+    const auto* store = scene().runtime().Service<eng::GuardedSettingsStore>();
+    const std::string shown = Shown(store ? store->Notice() : std::string());
+    if (shown != _shown) Show(shown);
+}
+
+void SaveNoticeView::Show(const std::string& shown) {
+    _shown = shown;
+    if (_text) _text->SetText(shown);
+    for (eng::Transform* child : transform().children())
+        child->object().SetActive(!shown.empty());
+}
+
+} // namespace game
