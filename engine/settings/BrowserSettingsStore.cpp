@@ -55,12 +55,11 @@ void BrowserSettingsStore::Commit(const std::vector<SettingEntry>& writes) {
     }
     for (size_t i = 0; i < plan.size(); ++i) {
         if (_storage->SetItem(plan[i].storageKey, plan[i].text)) continue;
-        // Putting back an old text never needs more room than the new one took.
+        // Each new text goes before its old one comes back, so the old texts always fit again:
+        // together they took that room before the step.
         for (size_t k = i; k-- > 0;) {
-            if (plan[k].old)
-                _storage->SetItem(plan[k].storageKey, *plan[k].old);
-            else
-                _storage->RemoveItem(plan[k].storageKey);
+            _storage->RemoveItem(plan[k].storageKey);
+            if (plan[k].old) _storage->SetItem(plan[k].storageKey, *plan[k].old);
         }
         ThrowRefused(writes[i].key);
     }

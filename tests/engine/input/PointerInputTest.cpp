@@ -23,7 +23,8 @@ struct Probe : eng::Behaviour,
                eng::DragHandler,
                eng::PointerClickHandler,
                eng::PointerEnterHandler,
-               eng::PointerExitHandler {
+               eng::PointerExitHandler,
+               eng::PointerCancelHandler {
     std::vector<std::string>* journal = nullptr;
     void Note(const char* what, const eng::PointerEventData& e) {
         std::string over = e.currentObject ? e.currentObject->name() : "none";
@@ -35,6 +36,7 @@ struct Probe : eng::Behaviour,
     void OnPointerClick(const eng::PointerEventData& e) override { Note("click", e); }
     void OnPointerEnter(const eng::PointerEventData& e) override { Note("enter", e); }
     void OnPointerExit(const eng::PointerEventData& e) override { Note("exit", e); }
+    void OnPointerCancel(const eng::PointerEventData& e) override { Note("cancel", e); }
 };
 
 // A camera at the origin looking along +z at two 2 × 2 hit volumes, A on the left, B on the right.
@@ -94,6 +96,21 @@ TEST_F(PointerInputTest, DragPastTheThresholdAndReleaseOverAnotherObject) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A.enter@A", "A.down@A", "A.exit@none", "A.drag@none",
                                                  "B.enter@B", "A.drag@B", "A.up@B"}))
         << "release goes to the pressed object with what is under the pointer; no click after a drag";
+}
+
+TEST_F(PointerInputTest, ACancelEndsTheGestureWithoutARelease) {
+    const Vec2 a = ScreenOf(Vec3(-2, 0, 10));
+    const Vec2 b = ScreenOf(Vec3(2, 0, 10));
+    Send(eng::PointerAction::Down, a);
+    Send(eng::PointerAction::Move, b);
+    Send(eng::PointerAction::Cancel, Vec2(0.0f));
+    // The finger is lifted later: the gesture is over, nothing more is delivered for it.
+    Send(eng::PointerAction::Up, b);
+    Send(eng::PointerAction::Cancel, Vec2(0.0f)); // a cancel without a press changes nothing
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter@A", "A.down@A", "A.exit@B", "B.enter@B", "A.drag@B",
+                                                 "B.exit@none", "A.cancel@none", "B.enter@B", "B.exit@none"}))
+        << "the pointer leaves what it was over, the pressed object hears the cancel, and no release "
+           "or click follows";
 }
 
 TEST_F(PointerInputTest, PressOnNothingAndTouchLiftLeaves) {

@@ -83,6 +83,25 @@ TEST_F(BrowserSettingsStoreTest, DamagedEntriesReadAsAbsentAndAreReplacedByTheNe
     }
 }
 
+TEST_F(BrowserSettingsStoreTest, ACommitTheStorageRefusesHalfwayPutsEveryOldTextBack) {
+    BrowserSettingsStore store = Make();
+    store.SetText("Money", "a text longer than the new value");
+    const auto before = data->items;
+    data->quota = data->Used() + 12; // the step's first writes fit, its last does not
+    try {
+        store.Commit({{"Money", 77}, {"buyTimes", 2}, {"grid", std::string("x")}});
+        FAIL() << "a refused step must not pass as stored";
+    } catch (const SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("refused to store key"), std::string::npos) << e.what();
+        EXPECT_FALSE(e.reason().empty());
+    }
+    EXPECT_EQ(data->items, before) << "the changed text is back and the new key is gone";
+    data->quota = 0;
+    store.Commit({{"Money", 77}, {"buyTimes", 2}});
+    EXPECT_EQ(Make().GetInt("Money"), 77);
+    EXPECT_EQ(Make().GetInt("buyTimes"), 2);
+}
+
 TEST_F(BrowserSettingsStoreTest, RefusedWriteThrowsAndKeepsTheOldValue) {
     BrowserSettingsStore store = Make();
     store.SetInt("Money", 10);

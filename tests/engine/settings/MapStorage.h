@@ -12,8 +12,14 @@ namespace eng::testutil {
 struct MapStorageData {
     std::map<std::string, std::string> items;
     bool refuseWrites = false;
-    /// Writes still accepted before the storage starts refusing them (negative: no limit).
-    int writesBeforeFull = -1;
+    /// The room for keys and texts together, in bytes, as a browser's quota (0: no limit).
+    size_t quota = 0;
+    size_t Used() const {
+        size_t n = 0;
+        for (const auto& [k, v] : items)
+            n += k.size() + v.size();
+        return n;
+    }
 };
 
 class MapStorage final : public BrowserSettingsStore::Storage {
@@ -26,8 +32,12 @@ public:
         return it->second;
     }
     bool SetItem(const std::string& key, const std::string& value) override {
-        if (_data->refuseWrites || _data->writesBeforeFull == 0) return false;
-        if (_data->writesBeforeFull > 0) --_data->writesBeforeFull;
+        if (_data->refuseWrites) return false;
+        if (_data->quota > 0) {
+            auto it = _data->items.find(key);
+            const size_t freed = it == _data->items.end() ? 0 : key.size() + it->second.size();
+            if (_data->Used() - freed + key.size() + value.size() > _data->quota) return false;
+        }
         _data->items[key] = value;
         return true;
     }

@@ -97,6 +97,21 @@ void Write(SettingsStore& store, const std::string& key, const SettingValue& val
         store.SetText(key, std::get<std::string>(value));
 }
 
+TYPED_TEST(SettingsStoreTest, ACommitStoresEveryEntryOfEachKindAndANanStoresNone) {
+    this->store->SetInt("kept", 1);
+    this->store->Commit({{"a", 7}, {"b", 2.5f}, {"c", "text"s}, {"kept", 2}});
+    this->Reopen();
+    EXPECT_EQ(this->store->GetInt("a"), 7);
+    EXPECT_EQ(this->store->GetFloat("b"), 2.5f);
+    EXPECT_EQ(this->store->GetText("c"), "text");
+    EXPECT_EQ(this->store->GetInt("kept"), 2);
+    EXPECT_THROW(this->store->Commit({{"d", 1}, {"e", std::nanf("")}}), std::invalid_argument);
+    this->Reopen();
+    EXPECT_FALSE(this->store->Has("d")) << "nothing of a refused step is stored";
+    this->store->Commit({});
+    EXPECT_EQ(this->store->All().size(), 4u);
+}
+
 TYPED_TEST(SettingsStoreTest, AbsentKeyHasNoValueOfAnyKind) {
     EXPECT_FALSE(this->store->Has("Money"));
     EXPECT_FALSE(this->store->GetInt("Money"));

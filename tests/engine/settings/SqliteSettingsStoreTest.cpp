@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,8 +124,12 @@ TEST(SqliteSettingsStore, UnusablePathThrowsNamingThePath) {
         try {
             SqliteSettingsStore::Open(path);
             ADD_FAILURE() << "opened";
-        } catch (const std::runtime_error& e) {
+        } catch (const SettingsError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            // The words a player reads: what is wrong, without SQLite's codes.
+            EXPECT_TRUE(e.reason().find("is a folder") != std::string::npos ||
+                        e.reason().find("cannot be made") != std::string::npos)
+                << e.reason();
         }
         // Nothing was mistaken for a bad file and moved.
         EXPECT_TRUE(AsideFiles(dir.Path()).empty());
@@ -132,6 +137,40 @@ TEST(SqliteSettingsStore, UnusablePathThrowsNamingThePath) {
     EXPECT_TRUE(fs::is_regular_file(dir.File("plainfile")));
     EXPECT_TRUE(fs::is_directory(dir.File("adirectory")));
     EXPECT_THROW(SqliteSettingsStore::Open(""), std::invalid_argument);
+}
+
+TEST(SqliteSettingsStore, ACommitThatFailsOnAFullDiskStoresNoneOfItsRows) {
+    TempDir dir;
+    const std::string path = dir.File("settings.db");
+    SqliteSettingsStore::Open(path)->SetInt("money", 100);
+    // In a child whose files may not grow past 64 KiB: a step with a row too big for that.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead of killing
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            auto store = SqliteSettingsStore::Open(path);
+            store->Commit({{"money", 77}, {"grid", std::string(256 * 1024, 'x')}, {"buyTimes", 2}});
+        } catch (const SettingsError& e) {
+            code = e.reason() == "the disk reported an error while saving" || e.reason() == "the disk is full"
+                       ? 0
+                       : 2;
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the commit passed, 2: another reason, 3: another error";
+    auto store = SqliteSettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("money"), 100) << "the step's first row was rolled back";
+    EXPECT_FALSE(store->Has("grid"));
+    EXPECT_FALSE(store->Has("buyTimes"));
 }
 
 // Runs a child that writes `prefix<i>` = i (and "last" = i) in a loop and reports every write
