@@ -33,7 +33,9 @@ eng::Vec2 Reach(const Command& c, const TargetPoint& target) {
 
 Simulator::Simulator(const game::SessionOptions& options)
     : _session(options), _gestures(_session), _state(_session) {
-    _state.State(); // subscribes to the field resets before the first frame
+    // Counts the field resets from the first frame; the start-up's log lines (a stored value
+    // mended, a damaged file set aside) stay for the first state line.
+    _state.Subscribe();
 }
 
 std::string Simulator::DrawEveryFrame() {

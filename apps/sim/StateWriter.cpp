@@ -86,16 +86,21 @@ StateWriter::~StateWriter() {
         if (game::GameManager* gm = game::GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
 }
 
+void StateWriter::Subscribe() {
+    game::GameManager* gm = game::GameManager::Instance();
+    if (gm && !_subscribed) {
+        gm->reloadGameEvent.Add([this] { ++_resets; }, this);
+        _subscribed = true;
+    }
+}
+
 json StateWriter::State() {
     eng::Runtime& rt = _session.runtime();
     game::DataManager& dm = *game::DataManager::Instance();
     game::GameManager* gm = game::GameManager::Instance();
     game::PlayerCtr* player = game::PlayerCtr::Instance();
     game::GrassManager* grass = game::GrassManager::Instance();
-    if (gm && !_subscribed) {
-        gm->reloadGameEvent.Add([this] { ++_resets; }, this);
-        _subscribed = true;
-    }
+    Subscribe();
 
     json s;
     s["frame"] = rt.time().frameCount;

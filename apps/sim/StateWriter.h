@@ -21,6 +21,8 @@ public:
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
 
+    /// Counts the field resets from now on (State does it too, on its first call).
+    void Subscribe();
     /// Everything a test may ask about the run now; `log` holds the lines since the last call, each
     /// distinct line once, a repeated one with its count ("text (x12)").
     nlohmann::json State();

@@ -1,6 +1,7 @@
 // The simulator on a store file as a player's copy of the game would be: killed at any moment of
 // a buying session, on a disk that fills up, on a path it cannot use, and with a second copy
 // started on the same file.
+#include "engine/settings/SqliteSettingsStore.h"
 #include "tests/e2e/sim/RunSim.h"
 
 #include <chrono>
@@ -196,6 +197,40 @@ TEST(SimStore, AStoreThatCannotBeUsedLeavesTheRunPlayingWithTheNoticeAndStatusZe
     EXPECT_GT(kept["buyTimes"].get<int>(), 1) << "some purchases were saved before the disk filled";
     EXPECT_LT(kept["buyTimes"].get<int>(), 16);
     EXPECT_EQ(PurchasesInGrid(kept), kept["buyTimes"].get<int>() - 1);
+    fs::remove_all(dir);
+}
+
+TEST(SimStore, AStoredFileWithValuesThatCannotBeRightStartsMendedAndSaysSoInTheFirstState) {
+    const fs::path dir = FreshDir("mend");
+    const fs::path file = dir / "settings.db";
+    {
+        auto store = eng::SqliteSettingsStore::Open(file.string());
+        store->SetInt("daopian", 9);
+        store->SetText("lunzi", "abc");
+        store->SetInt("buyTimes", -3);
+        store->SetText("workshopGrid", "{\"slots\":[[7,1]]}");
+    }
+    const Result r = RunSim("--save " + file.string() + " --script -", "state\nrun 4\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    const json a = json::parse(first), b = json::parse(second);
+    EXPECT_EQ(a["log"],
+              (json{"warning: settings: \"daopian\" held 9 (it is outside 0 to 4), using 4",
+                    "warning: settings: \"lunzi\" held the text \"abc\" (it is not an integer; kept as "
+                    "\"lunzi:unreadable\"), using 0",
+                    "error: settings: the saved workshop grid cannot be read; it is kept as "
+                    "\"workshopGrid:unreadable\" and the workshop starts empty",
+                    "warning: settings: \"buyTimes\" held -3 (it is outside 1 to 2147483647), using 1"}));
+    EXPECT_EQ(a["levels"]["DaoPian"], 4);
+    EXPECT_EQ(a["priceText"], "<sprite name=\"SetIcon\">23$");
+    EXPECT_GT(b["money"].get<int>(), 0) << "the mower drives and earns";
+    const auto store = eng::SqliteSettingsStore::Open(file.string());
+    EXPECT_EQ(store->GetText("lunzi:unreadable"), "abc");
+    EXPECT_EQ(store->GetText("workshopGrid:unreadable"), "{\"slots\":[[7,1]]}");
+    EXPECT_EQ(store->GetInt("daopian"), 4);
     fs::remove_all(dir);
 }
 
