@@ -123,4 +123,40 @@ TEST(DesktopCommandLine, StatsOfAPictureOnALargerLawnCountTheTuftsDrawnAndTheByt
     EXPECT_TRUE(Has(r.out, "draw calls ")) << r.out;
 }
 
+TEST(DesktopCommandLine, ASecondCopyOnAStoreInUseStopsWithStatusThreeAndAStoreThatCannotBeOpenedDoesNot) {
+    const fs::path home = fs::temp_directory_path() / ("mowforge-desktop-lock-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const fs::path store = home / "settings.db";
+    // A running copy: the simulator on the same file, waiting for its script.
+    const std::string sim = Bin("apps/sim/mowforge-sim") + " --assets " +
+                            mf::test::SourceAssetsDir().string() + " --save " + store.string() +
+                            " --script - > /dev/null 2>&1";
+    FILE* running = ::popen(sim.c_str(), "w");
+    ASSERT_NE(running, nullptr);
+    std::fputs("state\n", running);
+    std::fflush(running);
+    ProgramResult second;
+    for (int i = 0; i < 100; ++i) { // until the running copy has its lock
+        second = RunGame("--save " + store.string() + " --screenshot " + (home / "x.png").string() +
+                         " --frames 1");
+        if (second.status == 3) break;
+    }
+    EXPECT_EQ(second.status, 3) << second.out;
+    EXPECT_TRUE(Has(second.out, store.string() + " is in use by another copy of mowforge")) << second.out;
+    std::fputs("quit\n", running);
+    EXPECT_EQ(WEXITSTATUS(::pclose(running)), 0);
+
+    std::ofstream(home / "plain") << "x";
+    const ProgramResult r = RunGame("--save " + (home / "plain" / "settings.db").string() + " --screenshot " +
+                                    (home / "y.png").string() + " --frames 2");
+    if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r.out, "mowforge: Progress is not being saved: the save folder " +
+                               (home / "plain").string() + " cannot be made (Not a directory)"))
+        << r.out;
+    EXPECT_TRUE(fs::exists(home / "y.png")) << "the game played on";
+    fs::remove_all(home);
+}
+
 } // namespace
