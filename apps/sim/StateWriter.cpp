@@ -18,6 +18,7 @@
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/AssetNum.h"
 #include "game/workshop/BuyBtn.h"
+#include "game/workshop/HintCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/Trashcan.h"
 
@@ -179,6 +180,10 @@ json StateWriter::State() {
         eng::Button* btn = buy->object().GetComponent<eng::Button>();
         s["buyInteractable"] = btn && btn->interactable();
     }
+    // The first-time hint shown now: null, "tap", "buy", "upgrade" or "merge".
+    s["hint"] = nullptr;
+    if (const auto* hints = game::HintCtr::Current())
+        if (const auto name = game::HintName(hints->current())) s["hint"] = std::string(*name);
     if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>())
         s["moneyText"] = TextOf(&money->object());
     json slots = json::array();

@@ -21,6 +21,11 @@ inline constexpr std::string_view kBuyTimes = "buyTimes";
 inline constexpr std::string_view kMoney = "Money";
 /// The workshop's slots and what is under way to the mower or the money (see WorkshopGridSav).
 inline constexpr std::string_view kWorkshopGrid = "workshopGrid";
+/// The first-time hints: 1 once the player has made the move (tapped, bought, upgraded, merged).
+inline constexpr std::string_view kHintTap = "hintTap";
+inline constexpr std::string_view kHintBuy = "hintBuy";
+inline constexpr std::string_view kHintUpgrade = "hintUpgrade";
+inline constexpr std::string_view kHintMerge = "hintMerge";
 inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
 

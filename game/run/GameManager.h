@@ -105,6 +105,8 @@ public:
     /// Whether a purchase would place a part now: a slot is free and a part type is still on sale.
     /// Changes nothing (the slot cache included).
     bool CanAddItem() const;
+    /// Whether a workshop slot is free for a bought part. Changes nothing (the slot cache included).
+    bool HasFreeSlot() const;
 
 protected:
     void OnAwake() override {}

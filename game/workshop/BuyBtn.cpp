@@ -45,11 +45,29 @@ std::string BuyBtn::CostLabel(float cost) {
 
 void BuyBtn::RefreshCost(std::int32_t index) {
     cost = CostOf(index);
-    if (_cost) _cost->SetText(CostLabel(cost));
+    RefreshLook();
 }
 
 void BuyBtn::OnMoneyChanged(std::int32_t value) {
-    if (_btn) _btn->SetInteractable(cost <= static_cast<float>(value));
+    if (_btn) _btn->SetInteractable(!_full && cost <= static_cast<float>(value));
+}
+
+void BuyBtn::RefreshLook() {
+    if (_cost) _cost->SetText(_full ? std::string(kFullLabel) : CostLabel(cost));
+    if (std::shared_ptr<DataManager> store = _store.lock())
+        OnMoneyChanged(store->TokenSav.GetSav(TokenType::Money).value());
+}
+
+void BuyBtn::Update() {
+    // Slots fill and empty through gestures, not through the store: look once a frame. A scene
+    // without a manager is reported once, by the first look.
+    if (_noManager) return;
+    const GameManager* gm = GameManager::Instance();
+    _noManager = gm == nullptr;
+    const bool full = gm && !gm->HasFreeSlot();
+    if (full == _full) return;
+    _full = full;
+    RefreshLook();
 }
 
 void BuyBtn::OnClick() {

@@ -1,6 +1,7 @@
 // The workshop's buy button: each click spends the shown price on one random level-1 part for the
 // first free slot. The price grows with the number of purchases; the button is enabled only while
-// the money covers it. A click that could place no part takes nothing and shakes the button.
+// the money covers it and a slot is free; with every slot taken it looks disabled and reads "Full".
+// A click that could place no part takes nothing and shakes the button.
 #pragma once
 
 #include "engine/core/Refs.h"
@@ -39,10 +40,15 @@ public:
     static float CostOf(std::int32_t index);
     /// The label text of a price: the "SetIcon" sprite, the thousand-unit number and "$".
     static std::string CostLabel(float cost);
+    /// The label of a button whose every slot is taken.
+    static constexpr const char* kFullLabel = "Full";
+
+    /// Whether every workshop slot is taken (as last seen by the frame update).
+    bool full() const { return _full; }
 
     /// Sets the price for purchase number `index` and rewrites the label.
     void RefreshCost(std::int32_t index);
-    /// Enables the button exactly when the price is covered by `value`.
+    /// Enables the button exactly when the price is covered by `value` and a slot is free.
     void OnMoneyChanged(std::int32_t value);
     /// Buys one part, or shakes the button when no part could be placed.
     void OnClick();
@@ -50,9 +56,15 @@ public:
 protected:
     void OnAwake() override {}
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    /// Rewrites the label and the enabled state after a change of the price, money or slots.
+    void RefreshLook();
+
+    bool _full = false;
+    bool _noManager = false;
     /// The store the button subscribed to; weak, since the store may be dropped before the scene.
     std::weak_ptr<DataManager> _store;
 };

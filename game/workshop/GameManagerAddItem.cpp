@@ -43,11 +43,14 @@ void GameManager::AddItem() {
     slot->SaveGrid();
 }
 
-bool GameManager::CanAddItem() const {
+bool GameManager::HasFreeSlot() const {
     // The same slots AddItem would search, without filling its cache.
-    const bool free = _itemPanelCtrs.empty() ? FirstFree(FindSlots(inputPanel)) != nullptr
-                                             : FirstFree(_itemPanelCtrs) != nullptr;
-    return free && !DataManager::Instance()->notMaxLvParts.empty();
+    return _itemPanelCtrs.empty() ? FirstFree(FindSlots(inputPanel)) != nullptr
+                                  : FirstFree(_itemPanelCtrs) != nullptr;
+}
+
+bool GameManager::CanAddItem() const {
+    return HasFreeSlot() && !DataManager::Instance()->notMaxLvParts.empty();
 }
 
 } // namespace game

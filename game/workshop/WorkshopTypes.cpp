@@ -5,6 +5,7 @@
 #include "game/workshop/AssetNum.h"
 #include "game/workshop/ButtonAction.h"
 #include "game/workshop/BuyBtn.h"
+#include "game/workshop/HintCtr.h"
 #include "game/workshop/InputPanelCtr.h"
 #include "game/workshop/ItemCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
@@ -31,6 +32,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<LayOutTool>("LayOutTool");
     types.Register<ShowChildCount>("ShowChildCount");
     types.Register<SaveNoticeView>("SaveNoticeView");
+    types.Register<HintCtr>("HintCtr");
 }
 
 } // namespace game

@@ -95,7 +95,10 @@ TEST_P(RenderCostByLawn, FollowsTheScreenNotTheLawn) {
                 static_cast<long long>(first.stats.bytesUploaded));
 
     // A steady frame, before the mower reaches the field (nothing cut, nothing reset): the tufts
-    // stay where the GPU has them, and at most the odd changed label is sent.
+    // stay where the GPU has them, and at most the odd changed label is sent. The player knows
+    // the moves already, so no hint's hand bobs (its eight pieces move every frame: 3.6 KB).
+    for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"})
+        store.SetInt(key, 1);
     const FrameCounters start = Measure(c.area, "frames 1");
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(Draw());

@@ -113,9 +113,14 @@ TEST_F(BuyBtnTest, APurchaseThatCanPlaceNothingTakesNothingAndShakes) {
             for (int i = 0; i < WorkshopWorld::kSlots; ++i)
                 w->Put(i, PartType::DaoPian, 1);
         EXPECT_FALSE(w->manager->CanAddItem()) << c.name;
+        // A full grid shows on the button: it looks disabled and reads "Full" instead of a price.
+        EXPECT_EQ(w->button->interactable(), !c.fillGrid) << c.name;
+        EXPECT_EQ(w->buyBtn->_cost->text() == "Full", c.fillGrid) << c.name;
         const eng::Vec3 rest = w->buy->transform().localPosition();
 
-        EXPECT_TRUE(w->button->Click()) << c.name;
+        // Pressed all the same, it shakes and takes nothing.
+        w->Send(eng::PointerAction::Down, w->ScreenOf(*w->buy));
+        w->Send(eng::PointerAction::Up, w->ScreenOf(*w->buy));
         EXPECT_EQ(Money(), 500) << c.name;
         EXPECT_EQ(Count(), 1) << c.name;
         EXPECT_FALSE(w->buttonAction->isActive) << c.name << ": shaking";
@@ -126,7 +131,17 @@ TEST_F(BuyBtnTest, APurchaseThatCanPlaceNothingTakesNothingAndShakes) {
         EXPECT_EQ(w->buy->transform().localPosition(), rest) << c.name;
         for (int i = 0; i < WorkshopWorld::kSlots; ++i)
             EXPECT_EQ(w->slot(i).itemPanelData.lv, c.fillGrid ? 1 : -1) << c.name;
+        // A click that slips through (called in the frame the grid filled) is refused the same way.
+        w->buyBtn->OnClick();
+        EXPECT_EQ(Money(), 500) << c.name;
+        EXPECT_EQ(Count(), 1) << c.name;
     }
+    // A slot made free brings the price and the enabled look back at the next frame.
+    w->slot(3).MergeData({PartType::None, -1});
+    w->slot(3).Refresh();
+    w->Frames(2);
+    EXPECT_TRUE(w->button->interactable());
+    EXPECT_NE(w->buyBtn->_cost->text(), "Full");
 }
 
 TEST_F(BuyBtnTest, CanAddItemNeedsAFreeSlotAndAPartOnSale) {

@@ -1,0 +1,308 @@
+#include "game/workshop/HintCtr.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/data/DataManager.h"
+#include "game/data/SaveCtr.h"
+#include "game/run/GameManager.h"
+#include "game/run/PlayerCtr.h"
+#include "game/workshop/BuyBtn.h"
+#include "game/workshop/ItemPanelCtr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr float kBob = 18.0f;           // pixels the hand bobs towards its target
+constexpr float kClearance = 24.0f;     // pixels between a target's edge and the fingertip
+constexpr float kWordsAbove = 230.0f;   // pixels from a pointed-at point up to the words
+constexpr float kDragSeconds = 1.6f;    // one demonstrated drag, then a short rest
+constexpr float kButtonHalfH = 60.0f;   // the buy button's half height on the screen layer
+constexpr float kTopLimit = 1990.0f;    // the words stay below the money counter
+constexpr float kStopShort = 130.0f;    // a demonstrated drag ends this far before its target
+constexpr float kTapAside = 300.0f;     // the tap hint points at grass beside the mower, not at it
+constexpr float kScreenWidth = 1080.0f; // the hint layer's width in pixels
+constexpr float kCharWidth = 0.5f;      // a character of the words, in font sizes
+constexpr float kPadding = 60.0f;       // pixels of backdrop around the words
+
+struct HintEntry {
+    Hint hint;
+    std::string_view key;   ///< where the store remembers the move
+    std::string_view words; ///< what the hint says
+};
+constexpr HintEntry kEntries[] = {
+    {Hint::Tap, HintCtr::kTapKey, "Tap the lawn"},
+    {Hint::Buy, HintCtr::kBuyKey, "Buy a part"},
+    {Hint::Upgrade, HintCtr::kUpgradeKey, "Drag it onto the mower"},
+    {Hint::Merge, HintCtr::kMergeKey, "Drag equal parts together"},
+};
+
+const HintEntry* EntryOf(Hint hint) {
+    for (const HintEntry& e : kEntries)
+        if (e.hint == hint) return &e;
+    return nullptr;
+}
+
+std::string_view KeyOf(Hint hint) {
+    const HintEntry* e = EntryOf(hint);
+    return e ? e->key : std::string_view();
+}
+
+std::vector<ItemPanelCtr*> Slots() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->inputPanel || !gm->inputPanel->activeInHierarchy()) return {};
+    return gm->inputPanel->GetComponentsInChildren<ItemPanelCtr>();
+}
+
+/// The first slot whose part can go onto the mower, or -1.
+int UpgradeSlot(const std::vector<ItemPanelCtr*>& slots) {
+    DataManager& dm = *DataManager::Instance();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]->itemPanelData.partType != PartType::None && dm.CanUpgrade(slots[i]->itemPanelData))
+            return static_cast<int>(i);
+    return -1;
+}
+
+/// The first two slots holding equal parts that can still merge (from, to), or (-1, -1).
+std::pair<int, int> MergePair(const std::vector<ItemPanelCtr*>& slots) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const ItemPanelData& a = slots[i]->itemPanelData;
+        if (a.partType == PartType::None || DataManager::CheckMaxLv(a.partType, a.lv)) continue;
+        for (size_t j = i + 1; j < slots.size(); ++j) {
+            const ItemPanelData& b = slots[j]->itemPanelData;
+            if (b.partType == a.partType && b.lv == a.lv) return {static_cast<int>(j), static_cast<int>(i)};
+        }
+    }
+    return {-1, -1};
+}
+
+// A transform changed only when it moves: a resting hint sends nothing to the GPU.
+template <typename Get, typename Set>
+void SetIfMoved(eng::Transform& t, const eng::Vec3& to, Get get, Set set) {
+    const eng::Vec3 now = (t.*get)();
+    if (std::fabs(now.x - to.x) + std::fabs(now.y - to.y) + std::fabs(now.z - to.z) > 1e-3f) (t.*set)(to);
+}
+
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+} // namespace
+
+bool HintCtr::Made(Hint hint) {
+    const std::string_view key = KeyOf(hint);
+    // Anything but 1 (a missing or damaged value) counts as not made: a hint too many, never lost.
+    return key.empty() || SaveCtr::Instance()->Get(key, 0) == 1;
+}
+
+void HintCtr::Remember(Hint hint) {
+    if (!Made(hint)) SaveCtr::Instance()->Set(KeyOf(hint), 1);
+}
+
+std::string_view HintCtr::WordsOf(Hint hint) {
+    const HintEntry* e = EntryOf(hint);
+    return e ? e->words : std::string_view();
+}
+
+void HintCtr::Start() {
+    DataManager& dm = *DataManager::Instance();
+    _lastBuyTimes = dm.buyTimes.value();
+    for (PartType t :
+         {PartType::DaoPian, PartType::ZhiJia, PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
+        _lastLevels += dm.GetPartLvSav(t)->value();
+    // A game saved before the hints existed has made these moves already.
+    if (_lastBuyTimes > 1) {
+        Remember(Hint::Tap);
+        Remember(Hint::Buy);
+    }
+    if (_lastLevels > 0) Remember(Hint::Upgrade);
+    if (GameManager* gm = GameManager::Instance()) _lastClickSpeed = gm->clickSpeed;
+    _lastParts = -1;
+    Show(Hint::None, {});
+}
+
+void HintCtr::NoticeMoves(const std::vector<ItemPanelCtr*>& slots) {
+    DataManager& dm = *DataManager::Instance();
+    if (GameManager* gm = GameManager::Instance()) {
+        // The tap bonus only rises with a tap; it decays otherwise.
+        if (gm->clickSpeed > _lastClickSpeed + 1e-4f) Remember(Hint::Tap);
+        _lastClickSpeed = gm->clickSpeed;
+    }
+    if (dm.buyTimes.value() > _lastBuyTimes) Remember(Hint::Buy);
+    _lastBuyTimes = dm.buyTimes.value();
+    std::int32_t levels = 0;
+    for (PartType t :
+         {PartType::DaoPian, PartType::ZhiJia, PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
+        levels += dm.GetPartLvSav(t)->value();
+    if (levels > _lastLevels) Remember(Hint::Upgrade);
+    _lastLevels = levels;
+    // A merge leaves one part fewer in the grid and the same worth (a level-L part is worth
+    // 2^(L-1) level-1 parts); a move keeps both, a purchase adds, a drop or a discard takes worth.
+    std::int32_t parts = 0, worth = 0;
+    for (ItemPanelCtr* slot : slots) {
+        const ItemPanelData& d = slot->itemPanelData;
+        if (d.partType == PartType::None || d.lv < 1 || d.lv > 16) continue;
+        ++parts;
+        worth += 1 << (d.lv - 1);
+    }
+    if (_lastParts >= 0 && parts < _lastParts && worth == _lastWorth) Remember(Hint::Merge);
+    _lastParts = parts;
+    _lastWorth = worth;
+}
+
+HintFacts HintCtr::Facts(const std::vector<ItemPanelCtr*>& slots) const {
+    HintFacts f;
+    f.tapped = Made(Hint::Tap);
+    f.bought = Made(Hint::Buy);
+    f.upgraded = Made(Hint::Upgrade);
+    f.merged = Made(Hint::Merge);
+    f.canUpgrade = UpgradeSlot(slots) >= 0;
+    f.canMerge = MergePair(slots).first >= 0;
+    if (BuyBtn* buy = BuyBtn::Instance(); buy && buy->object().activeInHierarchy())
+        if (auto* button = buy->object().GetComponent<eng::Button>()) f.canBuy = button->interactable();
+    return f;
+}
+
+eng::Camera* HintCtr::HintCamera() const {
+    for (eng::Camera* cam : eng::CameraRegistry::AllByDepth(scene()))
+        if (cam->Sees(object())) return cam;
+    return nullptr;
+}
+
+bool HintCtr::OnHintLayer(const eng::Object& o, eng::Vec3& out) const {
+    eng::Camera* mine = HintCamera();
+    if (!mine) return false;
+    if (mine->Sees(o)) {
+        out = o.transform().position();
+        return true;
+    }
+    for (eng::Camera* cam : eng::CameraRegistry::AllByDepth(scene())) {
+        if (!cam->Sees(o)) continue;
+        const eng::Vec3 s = cam->WorldToScreenPoint(o.transform().position());
+        if (s.z <= 0) continue;
+        const float depth = mine->WorldToScreenPoint(transform().position()).z;
+        out = mine->ScreenToWorldPoint(eng::Vec3(s.x, s.y, depth));
+        return true;
+    }
+    return false;
+}
+
+void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
+    if (hint != _current) _clock = 0.0f;
+    _current = hint;
+    eng::Object* handObject = hand.Get();
+    eng::Object* wordsObject = words.Get();
+    const bool shown = hint != Hint::None;
+    if (handObject) handObject->SetActive(shown);
+    if (wordsObject) wordsObject->SetActive(shown);
+    if (!shown || !handObject || !wordsObject) return;
+    float halfWidth = 0.0f;
+    if (auto* label = wordsObject->GetComponentInChildren<eng::TextLabel>(true)) {
+        if (label->text() != WordsOf(hint)) label->SetText(std::string(WordsOf(hint)));
+        halfWidth =
+            0.5f * (kCharWidth * label->fontSize * static_cast<float>(label->text().size()) + kPadding);
+        // The backdrop (the words' first child, 100 pixels wide) is as wide as the words.
+        if (wordsObject->transform().childCount() > 0) {
+            eng::Transform& box = wordsObject->transform().GetChild(0);
+            SetIfMoved(box, eng::Vec3(2.0f * halfWidth / 100.0f, 1.0f, 1.0f), &eng::Transform::localScale,
+                       &eng::Transform::SetLocalScale);
+        }
+    }
+
+    // Where the fingertip goes, where it came from (a demonstrated drag), and the words.
+    eng::Vec3 target(0.0f), from(0.0f);
+    bool drag = false, down = false;
+    const float bob = kBob * 0.5f * (1.0f - std::cos(_clock * 6.0f));
+    switch (hint) {
+    case Hint::Tap: {
+        eng::Object* lawn = tapArea.Get();
+        if (!lawn || !OnHintLayer(*lawn, target)) return Show(Hint::None, slots);
+        // The follow camera keeps the mower near the middle of the lawn: point below and beside it.
+        target += eng::Vec3(kTapAside * 0.8f, -kTapAside, 0.0f);
+        target.y -= bob;
+        break;
+    }
+    case Hint::Buy: {
+        BuyBtn* buy = BuyBtn::Instance();
+        if (!buy || !OnHintLayer(buy->object(), target)) return Show(Hint::None, slots);
+        // From above, pointing down, so the button stays in sight.
+        target.y += kButtonHalfH + kClearance + bob;
+        down = true;
+        break;
+    }
+    case Hint::Upgrade: {
+        const int i = UpgradeSlot(slots);
+        PlayerCtr* player = PlayerCtr::Instance();
+        if (i < 0 || !player || !OnHintLayer(slots[static_cast<size_t>(i)]->object(), from) ||
+            !OnHintLayer(player->object(), target))
+            return Show(Hint::None, slots);
+        drag = true;
+        break;
+    }
+    case Hint::Merge: {
+        const auto [a, b] = MergePair(slots);
+        if (a < 0 || !OnHintLayer(slots[static_cast<size_t>(a)]->object(), from) ||
+            !OnHintLayer(slots[static_cast<size_t>(b)]->object(), target))
+            return Show(Hint::None, slots);
+        drag = true;
+        break;
+    }
+    case Hint::None:
+        return;
+    }
+    eng::Vec3 tip = target;
+    if (drag) {
+        // The finger stops short of the target, so the hand trailing below it never hides it.
+        const eng::Vec3 path = target - from;
+        const float length = std::sqrt(path.x * path.x + path.y * path.y);
+        const eng::Vec3 end = length > kStopShort ? target - path * (kStopShort / length) : from;
+        const float phase = std::fmod(_clock, kDragSeconds) / kDragSeconds;
+        tip = from + (end - from) * Smooth(phase / 0.75f);
+    }
+    const float z = transform().position().z;
+    eng::Transform& handT = handObject->transform();
+    SetIfMoved(handT, eng::Vec3(tip.x, tip.y, z), &eng::Transform::position, &eng::Transform::SetPosition);
+    const eng::Quat turn = eng::QuatFromEuler(eng::Vec3(0.0f, 0.0f, down ? 180.0f : 0.0f));
+    if (handT.localRotation() != turn) handT.SetLocalRotation(turn);
+    // The words above the pointed-at point, or above the hand when it points down from above.
+    // Above the mower, the words clear its blades, which reach forward, up the screen.
+    // Over the grid, the words stand above the panel, clear of the trashcan and the buy button.
+    const float above = down || hint == Hint::Merge ? 1.6f * kWordsAbove
+                        : hint == Hint::Upgrade     ? 2.0f * kWordsAbove
+                                                    : kWordsAbove;
+    const float y = std::min(std::max(target.y, from.y) + above, kTopLimit);
+    const float x = std::clamp(drag ? (from.x + target.x) * 0.5f : target.x, halfWidth + 20.0f,
+                               kScreenWidth - halfWidth - 20.0f);
+    SetIfMoved(wordsObject->transform(), eng::Vec3(x, y, z), &eng::Transform::position,
+               &eng::Transform::SetPosition);
+}
+
+void HintCtr::Update() {
+    // Once every move is known there is nothing left to teach, in this run or any later one.
+    if (Made(Hint::Tap) && Made(Hint::Buy) && Made(Hint::Upgrade) && Made(Hint::Merge)) {
+        Show(Hint::None, {});
+        SetUpdates(false);
+        return;
+    }
+    const std::vector<ItemPanelCtr*> slots = Slots();
+    NoticeMoves(slots);
+    _clock += time().unscaledDeltaTime;
+    Show(ChooseHint(Facts(slots)), slots);
+}
+
+void HintCtr::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "hand", hand);
+    eng::Field(v, "words", words);
+    eng::Field(v, "tapArea", tapArea);
+}
+
+} // namespace game

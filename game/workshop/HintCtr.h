@@ -1,0 +1,74 @@
+// The first-time hints on the screen: a drawn hand and a few words that show a new player each
+// move once (tap the lawn, buy, drop a part on the mower, merge two equal parts). A move made once
+// is remembered in the store, so its hint never comes back, also after a restart. The hand points
+// at its target from beside it and the words stand clear of it.
+#pragma once
+
+#include "engine/core/Refs.h"
+#include "engine/math/Math.h"
+#include "game/data/StoredKeys.h"
+#include "game/foundation/MonoSingleBase.h"
+#include "game/workshop/HintRules.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+class ItemPanelCtr;
+
+class HintCtr final : public MonoSingleBase<HintCtr> {
+public:
+    static constexpr const char* kClassName = "HintCtr";
+    /// Store keys (32-bit integers, 1 once the move was made).
+    static constexpr std::string_view kTapKey = SaveKeys::kHintTap;
+    static constexpr std::string_view kBuyKey = SaveKeys::kHintBuy;
+    static constexpr std::string_view kUpgradeKey = SaveKeys::kHintUpgrade;
+    static constexpr std::string_view kMergeKey = SaveKeys::kHintMerge;
+
+    // ---- Designer fields (objects of the hint's own screen layer) ----
+    eng::ObjectRef hand;    ///< the drawn hand; its fingertip is the object's origin, pointing up
+    eng::ObjectRef words;   ///< the words: a text label on the object or below it
+    eng::ObjectRef tapArea; ///< the part of the lawn that takes taps; the tap hint points at it
+
+    /// The hints of the running scene, or nullptr when it has none (not logged: a scene may).
+    static HintCtr* Current() { return _live.Get(); }
+    /// The hint shown now.
+    Hint current() const { return _current; }
+    /// Whether the move of `hint` was made once (read from the store).
+    static bool Made(Hint hint);
+    /// The words of a hint.
+    static std::string_view WordsOf(Hint hint);
+
+    void Fields(eng::FieldVisitor& v) override;
+
+protected:
+    void OnAwake() override { _live = eng::Ref<HintCtr>(this); }
+    void Start() override;
+    void Update() override;
+
+private:
+    static void Remember(Hint hint);
+    void NoticeMoves(const std::vector<ItemPanelCtr*>& slots);
+    HintFacts Facts(const std::vector<ItemPanelCtr*>& slots) const;
+    void Show(Hint hint, const std::vector<ItemPanelCtr*>& slots);
+    /// A point of `o` on the hint's layer; false when no camera sees both.
+    bool OnHintLayer(const eng::Object& o, eng::Vec3& out) const;
+    eng::Camera* HintCamera() const;
+
+    static inline eng::Ref<HintCtr> _live;
+    Hint _current = Hint::None;
+    float _lastClickSpeed = 0.0f;
+    std::int32_t _lastBuyTimes = 0;
+    std::int32_t _lastLevels = 0;
+    std::int32_t _lastParts = 0;
+    std::int32_t _lastWorth = 0;
+    float _clock = 0.0f; ///< seconds the current hint has shown, for its motion
+};
+
+} // namespace game
