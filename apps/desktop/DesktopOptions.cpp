@@ -42,6 +42,11 @@ kept in the settings store ($XDG_DATA_HOME/mowforge/settings.db, or
 start. The log goes to $XDG_STATE_HOME/mowforge/mowforge.log (~/.local/state/mowforge/ when
 XDG_STATE_HOME is unset); the terminal shows only warnings and errors.
 
+One copy of the game plays on a store at a time: a second one says the store is in use and exits
+with status 3. A store that cannot be opened or written never stops play: the game plays on in
+memory and says "Progress is not being saved" on screen and here. Exit status: 0 after play or a
+picture, 1 when the game cannot start (no display, no assets, no picture), 2 for a wrong option.
+
 Options:
   --assets DIR        the designer's assets folder to load (default: assets)
   --save FILE         keep progress in this store file instead of the player's own
