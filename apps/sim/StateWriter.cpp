@@ -20,6 +20,7 @@
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/HintCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
 
 #include <cmath>
@@ -184,6 +185,10 @@ json StateWriter::State() {
     s["hint"] = nullptr;
     if (const auto* hints = game::HintCtr::Current())
         if (const auto name = game::HintName(hints->current())) s["hint"] = std::string(*name);
+    // Why the last drop was refused, while it shows: null or the words.
+    s["refusal"] = nullptr;
+    if (const auto* refusal = game::RefusalView::Current(); refusal && !refusal->shown().empty())
+        s["refusal"] = refusal->shown();
     if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>())
         s["moneyText"] = TextOf(&money->object());
     json slots = json::array();

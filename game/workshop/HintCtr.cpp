@@ -1,7 +1,5 @@
 #include "game/workshop/HintCtr.h"
 
-#include "engine/camera/Camera.h"
-#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -12,6 +10,7 @@
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/ScreenLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,28 +171,10 @@ HintFacts HintCtr::Facts(const std::vector<ItemPanelCtr*>& slots) const {
     return f;
 }
 
-eng::Camera* HintCtr::HintCamera() const {
-    for (eng::Camera* cam : eng::CameraRegistry::AllByDepth(scene()))
-        if (cam->Sees(object())) return cam;
-    return nullptr;
-}
-
 bool HintCtr::OnHintLayer(const eng::Object& o, eng::Vec3& out) const {
-    eng::Camera* mine = HintCamera();
-    if (!mine) return false;
-    if (mine->Sees(o)) {
-        out = o.transform().position();
-        return true;
-    }
-    for (eng::Camera* cam : eng::CameraRegistry::AllByDepth(scene())) {
-        if (!cam->Sees(o)) continue;
-        const eng::Vec3 s = cam->WorldToScreenPoint(o.transform().position());
-        if (s.z <= 0) continue;
-        const float depth = mine->WorldToScreenPoint(transform().position()).z;
-        out = mine->ScreenToWorldPoint(eng::Vec3(s.x, s.y, depth));
-        return true;
-    }
-    return false;
+    const std::optional<eng::Vec3> p = OnLayerOf(object(), o);
+    if (p) out = *p;
+    return p.has_value();
 }
 
 void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {

@@ -14,10 +14,6 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
-class Camera;
-}
-
 namespace game {
 
 class ItemPanelCtr;
@@ -59,7 +55,6 @@ private:
     void Show(Hint hint, const std::vector<ItemPanelCtr*>& slots);
     /// A point of `o` on the hint's layer; false when no camera sees both.
     bool OnHintLayer(const eng::Object& o, eng::Vec3& out) const;
-    eng::Camera* HintCamera() const;
 
     static inline eng::Ref<HintCtr> _live;
     Hint _current = Hint::None;

@@ -8,6 +8,7 @@
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/InputPanelCtr.h"
+#include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WorkshopAccess.h"
 
@@ -31,6 +32,8 @@ constexpr float kPressFrom = 0.9f;    // the pressed part dips to this size
 constexpr float kPressTo = 1.2f;      // and is held at this size while dragged
 constexpr float kAfterLanding = 0.2f; // seconds from the landing to the level change
 constexpr float kDiscardDestroy = 0.1f;
+constexpr float kRefuseShakeDur = 0.3f;          // seconds of a refused part's shake
+const eng::Vec3 kRefuseShake{0.05f, 0.0f, 0.0f}; // sideways, in the panel's units (a slot is 0.4)
 
 /// The mower anchor a part of `partType` lands on.
 eng::Transform& AnchorOf(PlayerCtr& player, PartType partType) {
@@ -245,12 +248,20 @@ void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
         const ItemPanelData& there = target->itemPanelData;
         if (there.partType == PartType::None) return Move(*target);
         if (there.partType == itemPanelData.partType && there.lv == itemPanelData.lv) {
-            if (DataManager::CheckMaxLv(itemPanelData.partType, itemPanelData.lv)) return Refuse();
+            if (DataManager::CheckMaxLv(itemPanelData.partType, itemPanelData.lv))
+                return Refuse(RefusalView::kTopLevel);
             return Merge(*target);
         }
+        // Another part: nothing below can take the drop, and the player learns why.
+        if (!hit->CompareTag(kGroundTag) && !hit->CompareTag(kTrashCanTag))
+            return Refuse(RefusalView::kOnlyEqual);
     }
     if (hit->CompareTag(kGroundTag)) {
-        if (!DataManager::Instance()->CanUpgrade(itemPanelData)) return Refuse();
+        DataManager& dm = *DataManager::Instance();
+        if (!dm.CanUpgrade(itemPanelData)) {
+            IntProperty* mower = dm.GetPartLvSav(itemPanelData.partType);
+            return Refuse(RefusalView::LevelAlready(mower ? mower->value() : itemPanelData.lv));
+        }
         return Upgrade();
     }
     if (hit->CompareTag(kTrashCanTag)) return Discard(*hit);
@@ -266,9 +277,12 @@ void ItemPanelCtr::Back() {
     itemTargetLocalPos = eng::Vec3(0.0f);
 }
 
-void ItemPanelCtr::Refuse() {
+void ItemPanelCtr::Refuse(std::string_view reason) {
     Feedback::Send(Cue::Refuse);
     Back();
+    // The part shakes sideways on its way home, and the reason shows above its slot.
+    Tweens().ShakePosition(Model().object(), kRefuseShakeDur, kRefuseShake, 10, 90.0f, false, true);
+    RefusalView::Say(reason, object());
 }
 
 void ItemPanelCtr::CancelGesture() {

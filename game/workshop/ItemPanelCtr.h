@@ -11,6 +11,8 @@
 #include "game/data/ItemPanelData.h"
 #include "game/workshop/ItemCtr.h"
 
+#include <string_view>
+
 namespace eng {
 class Object;
 class Transform;
@@ -89,8 +91,9 @@ private:
     void Pop(eng::Object& target, float from, float to);
 
     void Back();
-    /// A drop the game turns down: the refusal's sound and buzz, then back to the slot.
-    void Refuse();
+    /// A drop the game turns down: the refusal's sound and buzz, then back to the slot with a
+    /// shake and `reason` shown above it.
+    void Refuse(std::string_view reason);
     /// Ends a gesture that can no longer be released: the part is back in its slot at once, at
     /// rest size, and the trashcan closes.
     void CancelGesture();

@@ -13,6 +13,7 @@
 #include "game/workshop/MergeManager.h"
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/ProgressBar3D.h"
+#include "game/workshop/RefusalView.h"
 #include "game/workshop/SaveNoticeView.h"
 #include "game/workshop/Trashcan.h"
 
@@ -33,6 +34,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<ShowChildCount>("ShowChildCount");
     types.Register<SaveNoticeView>("SaveNoticeView");
     types.Register<HintCtr>("HintCtr");
+    types.Register<RefusalView>("RefusalView");
 }
 
 } // namespace game

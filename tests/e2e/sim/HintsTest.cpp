@@ -19,10 +19,6 @@ using nlohmann::json;
 
 class HintsSim : public SimWorld {
 protected:
-    std::vector<game::ItemPanelCtr*> Slots() {
-        return game::GameManager::Instance()->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true);
-    }
-    void Place(size_t slot, PartType t, int lv) { Slots().at(slot)->SetData(game::ItemPanelData{t, lv}); }
     json Hint() { return State()["hint"]; }
     bool Stored(const char* key) { return store.GetInt(key) == 1; }
 };

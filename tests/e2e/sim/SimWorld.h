@@ -2,7 +2,10 @@
 #pragma once
 
 #include "apps/sim/Simulator.h"
+#include "engine/core/Object.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/run/GameManager.h"
+#include "game/workshop/ItemPanelCtr.h"
 #include "tests/common/SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,15 @@ protected:
             if (done()) return true;
         }
         return false;
+    }
+
+    /// The workshop's slots, in the order of the state's `slots`.
+    std::vector<game::ItemPanelCtr*> Slots() {
+        return game::GameManager::Instance()->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true);
+    }
+    /// Puts a part into a slot the way a purchase does.
+    void Place(size_t slot, game::PartType t, int lv) {
+        Slots().at(slot)->SetData(game::ItemPanelData{t, lv});
     }
 
     eng::MemorySettingsStore store;

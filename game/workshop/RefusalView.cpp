@@ -1,0 +1,67 @@
+#include "game/workshop/RefusalView.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/ui/TextLabel.h"
+#include "game/workshop/ScreenLayer.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+constexpr float kAbove = 140.0f; // pixels from the part's centre up to the message, clear of its slot
+constexpr float kScreenWidth = 1080.0f;
+constexpr float kCharWidth = 0.5f;    // a character, in font sizes
+constexpr float kPadding = 50.0f;     // pixels of backdrop around the words
+
+} // namespace
+
+std::string RefusalView::LevelAlready(std::int32_t mowerLv) {
+    return "Lv " + std::to_string(mowerLv) + " already";
+}
+
+void RefusalView::Awake() {
+    _live = eng::Ref<RefusalView>(this);
+    Hide();
+}
+
+void RefusalView::Hide() {
+    _shown.clear();
+    if (eng::Object* w = words.Get()) w->SetActive(false);
+}
+
+void RefusalView::Say(std::string_view reason, const eng::Object& near) {
+    RefusalView* view = Current();
+    if (!view) return;
+    eng::Object* w = view->words.Get();
+    if (!w) return;
+    const std::optional<eng::Vec3> at = OnLayerOf(view->object(), near);
+    if (!at) return;
+    auto* label = w->GetComponentInChildren<eng::TextLabel>(true);
+    if (!label) return;
+    view->_shown = std::string(reason);
+    view->_left = kShowSeconds;
+    label->SetText(view->_shown);
+    const float halfWidth =
+        0.5f * (kCharWidth * label->fontSize * static_cast<float>(view->_shown.size()) + kPadding);
+    // The backdrop (the first child, 100 pixels wide) is as wide as the words.
+    if (w->transform().childCount() > 0)
+        w->transform().GetChild(0).SetLocalScale(eng::Vec3(2.0f * halfWidth / 100.0f, 1.0f, 1.0f));
+    const float x = std::clamp(at->x, halfWidth + 20.0f, kScreenWidth - halfWidth - 20.0f);
+    w->transform().SetPosition(eng::Vec3(x, at->y + kAbove, view->transform().position().z));
+    w->SetActive(true);
+}
+
+void RefusalView::Update() {
+    if (_shown.empty()) return;
+    _left -= time().unscaledDeltaTime;
+    if (_left <= 0.0f) Hide();
+}
+
+void RefusalView::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "words", words);
+}
+
+} // namespace game

@@ -1,0 +1,49 @@
+// Why a drop was refused, in a few words near the part that shakes back into its slot ("Lv 2
+// already", "Only equal parts merge"). One message at a time; it goes after a moment.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Refs.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class RefusalView final : public eng::Behaviour {
+public:
+    /// Two parts at the highest level cannot merge.
+    static constexpr std::string_view kTopLevel = "Lv 4 is the top";
+    /// A part dropped on a slot holding another type or level.
+    static constexpr std::string_view kOnlyEqual = "Only equal parts merge";
+    /// A part dropped on the mower, which has its type at level `mowerLv` (or higher).
+    static std::string LevelAlready(std::int32_t mowerLv);
+
+    /// Seconds a message stays.
+    static constexpr float kShowSeconds = 1.4f;
+
+    eng::ObjectRef words; ///< designer: the message, a text label on the object or below it
+
+    /// The view of the running scene, or nullptr when it has none.
+    static RefusalView* Current() { return _live.Get(); }
+    /// Shows `reason` just above `near` (an object of any layer).
+    static void Say(std::string_view reason, const eng::Object& near);
+    /// The message shown now, or the empty text.
+    const std::string& shown() const { return _shown; }
+
+    void Fields(eng::FieldVisitor& v) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Hide();
+
+    static inline eng::Ref<RefusalView> _live;
+    std::string _shown;
+    float _left = 0.0f; ///< seconds until the message goes
+};
+
+} // namespace game

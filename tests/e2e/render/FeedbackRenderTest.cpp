@@ -1,0 +1,67 @@
+// The first minutes' feedback as a player sees it: the first hint on a fresh start, a refused
+// drop's reason, the full grid's button.
+#include "engine/ui/TextLabel.h"
+#include "tests/e2e/render/GameRenderFixture.h"
+
+namespace render::test {
+namespace {
+
+class FeedbackRender : public GameRender {
+protected:
+    bool Overlap(const PixelBox& a, const PixelBox& b) {
+        return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
+    }
+    /// Pixels of `box` close to `colour` (flat unlit colours come out exact; 14 allows blending).
+    int CountNear(const PixelBox& box, const Rgb& colour) {
+        return picture.Count(picture.Clip(box), [&](const Rgb& c) { return c.DistanceTo(colour) < 14; }).first;
+    }
+};
+
+TEST_F(FeedbackRender, AFreshStartShowsTheTapHintBesideTheMowerAndClearOfTheCounter) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("frames 10");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const PixelBox hand = ScreenBounds(Find("HUD/Hint/Hand"));
+    const PixelBox words = ScreenBounds(Find("HUD/Hint/Words"));
+    const PixelBox mower = ScreenBounds(Find("Mower/Body"));
+    EXPECT_GT(CountNear(hand, {255, 212, 168}), 400) << "the hand is drawn in its skin colour";
+    EXPECT_FALSE(Overlap(hand, mower)) << "the hand points at the lawn, not over the mower";
+    EXPECT_FALSE(Overlap(words, moneyBox));
+    EXPECT_FALSE(Overlap(words, hand));
+    EXPECT_GT(words.y0, panelTop) << "the words stand over the lawn";
+    EXPECT_EQ(Find("HUD/Hint/Words").GetComponent<eng::TextLabel>()->text(), "Tap the lawn");
+}
+
+TEST_F(FeedbackRender, ARefusedDropShowsItsReasonAboveTheSlot) {
+    for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
+        store.SetInt(key, 2);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("money 1000");
+    Do("buy");
+    Do("frames 2");
+    Do("drag 0 lawn");
+    Do("frames 4");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const PixelBox reason = ScreenBounds(Find("HUD/Refusal/Words"));
+    const PixelBox slot = ScreenBounds(Find("MainCamera/UI/WorkshopPanel/Slot_1/Frame"));
+    EXPECT_EQ(Find("HUD/Refusal/Words").GetComponent<eng::TextLabel>()->text(), "Lv 2 already");
+    EXPECT_GT(reason.y0, slot.y1 - 4) << "above the slot, not over the part";
+    EXPECT_GT(CountNear(reason, {115, 26, 20}), 300) << "on its red backdrop";
+}
+
+TEST_F(FeedbackRender, AFullGridsButtonLooksDisabledAndReadsFull) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("fill-all 3");
+    Do("money 100000");
+    Do("frames 2");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const PixelBox button = ScreenBounds(Find("HUD/BuyButton"));
+    EXPECT_EQ(Find("HUD/BuyButton/Price").GetComponent<eng::TextLabel>()->text(), "Full");
+    // Away from the label: the button's face is the grey of a disabled button, not green.
+    const Rgb face = picture.Mean(picture.Clip({button.x0 + 6, button.y0 + 6, button.x0 + 40, button.y1 - 6}));
+    EXPECT_FALSE(face.Greenish()) << face;
+    EXPECT_LT(std::fabs(face.r - face.g) + std::fabs(face.g - face.b), 20.0) << "grey " << face;
+}
+
+} // namespace
+} // namespace render::test
