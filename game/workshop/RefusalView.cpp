@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kAbove = 140.0f; // pixels from the part's centre up to the message, clear of its slot
 constexpr float kScreenWidth = 1080.0f;
-constexpr float kCharWidth = 0.5f;    // a character, in font sizes
-constexpr float kPadding = 50.0f;     // pixels of backdrop around the words
+constexpr float kCharWidth = 0.5f; // a character, in font sizes
+constexpr float kPadding = 50.0f;  // pixels of backdrop around the words
 
 } // namespace
 

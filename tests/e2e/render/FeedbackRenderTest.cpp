@@ -13,7 +13,8 @@ protected:
     }
     /// Pixels of `box` close to `colour` (flat unlit colours come out exact; 14 allows blending).
     int CountNear(const PixelBox& box, const Rgb& colour) {
-        return picture.Count(picture.Clip(box), [&](const Rgb& c) { return c.DistanceTo(colour) < 14; }).first;
+        return picture.Count(picture.Clip(box), [&](const Rgb& c) { return c.DistanceTo(colour) < 14; })
+            .first;
     }
 };
 
@@ -58,7 +59,8 @@ TEST_F(FeedbackRender, AFullGridsButtonLooksDisabledAndReadsFull) {
     const PixelBox button = ScreenBounds(Find("HUD/BuyButton"));
     EXPECT_EQ(Find("HUD/BuyButton/Price").GetComponent<eng::TextLabel>()->text(), "Full");
     // Away from the label: the button's face is the grey of a disabled button, not green.
-    const Rgb face = picture.Mean(picture.Clip({button.x0 + 6, button.y0 + 6, button.x0 + 40, button.y1 - 6}));
+    const Rgb face =
+        picture.Mean(picture.Clip({button.x0 + 6, button.y0 + 6, button.x0 + 40, button.y1 - 6}));
     EXPECT_FALSE(face.Greenish()) << face;
     EXPECT_LT(std::fabs(face.r - face.g) + std::fabs(face.g - face.b), 20.0) << "grey " << face;
 }
