@@ -2,7 +2,9 @@
 // A small static file server for the browser build: binds 127.0.0.1 only, answers GET and HEAD
 // with the right MIME types (application/wasm for the module, which streaming compilation
 // requires), and refuses every path that would leave the web root (.., encoded or not, and
-// symbolic links pointing outside). No packages: node's own http, fs and path.
+// symbolic links pointing outside). A file with a Brotli (.br) or gzip (.gz) copy beside it (see
+// scripts/compress-web.mjs) is sent as that copy with Content-Encoding when the browser accepts
+// it. No packages: node's own http, fs and path.
 //   node scripts/serve-web.mjs [--root DIR] [--port N]   (N = 0: any free port)
 // Prints "mowforge: http://127.0.0.1:PORT/" once it listens.
 import { createReadStream, promises as fs } from "node:fs";
@@ -62,6 +64,36 @@ export async function resolveInRoot(root, urlPath) {
   return stat.isDirectory() ? path.join(real, "index.html") : real;
 }
 
+/** The encodings the request accepts, of those we keep copies in ("br", "gzip"), best first. */
+export function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (q && Number(q.slice(2)) === 0) continue;
+    accepted.add(name);
+  }
+  return ["br", "gzip"].filter((e) => accepted.has(e) || accepted.has("*"));
+}
+
+const SUFFIX = { br: ".br", gzip: ".gz" };
+
+/** The copy of `file` to send for `acceptHeader`: { path, size, encoding } (encoding null: as is).
+ * A copy is looked up like any file, so it cannot lead out of the root either. */
+async function chooseCopy(root, file, size, acceptHeader) {
+  for (const encoding of acceptedEncodings(acceptHeader)) {
+    const copy = await resolveInRoot(root, path.relative(root, file) + SUFFIX[encoding]);
+    if (!copy) continue;
+    try {
+      const stat = await fs.stat(copy);
+      if (stat.isFile()) return { path: copy, size: stat.size, encoding };
+    } catch {
+      // no such copy: try the next
+    }
+  }
+  return { path: file, size, encoding: null };
+}
+
 function send(res, status, text) {
   res.writeHead(status, { "Content-Type": "text/plain; charset=utf-8", "X-Content-Type-Options": "nosniff" });
   res.end(text + "\n");
@@ -69,6 +101,9 @@ function send(res, status, text) {
 
 export async function startServer({ root, port }) {
   const realRoot = await fs.realpath(root);
+  // What the server has sent: body bytes of every GET answered with a file, and those requests
+  // by path (the browser tests count a first visit with it).
+  const sent = { bytes: 0, requests: {} };
   const server = http.createServer(async (req, res) => {
     try {
       if (req.method !== "GET" && req.method !== "HEAD") {
@@ -85,15 +120,21 @@ export async function startServer({ root, port }) {
         return send(res, 404, "not found");
       }
       if (!stat.isFile()) return send(res, 404, "not found");
-      res.writeHead(200, {
+      const copy = await chooseCopy(realRoot, file, stat.size, req.headers["accept-encoding"]);
+      const headers = {
         "Content-Type": TYPES[path.extname(file).toLowerCase()] || "application/octet-stream",
-        "Content-Length": stat.size,
+        "Content-Length": copy.size,
         // Always revalidate: the service worker decides what is kept, and a new build shows at once.
         "Cache-Control": "no-cache",
         "X-Content-Type-Options": "nosniff",
-      });
+        Vary: "Accept-Encoding",
+      };
+      if (copy.encoding) headers["Content-Encoding"] = copy.encoding;
+      res.writeHead(200, headers);
       if (req.method === "HEAD") return res.end();
-      createReadStream(file).on("error", () => res.destroy()).pipe(res);
+      sent.requests[urlPath] = (sent.requests[urlPath] || 0) + 1;
+      sent.bytes += copy.size;
+      createReadStream(copy.path).on("error", () => res.destroy()).pipe(res);
     } catch (e) {
       if (!res.headersSent) send(res, 500, "server error");
       else res.destroy();
@@ -104,6 +145,7 @@ export async function startServer({ root, port }) {
     server.once("error", reject);
     server.listen(port, HOST, resolve);
   });
+  server.sent = sent;
   return server;
 }
 

@@ -1,25 +1,38 @@
 // The service worker: keeps every file the game needs in a cache named after the build, so the
 // installed game starts without a network. Cache first; a new build (a new sw.js, a new name)
 // fills its own cache, takes over at once and deletes the old ones.
+//
+// The page registers it after its first frame, when it has fetched every file: the install takes
+// them from the browser's HTTP cache and checks each against this build's SHA-256, so a first
+// visit downloads nothing twice; a file that is missing there or from another build is fetched
+// again from the server.
 const CACHE = "mowforge-__BUILD_HASH__";
-const FILES = [
-  "./",
-  "index.html",
-  "manifest.webmanifest",
-  "mowforge.js",
-  "mowforge.wasm",
-  "mowforge.data",
-  "icons/icon-192.png",
-  "icons/icon-512.png",
-];
+// Each file with the SHA-256 of its bytes, filled in by scripts/build-web.
+const FILES = __FILE_HASHES__;
+
+async function sha256(bytes) {
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+async function fetchChecked(file, expected) {
+  // "force-cache": the copy the page has just fetched; "reload": straight from the server.
+  for (const cache of ["force-cache", "reload"]) {
+    const response = await fetch(new Request(file, { cache }));
+    if (response.ok && (await sha256(await response.clone().arrayBuffer())) === expected) return response;
+  }
+  throw new Error(file + ": the server has no copy of this build");
+}
 
 self.addEventListener("install", (event) => {
   event.waitUntil(
-    caches
-      .open(CACHE)
-      // "reload": straight from the server, never a stale copy from the HTTP cache.
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
-      .then(() => self.skipWaiting()),
+    (async () => {
+      const cache = await caches.open(CACHE);
+      await Promise.all(
+        Object.entries(FILES).map(async ([file, hash]) => cache.put(file, await fetchChecked(file, hash))),
+      );
+      await self.skipWaiting();
+    })(),
   );
 });
 

@@ -55,6 +55,7 @@ WebCanvas::~WebCanvas() {
 bool WebCanvas::Create(const WebCanvasConfig& config) {
     Destroy();
     _selector = config.selector;
+    _maxRatio = config.maxPixelRatio > 0 ? config.maxPixelRatio : 1.0;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -101,7 +102,7 @@ bool WebCanvas::UpdateSize() {
     const double ratio = emscripten_get_device_pixel_ratio();
     _cssWidth = w;
     _cssHeight = h;
-    _ratio = ratio > 0 ? ratio : 1.0;
+    _ratio = std::min(ratio > 0 ? ratio : 1.0, _maxRatio);
     // A canvas hidden or not laid out yet still gets one pixel: a zero size is no drawing surface.
     const int fbw = std::max(1, static_cast<int>(std::lround(w * _ratio)));
     const int fbh = std::max(1, static_cast<int>(std::lround(h * _ratio)));

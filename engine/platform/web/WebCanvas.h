@@ -1,5 +1,6 @@
 // The browser platform: a WebGL 2 context on the page's canvas, its size kept at the canvas's
-// CSS size × the device pixel ratio (so a phone draws at its real resolution), and its touches and
+// CSS size × the device pixel ratio, at most `maxPixelRatio` (a phone's 2.6 or 3 would draw up to
+// twice the pixels a player can tell apart on so small a screen), and its touches and
 // mouse as pointer events. The browser shows a frame when the main-loop callback returns, so
 // Present has nothing to do.
 //
@@ -22,6 +23,8 @@ namespace eng {
 struct WebCanvasConfig {
     std::string selector = "#canvas"; ///< CSS selector of the canvas element
     bool antialias = true;
+    /// The most framebuffer pixels per CSS pixel, whatever the device's pixel ratio.
+    double maxPixelRatio = 2.0;
 };
 
 class WebCanvas final : public GlContext {
@@ -77,6 +80,7 @@ private:
     int _context = 0; ///< EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::vector<PointerEvent> _events;
     double _cssWidth = 0, _cssHeight = 0, _ratio = 1;
+    double _maxRatio = 2.0;
     int _fbWidth = 0, _fbHeight = 0;
     long _finger = -1; ///< identifier of the touch that is the pointer, -1 when none
     Vec2 _last{0.0f};

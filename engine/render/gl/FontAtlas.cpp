@@ -12,6 +12,7 @@ struct Range {
     int count;
 };
 // Printable ASCII, then Latin-1's printable half (×, £, ¥, accented letters).
+// The build cuts the font to these characters (engine/render/gl/CMakeLists.txt): keep both equal.
 constexpr Range kRanges[] = {{32, 95}, {160, 96}};
 
 } // namespace

@@ -12,8 +12,8 @@ import {
   PIXEL_7,
   URL_BASE,
   launch,
+  onPhone,
   openGame,
-  phoneContext,
   screenshot,
   seedSettings,
   state,
@@ -21,7 +21,6 @@ import {
   touchDrag,
   waitForFirstFrame,
   waitForState,
-  watchedPage,
 } from "./phone.mjs";
 
 let browser;
@@ -32,14 +31,7 @@ after(async () => {
   await browser?.close();
 }, IN_BROWSER);
 
-async function withPhone(fn) {
-  const context = await phoneContext(browser);
-  try {
-    return await fn(context, await watchedPage(context));
-  } finally {
-    await context.close();
-  }
-}
+const withPhone = (fn) => onPhone(browser, fn);
 
 describe("the page on a phone", () => {
   test("draws its first frame at the phone's resolution with no console error", IN_BROWSER, async (t) => {
@@ -50,7 +42,8 @@ describe("the page on a phone", () => {
         const r = c.getBoundingClientRect();
         return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
       });
-      const ratio = PIXEL_7.deviceScaleFactor;
+      // The pixel ratio, at most 2 (WebCanvasConfig::maxPixelRatio): the Pixel 7's 2.625 draws at 2.
+      const ratio = Math.min(PIXEL_7.deviceScaleFactor, 2);
       assert.deepEqual(canvas, {
         width: Math.round(PIXEL_7.viewport.width * ratio),
         height: Math.round(PIXEL_7.viewport.height * ratio),

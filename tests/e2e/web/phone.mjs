@@ -63,6 +63,16 @@ export async function phoneContext(browser) {
   return browser.newContext({ ...PIXEL_7, serviceWorkers: "allow" });
 }
 
+/** Runs `fn(context, page)` on a fresh phone context with a watched page, closed afterwards. */
+export async function onPhone(browser, fn) {
+  const context = await phoneContext(browser);
+  try {
+    return await fn(context, await watchedPage(context));
+  } finally {
+    await context.close();
+  }
+}
+
 /** A page that records console errors and uncaught exceptions in `page.errors`. */
 export async function watchedPage(context) {
   const page = await context.newPage();

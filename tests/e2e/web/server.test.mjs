@@ -1,6 +1,7 @@
 // The static server: MIME types the browser insists on, and no way out of the web root.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import zlib from "node:zlib";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -21,6 +22,11 @@ before(async () => {
   writeFileSync(path.join(root, "index.html"), "<!doctype html>page");
   writeFileSync(path.join(root, "mowforge.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d]));
   writeFileSync(path.join(root, "mowforge.data"), "data");
+  // A module with compressed copies beside it, as scripts/compress-web.mjs leaves them.
+  const module = Buffer.from("a module ".repeat(100));
+  writeFileSync(path.join(root, "mowforge.js"), module);
+  writeFileSync(path.join(root, "mowforge.js.gz"), zlib.gzipSync(module));
+  writeFileSync(path.join(root, "mowforge.js.br"), zlib.brotliCompressSync(module));
   writeFileSync(path.join(root, "manifest.webmanifest"), "{}");
   writeFileSync(path.join(root, "icons", "icon-192.png"), "png");
   writeFileSync(path.join(dir, "secret.txt"), "outside the root");
@@ -33,12 +39,23 @@ after(() => {
   rmSync(dir, { recursive: true, force: true });
 }, QUICK);
 
-function get(urlPath, method = "GET") {
+function get(urlPath, method = "GET", headers = {}) {
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: "127.0.0.1", port, path: urlPath, method }, (res) => {
-      let body = "";
-      res.on("data", (c) => (body += c));
-      res.on("end", () => resolve({ status: res.statusCode, type: res.headers["content-type"], body }));
+    const req = http.request({ host: "127.0.0.1", port, path: urlPath, method, headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => {
+        const raw = Buffer.concat(chunks);
+        resolve({
+          status: res.statusCode,
+          type: res.headers["content-type"],
+          encoding: res.headers["content-encoding"] || null,
+          vary: res.headers.vary,
+          length: Number(res.headers["content-length"]),
+          raw,
+          body: raw.toString(),
+        });
+      });
     });
     req.on("error", reject);
     req.end();
@@ -89,5 +106,27 @@ describe("serve-web", () => {
     assert.equal((await get("/", "PUT")).status, 405);
     const head = await get("/mowforge.wasm", "HEAD");
     assert.deepEqual([head.status, head.type, head.body], [200, "application/wasm", ""]);
+  });
+
+  test("sends the compressed copy the browser accepts, with Content-Encoding, and counts what it sent", QUICK, async () => {
+    const plain = "a module ".repeat(100);
+    const cases = [
+      ["gzip, deflate, br", "br", (b) => zlib.brotliDecompressSync(b)],
+      ["gzip", "gzip", (b) => zlib.gunzipSync(b)],
+      ["br;q=0, gzip;q=0.5", "gzip", (b) => zlib.gunzipSync(b)],
+      ["identity", null, (b) => b],
+      [undefined, null, (b) => b],
+    ];
+    for (const [accept, encoding, decode] of cases) {
+      const before = server.sent.bytes;
+      const r = await get("/mowforge.js", "GET", accept ? { "Accept-Encoding": accept } : {});
+      assert.deepEqual([accept, r.status, r.encoding, r.type], [accept, 200, encoding, "text/javascript; charset=utf-8"]);
+      assert.equal(r.vary, "Accept-Encoding");
+      assert.equal(r.length, r.raw.length, "Content-Length is the length sent");
+      assert.equal(decode(r.raw).toString(), plain);
+      assert.equal(server.sent.bytes - before, r.raw.length, `${accept}: the bytes counted are the bytes sent`);
+      if (encoding) assert.ok(r.raw.length < plain.length / 4, `${accept}: smaller than the file`);
+    }
+    assert.equal((await get("/mowforge.data", "GET", { "Accept-Encoding": "br" })).encoding, null, "no copy, sent as is");
   });
 });
