@@ -4,6 +4,7 @@
 #include "apps/common/GameView.h"
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
+#include "engine/core/FixedStepAccumulator.h"
 #include "engine/core/Log.h"
 #if MOWFORGE_OPENAL
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -14,6 +15,7 @@
 #include "engine/settings/SqliteSettingsStore.h"
 #include "engine/settings/StoreLock.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -62,12 +64,20 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
 #endif
     std::vector<eng::PointerEvent> events;
     long long frames = 0;
+    // The game steps 1/60 s at a time, as many steps as the real time since the last frame covers,
+    // so a 30, 60 or 144 Hz display runs it at the same speed.
+    eng::FixedStepAccumulator steps(1.0 / session.fps());
+    auto last = std::chrono::steady_clock::now();
     while (!window.shouldClose()) {
         events.clear();
         window.PollEvents(events);
         for (const auto& e : events)
             session.engine().input().Queue(e);
-        session.Frame();
+        const auto now = std::chrono::steady_clock::now();
+        const int due = steps.Advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        for (int i = 0; i < due; ++i)
+            session.Frame();
         PrintNotice(session);
         view.Render(window);
         window.Present();
