@@ -1,6 +1,7 @@
 #include "apps/common/GameSession.h"
 
 #include "apps/common/LawnFit.h"
+#include "engine/core/OutOfMemory.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/SaveCtr.h"
@@ -48,6 +49,8 @@ GameSession::~GameSession() {
 
 void GameSession::Frame(float realSeconds) {
     _runtime->Frame(realSeconds);
+    if (std::optional<std::string> failure = eng::TakeOutOfMemory())
+        throw SessionFault("out of memory in " + *failure);
     if (++_frames % kRetryFrames == 0 && _store->HasUnsaved()) _store->Retry();
     if (_frameObserver) _frameObserver();
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace game {
@@ -35,6 +36,12 @@ struct SessionOptions {
     eng::Vibrator* vibrator = nullptr; ///< the device's vibration motor, if any (not owned)
 };
 
+/// A frame that broke the run (a callback ran out of memory): the app stops and says so.
+class SessionFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class GameSession {
 public:
     /// Loads the configuration and the scene; throws with a clear message when either is faulty.
@@ -43,7 +50,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    /// Runs one frame (of the fixed step, or of `realSeconds` without one).
+    /// Runs one frame (of the fixed step, or of `realSeconds` without one). Throws SessionFault
+    /// naming the callback when one ran out of memory: the frame's failures are otherwise logged
+    /// and play goes on, but a run short of memory is not one to go on with.
     void Frame(float realSeconds = 0.0f);
     /// Called after every frame from now on (empty: nobody), e.g. to draw each frame off-screen.
     void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }

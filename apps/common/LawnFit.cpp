@@ -1,5 +1,6 @@
 #include "apps/common/LawnFit.h"
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/TriggerVolume.h"
@@ -48,6 +49,13 @@ void FitLawn(eng::Scene& scene, eng::Vec2 area) {
         throw std::invalid_argument("FitLawn: the lawn's size must be positive");
     GrassManager* grass = GrassManager::Instance();
     if (!grass) throw std::invalid_argument("FitLawn: the scene has no GrassManager");
+    // Checked before anything changes: a lawn too big for its tufts is refused as a whole.
+    try {
+        GrassManager::TuftCount(grass->offset, area);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("lawn " + eng::NumberText(area.x) + "," + eng::NumberText(area.y) + ": " +
+                                    e.what());
+    }
     grass->grassArea = area;
 
     // The designer's layout, measured on the 10 × 20 field.

@@ -1,6 +1,7 @@
 // mowforge in the browser: the WebGL 2 canvas, the saves in localStorage, and the content (the
 // game session) run from the browser's animation frames. The page (index.html) loads this and
 // reaches the run through `window.mowforge`, which calls the functions exported below.
+#include "apps/common/GameSession.h"
 #include "apps/web/WebContent.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorage.h"
@@ -91,6 +92,12 @@ void Tick() {
     try {
         app.content->Frame(seconds);
         app.renderer.Render(app.content->runtime().scene(), app.canvas);
+    } catch (const game::SessionFault& e) {
+        // The run itself broke (out of memory): the page says so instead of a game that
+        // silently lost its lawn.
+        emscripten_cancel_main_loop();
+        Fatal(std::string("the game stopped: ") + e.what());
+        return;
     } catch (const std::exception& e) {
         // The runtime already guards every behaviour; this is the last line, so one bad frame
         // never stops the game.

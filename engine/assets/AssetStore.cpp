@@ -1,10 +1,78 @@
 #include "engine/assets/AssetStore.h"
 
-#include <fstream>
+#include "engine/assets/AssetFile.h"
+
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <vector>
 
 namespace eng {
+
+namespace {
+
+// Follows the members and list entries a parse walks through, so a value that cannot be read
+// (a number past the range of a double, say) is reported with the field it belongs to.
+class JsonPlace final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    /// The field being read where the text stopped, as "grassConfig.sprites[2]" ("" at the top).
+    std::string Path() const {
+        std::string path;
+        for (const Level& l : _levels) {
+            if (l.array) {
+                path += "[" + std::to_string(l.index) + "]";
+            } else if (l.hasKey) {
+                if (!path.empty()) path += ".";
+                path += l.key;
+            }
+        }
+        return path;
+    }
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        _levels.push_back({});
+        return true;
+    }
+    bool key(string_t& k) override {
+        _levels.back().key = k;
+        _levels.back().hasKey = true;
+        return true;
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override {
+        _levels.push_back({true});
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    struct Level {
+        bool array = false;
+        bool hasKey = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+    // A value ends the entry it fills: the next one of a list has the next index.
+    bool Value() {
+        if (!_levels.empty() && _levels.back().array) ++_levels.back().index;
+        return true;
+    }
+    bool End() {
+        _levels.pop_back();
+        return Value();
+    }
+    std::vector<Level> _levels;
+};
+
+} // namespace
 
 AssetStore::AssetStore(std::filesystem::path root) : _root(std::move(root)) {}
 
@@ -27,20 +95,20 @@ std::filesystem::path AssetStore::PathOf(std::string_view kind, std::string_view
 }
 
 std::string AssetStore::ReadText(std::string_view kind, std::string_view name, std::string_view ext) const {
-    const auto path = PathOf(kind, name, ext);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path.string() + ": cannot be read (missing or no access)");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadAssetFile(_root, PathOf(kind, name, ext));
 }
 
 nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name) const {
     const std::string text = ReadText(kind, name, ".json");
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(PathOf(kind, name).string() + ": malformed JSON: " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // Parsed again only to say where: the field whose value could not be read.
+        JsonPlace place;
+        nlohmann::json::sax_parse(text, &place);
+        const std::string field = place.Path();
+        throw AssetError(PathOf(kind, name).string() + ": " + (field.empty() ? "" : field + ": ") +
+                         "malformed JSON: " + e.what());
     }
 }
 

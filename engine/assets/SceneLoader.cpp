@@ -1,6 +1,7 @@
 #include "engine/assets/SceneLoader.h"
 
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -192,6 +193,11 @@ Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* pa
             JsonFieldReader reader(c.contains("fields") ? c["fields"] : empty, where, file);
             b->Fields(reader);
             reader.CheckAllConsumed();
+            try {
+                b->CheckFields();
+            } catch (const std::invalid_argument& e) {
+                throw std::invalid_argument(where + "." + e.what());
+            }
         }
     }
     if (auto children = node.find("children"); children != node.end()) {
@@ -200,6 +206,34 @@ Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* pa
             BuildObject(file, child, o, path);
     }
     return *o;
+}
+
+std::size_t SceneLoader::CountObjects(const json& node) {
+    if (!node.is_object()) return 1; // the build reports it
+    std::size_t count = 1;
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+        const std::string name = t->get<std::string>();
+        Template(name);
+        count = _templateObjects[name];
+    }
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+        for (const json& child : *children) {
+            count += CountObjects(child);
+            if (count > kMaxObjectsPerFile) break;
+        }
+    return count;
+}
+
+std::size_t SceneLoader::CheckObjectCount(const json& tops) {
+    std::size_t count = 0;
+    for (const json& node : tops.is_array() ? tops : json::array({tops})) {
+        count += CountObjects(node);
+        if (count > kMaxObjectsPerFile)
+            throw std::invalid_argument("makes more than the " +
+                                        GroupedText(static_cast<std::int64_t>(kMaxObjectsPerFile)) +
+                                        " objects a file may make, with the copies of its templates");
+    }
+    return count;
 }
 
 void SceneLoader::ResolvePending(FileContext& file) {
@@ -229,6 +263,7 @@ std::vector<Object*> SceneLoader::LoadScene(const std::string& name) {
         const json data = _assets.ReadJson("scenes", name);
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
             throw std::invalid_argument("expected {\"objects\": [...]}");
+        CheckObjectCount(data["objects"]);
         for (const json& node : data["objects"])
             BuildObject(file, node, nullptr, "");
         ResolvePending(file);
@@ -253,8 +288,10 @@ Object& SceneLoader::Template(const std::string& name) {
     _loading.push_back(name);
     FileContext file(*this, _assets.PathOf("templates", name).string());
     file.isTemplate = true;
+    std::size_t objects = 0;
     try {
         const json data = _assets.ReadJson("templates", name);
+        objects = CheckObjectCount(data);
         BuildObject(file, data, nullptr, "");
         ResolvePending(file);
     } catch (const std::exception& e) {
@@ -267,6 +304,7 @@ Object& SceneLoader::Template(const std::string& name) {
     }
     _loading.pop_back();
     Object& root = *file.tops.front();
+    _templateObjects[name] = objects;
     root.transform().SetParent(&_scene.templateRoot().transform(), false);
     _scene.GoLive(root);
     _templates[name] = ObjectRef(&root);

@@ -28,6 +28,10 @@ public:
 
 class SceneLoader {
 public:
+    /// The most objects one file may make, the copies of the templates it names included: a
+    /// template copying others a few levels deep multiplies quickly.
+    static constexpr std::size_t kMaxObjectsPerFile = 1'000'000;
+
     SceneLoader(Scene& scene, AssetStore& assets);
 
     /// Loads `scenes/<name>.json` into the running scene and wakes it; returns its top objects.
@@ -45,11 +49,16 @@ private:
     Object& BuildObject(FileContext& file, const nlohmann::json& node, Object* parent,
                         const std::string& path);
     void ResolvePending(FileContext& file);
+    /// The objects `node` and its children make, loading the templates they name; throws once
+    /// the count passes kMaxObjectsPerFile, before anything of the file is built.
+    std::size_t CountObjects(const nlohmann::json& node);
+    std::size_t CheckObjectCount(const nlohmann::json& tops);
 
     Scene& _scene;
     AssetStore& _assets;
     std::map<std::string, ObjectRef> _templates;
-    std::vector<std::string> _loading; ///< template names being loaded, to refuse cycles
+    std::map<std::string, std::size_t> _templateObjects; ///< objects one copy of a template makes
+    std::vector<std::string> _loading;                   ///< template names being loaded, to refuse cycles
 };
 
 } // namespace eng

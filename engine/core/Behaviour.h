@@ -37,6 +37,10 @@ public:
 
     /// Declares the designer fields (loading, copying and dumping all walk this list).
     virtual void Fields(FieldVisitor&) {}
+    /// Checks the designer fields just loaded from a scene or template file, before the object
+    /// wakes: values whose sign or size would break play. Throws std::invalid_argument naming the
+    /// field; the loader adds the file and the object.
+    virtual void CheckFields() const {}
 
     /// The registered type name (or the compiler's name when the type is not registered).
     std::string TypeName() const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/core/OutOfMemory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,6 +84,7 @@ public:
             try {
                 cb(args...);
             } catch (const std::exception& e) {
+                NoteIfOutOfMemory(e, "an event listener");
                 detail::ReportListenerFailure(e.what());
             } catch (...) {
                 detail::ReportListenerFailure("unknown exception");

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/OutOfMemory.h"
 
 #include <exception>
 #include <string>
@@ -74,6 +75,7 @@ void Runtime::Frame(float realSeconds) {
             try {
                 work();
             } catch (const std::exception& e) {
+                NoteIfOutOfMemory(e, StageName(static_cast<FrameStage>(i)));
                 Log::Error(std::string("frame stage ") + StageName(static_cast<FrameStage>(i)) +
                            " failed: " + e.what());
             }

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCopier.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutOfMemory.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scratch.h"
 
@@ -326,10 +327,12 @@ const std::string* Scene::InternName(std::string name) {
     return &*_names.insert(std::move(name)).first;
 }
 
-void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what) {
+void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what, const std::exception* e) {
     const Object* o = b._object;
-    Log::Error(b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) +
-               "' failed: " + what);
+    const std::string where =
+        b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "'";
+    if (e) NoteIfOutOfMemory(*e, where);
+    Log::Error(where + " failed: " + what);
 }
 
 void Scene::AddRoot(Transform& t) {

@@ -96,9 +96,9 @@ public:
         try {
             fn();
         } catch (const std::exception& e) {
-            ReportFailure(b, callback, e.what());
+            ReportFailure(b, callback, e.what(), &e);
         } catch (...) {
-            ReportFailure(b, callback, "unknown exception");
+            ReportFailure(b, callback, "unknown exception", nullptr);
         }
     }
 
@@ -112,7 +112,7 @@ private:
         std::uint32_t generation = 0;
     };
 
-    static void ReportFailure(Behaviour& b, const char* callback, const char* what);
+    static void ReportFailure(Behaviour& b, const char* callback, const char* what, const std::exception* e);
     // The one copy of `name` that objects of this scene point to.
     const std::string* InternName(std::string name);
     void AddRoot(Transform& t);

@@ -182,22 +182,42 @@ void Custom(Builder& b, const MeshDesc& d) {
     b.data.normals = ComputeNormals(b.data.positions, b.data.indices);
 }
 
-int Segments(const MeshDesc& d, int fallback, int minimum) {
-    if (d.segments == 0) return fallback;
-    if (d.segments < minimum || d.segments > MeshDesc::kMaxSegments)
-        throw std::invalid_argument("segments: " + std::to_string(d.segments) + " is outside " +
-                                    std::to_string(minimum) + ".." + std::to_string(MeshDesc::kMaxSegments));
-    return d.segments;
+// The fewest segments that make the shape (0: it takes none).
+int MinimumSegments(MeshPrimitive p) {
+    switch (p) {
+    case MeshPrimitive::Plane:
+        return 1;
+    case MeshPrimitive::Cylinder:
+    case MeshPrimitive::Cone:
+        return 3;
+    case MeshPrimitive::Sphere:
+    case MeshPrimitive::Capsule:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int Segments(const MeshDesc& d, int fallback) {
+    return d.segments == 0 ? fallback : d.segments;
 }
 
 } // namespace
 
-MeshData BuildMeshData(const MeshDesc& d) {
+void CheckMeshDesc(const MeshDesc& d) {
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(d.size[i]) || d.size[i] < 0.0f)
             throw std::invalid_argument("size: each extent must be finite and not negative");
         if (!std::isfinite(d.center[i])) throw std::invalid_argument("center: must be finite");
     }
+    const int minimum = MinimumSegments(d.primitive);
+    if (d.segments != 0 && minimum > 0 && (d.segments < minimum || d.segments > MeshDesc::kMaxSegments))
+        throw std::invalid_argument("segments: " + std::to_string(d.segments) + " is outside " +
+                                    std::to_string(minimum) + ".." + std::to_string(MeshDesc::kMaxSegments));
+}
+
+MeshData BuildMeshData(const MeshDesc& d) {
+    CheckMeshDesc(d);
     Builder b;
     b.center = d.center;
     b.size = d.size;
@@ -211,21 +231,21 @@ MeshData BuildMeshData(const MeshDesc& d) {
         Box(b);
         break;
     case MeshPrimitive::Plane:
-        Plane(b, Segments(d, 1, 1));
+        Plane(b, Segments(d, 1));
         break;
     case MeshPrimitive::Cylinder:
-        Cylinder(b, Segments(d, kDefaultRoundSegments, 3));
+        Cylinder(b, Segments(d, kDefaultRoundSegments));
         break;
     case MeshPrimitive::Cone:
-        Cone(b, Segments(d, kDefaultRoundSegments, 3));
+        Cone(b, Segments(d, kDefaultRoundSegments));
         break;
     case MeshPrimitive::Sphere:
-        Spheroid(b, Segments(d, kDefaultRoundSegments, 4), 0.5f, 0.0f);
+        Spheroid(b, Segments(d, kDefaultRoundSegments), 0.5f, 0.0f);
         break;
     case MeshPrimitive::Capsule: {
         // Built at its real height: the caps stay round while the wall takes the rest. The caps'
         // height is the smaller diameter's half, limited to half the total height.
-        const int segments = Segments(d, kDefaultRoundSegments, 4);
+        const int segments = Segments(d, kDefaultRoundSegments);
         const float height = d.size.y;
         const float capHeight = std::min(std::min(d.size.x, d.size.z) * 0.5f, height * 0.5f);
         b.size.y = 1.0f;

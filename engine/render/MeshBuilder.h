@@ -11,5 +11,8 @@ namespace eng {
 /// The vertex lists of `desc`; throws std::invalid_argument naming the bad field (a size that
 /// is negative or not finite, segments outside 0..kMaxSegments, custom indices out of range).
 MeshData BuildMeshData(const MeshDesc& desc);
+/// Throws what BuildMeshData would for the fields of `desc` (sizes, centre, segments), without
+/// building anything: loaders check a description when they read it.
+void CheckMeshDesc(const MeshDesc& desc);
 
 } // namespace eng

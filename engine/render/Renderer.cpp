@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshCache.h"
 
 #include <stdexcept>
@@ -18,6 +19,14 @@ void Renderer::Fields(FieldVisitor& v) {
     Field(v, "visible", visible);
     Field(v, "castShadows", castShadows);
     Field(v, "receiveShadows", receiveShadows);
+}
+
+void Renderer::CheckFields() const {
+    try {
+        CheckMeshDesc(*shape);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string("shape.") + e.what());
+    }
 }
 
 const std::shared_ptr<Mesh>& Renderer::ResolvedMesh() const {

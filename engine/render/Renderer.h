@@ -25,6 +25,8 @@ public:
     bool receiveShadows = true;
 
     void Fields(FieldVisitor& v) override;
+    /// A faulty `shape` (segments out of range, a negative size) is an error of the file.
+    void CheckFields() const override;
 
     /// The mesh drawn: `mesh` when set, otherwise the mesh of `shape` (nullptr when neither). A
     /// bad `shape` is logged once and draws nothing.

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PostProcessProfile.h"
+#include "engine/render/ShaderNames.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureGenerator.h"
@@ -62,7 +63,19 @@ std::shared_ptr<Asset> LoadMaterial(const json& data, const std::string& name, A
         if (key != "shader" && key != "color" && key != "floats" && key != "vectors" && key != "textures" &&
             key != "offsets" && key != "scales")
             throw std::invalid_argument(key + ": unknown field of a material");
-    auto m = std::make_shared<Material>(data.value("shader", std::string("lit")));
+    const auto shader = data.find("shader");
+    if (shader != data.end() && !shader->is_string())
+        throw std::invalid_argument("shader: expected a shader name");
+    const std::string shaderName = shader != data.end() ? shader->get<std::string>() : std::string("lit");
+    if (!IsShaderName(shaderName)) {
+        std::string known;
+        for (const std::string& n : ShaderNames())
+            known += (known.empty() ? "" : ", ") + n;
+        throw std::invalid_argument("shader: '" + shaderName.substr(0, 80) +
+                                    (shaderName.size() > 80 ? "..." : "") + "' is not a shader (" + known +
+                                    ")");
+    }
+    auto m = std::make_shared<Material>(shaderName);
     if (data.contains("color")) {
         const Vec4 c = ReadVec4(data["color"], "color");
         m->color = Color(c.x, c.y, c.z, data["color"].size() == 4 ? c.w : 1.0f);

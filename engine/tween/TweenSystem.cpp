@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/OutOfMemory.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenValues.h"
 
@@ -41,6 +42,7 @@ template <typename F> bool Guarded(const ObjectRef& target, const char* what, F&
         fn();
         return true;
     } catch (const std::exception& e) {
+        NoteIfOutOfMemory(e, what);
         ReportFailure(target, what, e.what());
     } catch (...) {
         ReportFailure(target, what, "unknown exception");

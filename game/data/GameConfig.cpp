@@ -1,9 +1,11 @@
 #include "game/data/GameConfig.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/render/ShaderProperty.h"
 #include "game/data/PartLvInfo.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace game {
@@ -31,6 +33,22 @@ const auto& At(const List& list, std::int32_t index, const char* parameter, cons
 void NeedLevels(std::size_t count, const std::string& where) {
     if (count < kLevels)
         Fault(where, "expected at least 5 entries (levels 0 to 4), found " + std::to_string(count));
+}
+
+// Numbers whose sign breaks play: a duration of 0 never ends a tween, a negative speed drives the
+// mower off the field, a negative earning takes money away. `what` says what the value is.
+void NeedPositive(float value, const std::string& where, const char* what) {
+    if (!(value > 0.0f)) Fault(where, eng::NumberText(value) + " is not a positive " + what);
+}
+void NeedNotNegative(float value, const std::string& where, const char* what) {
+    if (!(value >= 0.0f)) Fault(where, eng::NumberText(value) + " is negative; " + what + " cannot be");
+}
+
+// `need` for every entry of a list, each named by its index.
+template <typename T, typename Need>
+void NeedEach(const std::vector<T>& values, const std::string& where, Need need, const char* what) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        need(static_cast<float>(values[i]), where + "[" + std::to_string(i) + "]", what);
 }
 
 // Template lists may be left out of the asset; when given they cover every level.
@@ -243,6 +261,13 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
 }
 
 void GameConfig::Validate(const std::string& where) const {
+    NeedPositive(dur, where + ".dur", "duration (seconds)");
+    const std::string click = where + ".inputCtrConfig";
+    NeedPositive(inputCtrConfig.outBackDur, click + ".outBackDur", "duration (seconds)");
+    NeedPositive(inputCtrConfig.jumpDur, click + ".jumpDur", "duration (seconds)");
+    NeedNotNegative(inputCtrConfig.clickSub, click + ".clickSub", "a decay per second");
+    NeedNotNegative(inputCtrConfig.clickMaxSpeed, click + ".clickMaxSpeed", "a speed");
+
     const std::string input = where + ".inputCtrConfig.itemData";
     for (std::size_t i = 0; i < inputCtrConfig.itemData.size(); ++i)
         CheckListData(inputCtrConfig.itemData[i]._data, input + "[" + std::to_string(i) + "]._data");
@@ -254,8 +279,13 @@ void GameConfig::Validate(const std::string& where) const {
                                        std::to_string(sprites) + " sprites");
 
     NeedLevels(earnConfig.data.size(), where + ".earnConfig.data");
+    NeedEach(earnConfig.data, where + ".earnConfig.data", NeedNotNegative, "an earning");
 
     const std::string mower = where + ".mowerConfig";
+    NeedPositive(mowerConfig.speedScale, mower + ".speedScale", "factor on the mower's speed");
+    // The mower carries a blade model of its blade level from the first frame on.
+    if (mowerConfig.daoPan.dataLis.empty())
+        Fault(mower + ".daoPan.dataLis", "missing: the mower's blade models, one per level 0 to 4");
     CheckListData(mowerConfig.daoPan, mower + ".daoPan");
     CheckListData(mowerConfig.lunZi, mower + ".lunZi");
     CheckListData(mowerConfig.zhiJia, mower + ".zhiJia");
@@ -270,13 +300,22 @@ void GameConfig::Validate(const std::string& where) const {
                       " arms, found " + std::to_string(angles) + " angles");
     }
     NeedLevels(mowerConfig._weaponWidth.size(), mower + "._weaponWidth");
-    for (std::size_t row = 0; row < mowerConfig._weaponWidth.size(); ++row)
-        NeedLevels(mowerConfig._weaponWidth[row].data.size(),
-                   mower + "._weaponWidth[" + std::to_string(row) + "].data");
+    for (std::size_t row = 0; row < mowerConfig._weaponWidth.size(); ++row) {
+        const std::string rowWhere = mower + "._weaponWidth[" + std::to_string(row) + "].data";
+        NeedLevels(mowerConfig._weaponWidth[row].data.size(), rowWhere);
+        // The lanes are as far apart as the cut is wide: a width of 0 mows one lane for ever.
+        NeedEach(mowerConfig._weaponWidth[row].data, rowWhere, NeedPositive, "cut width");
+    }
 
-    const std::string gains = where + ".partEffectConfig.data";
-    for (std::size_t i = 0; i < partEffectConfig.data.size(); ++i)
-        NeedLevels(partEffectConfig.data[i].datas.size(), gains + "[" + std::to_string(i) + "].datas");
+    const std::string effect = where + ".partEffectConfig";
+    NeedPositive(partEffectConfig.tempSpeedScale, effect + ".tempSpeedScale", "speed factor");
+    NeedPositive(partEffectConfig.speedScaleDur, effect + ".speedScaleDur", "duration (seconds)");
+    const std::string gains = effect + ".data";
+    for (std::size_t i = 0; i < partEffectConfig.data.size(); ++i) {
+        const std::string entry = gains + "[" + std::to_string(i) + "].datas";
+        NeedLevels(partEffectConfig.data[i].datas.size(), entry);
+        NeedEach(partEffectConfig.data[i].datas, entry, NeedNotNegative, "a speed gain");
+    }
     // The mower's speed combines these three gains from its first frame on.
     for (PartType t : {PartType::LunTai, PartType::TuiJinQi, PartType::YinQing}) {
         bool found = false;
@@ -284,6 +323,16 @@ void GameConfig::Validate(const std::string& where) const {
             found = found || e.partType == t;
         if (!found) Fault(gains, "no entry for " + EnumName(t) + " (the mower's speed needs it)");
     }
+    // The speed is (tyre + engine) x thruster at any mix of levels: it must never come out 0.
+    auto lowest = [this](PartType t) {
+        for (const PartEffectValued& e : partEffectConfig.data)
+            if (e.partType == t) return *std::min_element(e.datas.begin(), e.datas.begin() + kLevels);
+        return 0.0f;
+    };
+    if (!(lowest(PartType::LunTai) + lowest(PartType::YinQing) > 0.0f) ||
+        !(lowest(PartType::TuiJinQi) > 0.0f))
+        Fault(gains, "with these gains the mower's speed is 0 at some mix of levels (tyre and engine gains "
+                     "add up, the thruster's multiplies)");
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "game/data/PartType.h"
 #include "game/foundation/SoBase.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -26,6 +27,9 @@ namespace game {
 class GameConfig final : public SoBase<GameConfig> {
 public:
     static constexpr const char* kClassName = "GameConfig";
+    /// The sections every configuration file holds: the game reads each of them from the start.
+    static constexpr std::array<const char*, 5> kRequiredFields{"inputCtrConfig", "grassConfig", "earnConfig",
+                                                                "mowerConfig", "partEffectConfig"};
 
     /// The renderer's id of the material property "_MainTex".
     static const int MainTex;

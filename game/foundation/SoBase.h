@@ -40,7 +40,8 @@ private:
 /// Base of configuration assets; T is the subclass itself, names itself in
 /// `static constexpr const char* kClassName`, declares its fields in `Fields(eng::FieldVisitor&)`,
 /// may check the shapes of its values in `Validate(const std::string& where)` (throwing
-/// std::invalid_argument), and has a parameterless constructor the base can call.
+/// std::invalid_argument), may name the members its file must hold in `kRequiredFields` (a
+/// list of names), and has a parameterless constructor the base can call.
 template <typename T> class SoBase {
 public:
     virtual ~SoBase() = default;
@@ -96,8 +97,16 @@ private:
                                   ": the runtime has no asset store and scene loader to load it from");
         const std::string file = assets->PathOf("", T::kClassName).string();
         const nlohmann::json data = assets->ReadJson("", T::kClassName); // names the file on failure
-        std::shared_ptr<T> made(new T());
         const std::string where = file + ": " + T::kClassName;
+        if (!data.is_object())
+            throw eng::AssetError(where + ": expected an object of the configuration's sections, found " +
+                                  data.type_name());
+        if constexpr (requires { T::kRequiredFields; }) {
+            for (const auto& field : T::kRequiredFields)
+                if (!data.contains(field))
+                    throw eng::AssetError(where + "." + std::string(field) + ": missing");
+        }
+        std::shared_ptr<T> made(new T());
         try {
             loader->ReadRecord(
                 data, [&made](eng::FieldVisitor& v) { made->Fields(v); }, where);

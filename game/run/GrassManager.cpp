@@ -1,5 +1,6 @@
 #include "game/run/GrassManager.h"
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "game/run/GameManager.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace game {
 
@@ -20,19 +22,43 @@ void GrassManager::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "difScale", difScale);
 }
 
-eng::IVec2 GrassManager::CountXZ() const {
+namespace {
+
+// Columns (or rows) over `extent`; past the 32-bit range there is no count (and converting it
+// would be undefined).
+std::int32_t Count(float extent, float offset) {
+    if (!(extent >= 0.0f) || !std::isfinite(extent))
+        throw std::invalid_argument("grassArea: " + eng::NumberText(extent) +
+                                    " is not a finite, non-negative size");
+    const float c = std::ceil(extent / offset);
+    if (!(c <= static_cast<float>(std::numeric_limits<std::int32_t>::max())))
+        throw std::invalid_argument("offset: " + eng::NumberText(offset) + " over a grassArea extent of " +
+                                    eng::NumberText(extent) + " gives more tufts than can be counted");
+    return static_cast<std::int32_t>(c);
+}
+
+} // namespace
+
+std::int64_t GrassManager::TuftCount(float offset, eng::Vec2 area) {
     if (!(offset > 0.0f) || !std::isfinite(offset))
-        throw std::invalid_argument("offset: the grid spacing must be positive");
-    auto count = [this](float extent) {
-        if (!(extent >= 0.0f))
-            throw std::invalid_argument("grassArea: the field's size must not be negative");
-        const float c = std::ceil(extent / offset);
-        // Past the 32-bit range there is no count (and converting it would be undefined).
-        if (!(c <= static_cast<float>(std::numeric_limits<std::int32_t>::max())))
-            throw std::invalid_argument("grassArea: too many tufts for the grid spacing");
-        return static_cast<std::int32_t>(c);
-    };
-    return eng::IVec2(count(areaX()), count(areaZ()));
+        throw std::invalid_argument("offset: " + eng::NumberText(offset) + " is not a positive grid spacing");
+    // Both counts fit in 32 bits, so their product fits in 64.
+    const std::int64_t tufts = std::int64_t{Count(area.x, offset)} * Count(area.y, offset);
+    if (tufts > kMaxTufts)
+        throw std::invalid_argument("offset: " + eng::NumberText(offset) + " over a grassArea of " +
+                                    eng::NumberText(area.x) + " x " + eng::NumberText(area.y) + " gives " +
+                                    eng::GroupedText(tufts) + " tufts, more than the " +
+                                    eng::GroupedText(kMaxTufts) + " a lawn may hold");
+    return tufts;
+}
+
+void GrassManager::CheckFields() const {
+    TuftCount(offset, grassArea);
+}
+
+eng::IVec2 GrassManager::CountXZ() const {
+    TuftCount(offset, grassArea);
+    return eng::IVec2(Count(areaX(), offset), Count(areaZ(), offset));
 }
 
 void GrassManager::OnAwake() {

@@ -18,6 +18,14 @@ namespace game {
 class GrassManager final : public MonoSingleBase<GrassManager> {
 public:
     static constexpr const char* kClassName = "GrassManager";
+    /// The most tufts a lawn may hold: the grid is built whole in one frame, and each tuft is an
+    /// object with a trigger volume. The apps' other lawn sizes stay within it too.
+    static constexpr std::int64_t kMaxTufts = 4'000'000;
+
+    /// The tufts of a grid of spacing `offset` over `area`: columns times rows, each the ceiling
+    /// of extent over spacing. Throws std::invalid_argument naming `offset` or `grassArea` when
+    /// there is no such grid or it holds more than kMaxTufts.
+    static std::int64_t TuftCount(float offset, eng::Vec2 area);
 
     /// A wire box for the scene editor's view (world centre and size); never drawn in play.
     struct WireBox {
@@ -34,6 +42,7 @@ public:
     bool difScale = false;                             ///< give each tuft a random uniform size
 
     void Fields(eng::FieldVisitor& v) override;
+    void CheckFields() const override;
 
     float areaX() const { return grassArea.x; }
     float areaZ() const { return grassArea.y; }
