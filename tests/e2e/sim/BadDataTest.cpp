@@ -40,7 +40,9 @@ struct AssetsCopy {
     }
     json Read(const std::string& file) const { return json::parse(std::ifstream(root / file)); }
     void Write(const std::string& file, const json& j) const { std::ofstream(root / file) << j.dump(1); }
-    void WriteText(const std::string& file, const std::string& text) const { std::ofstream(root / file) << text; }
+    void WriteText(const std::string& file, const std::string& text) const {
+        std::ofstream(root / file) << text;
+    }
     /// Replaces `file` by what `make` puts at its path.
     void Replace(const std::string& file, const std::function<void(const fs::path&)>& make) const {
         fs::remove(root / file);
@@ -70,9 +72,9 @@ struct AssetsCopy {
 struct BadCase {
     const char* name;
     std::function<void(const AssetsCopy&)> spoil;
-    std::string args;                    ///< more options for the simulator
-    std::vector<std::string> fragments;  ///< the error names these
-    bool needsMemoryLimit = false;       ///< meaningful only within the 256 MiB
+    std::string args;                   ///< more options for the simulator
+    std::vector<std::string> fragments; ///< the error names these
+    bool needsMemoryLimit = false;      ///< meaningful only within the 256 MiB
 };
 
 void EditConfig(const AssetsCopy& a, const std::function<void(json&)>& edit) {
@@ -87,8 +89,9 @@ const std::vector<BadCase>& Cases() {
         {"TinyGrassOffset",
          [](const AssetsCopy& a) { a.EditBehaviour("GrassManager", [](json& f) { f["offset"] = 0.005; }); },
          "",
-         {"scenes/Main.json", "GrassManager.offset: 0.005 over a grassArea of 10 x 20 gives 8,000,000 tufts, more "
-                              "than the 4,000,000 a lawn may hold"}},
+         {"scenes/Main.json",
+          "GrassManager.offset: 0.005 over a grassArea of 10 x 20 gives 8,000,000 tufts, more "
+          "than the 4,000,000 a lawn may hold"}},
         {"HugeGrassArea",
          [](const AssetsCopy& a) {
              a.EditBehaviour("GrassManager", [](json& f) { f["grassArea"] = {100000, 100000}; });
@@ -101,9 +104,9 @@ const std::vector<BadCase>& Cases() {
              for (int k = 1; k <= 12; ++k) {
                  json node = {{"name", "Deep" + std::to_string(k)}, {"children", json::array()}};
                  for (int i = 0; i < 4; ++i)
-                     node["children"].push_back(k == 1 ? json{{"name", "leaf"}}
-                                                       : json{{"name", "copy"},
-                                                              {"template", "Deep" + std::to_string(k - 1)}});
+                     node["children"].push_back(
+                         k == 1 ? json{{"name", "leaf"}}
+                                : json{{"name", "copy"}, {"template", "Deep" + std::to_string(k - 1)}});
                  a.Write("templates/Deep" + std::to_string(k) + ".json", node);
              }
              json scene = a.Read("scenes/Main.json");
@@ -122,8 +125,9 @@ const std::vector<BadCase>& Cases() {
          {"scenes/Main.json", "MeshRenderer.shape.segments: 2000000000 is outside 3..256"}},
         {"CylinderOfNegativeSegments",
          [](const AssetsCopy& a) {
-             a.EditBehaviour("MeshRenderer",
-                             [](json& f) { f["shape"] = {{"primitive", "cylinder"}, {"segments", -3}}; });
+             a.EditBehaviour("MeshRenderer", [](json& f) {
+                 f["shape"] = {{"primitive", "cylinder"}, {"segments", -3}};
+             });
          },
          "",
          {"MeshRenderer.shape.segments: -3 is outside 3..256"}},
@@ -131,12 +135,17 @@ const std::vector<BadCase>& Cases() {
          [](const AssetsCopy& a) { a.WriteText("GameConfig.json", std::string(17u << 20, ' ')); },
          "",
          {"GameConfig.json: 17825792 bytes, more than the 16 MiB an asset file may hold"}},
-        {"LawnAtTheLimitWithoutTheMemory", nullptr, "--lawn 500,500",
-         {"out of memory in GrassManager.Start", "std::bad_alloc"}, true},
+        {"LawnAtTheLimitWithoutTheMemory",
+         nullptr,
+         "--lawn 500,500",
+         {"out of memory in GrassManager.Start", "std::bad_alloc"},
+         true},
 
         // Files that are not files.
         {"ConfigIsAFifo",
-         [](const AssetsCopy& a) { a.Replace("GameConfig.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }); },
+         [](const AssetsCopy& a) {
+             a.Replace("GameConfig.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); });
+         },
          "",
          {"GameConfig.json: is a FIFO, not a file"}},
         {"TemplateIsAFifo",
@@ -146,7 +155,9 @@ const std::vector<BadCase>& Cases() {
          "",
          {"templates/GrassTuft.json: is a FIFO, not a file"}},
         {"ConfigLinksToDevZero",
-         [](const AssetsCopy& a) { a.Replace("GameConfig.json", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }); },
+         [](const AssetsCopy& a) {
+             a.Replace("GameConfig.json", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); });
+         },
          "",
          {"GameConfig.json: links to /dev/zero, outside the assets folder"}},
         {"ConfigLinksToDevUrandom",
@@ -164,12 +175,16 @@ const std::vector<BadCase>& Cases() {
          "",
          {"GameConfig.json: links to", "outside the assets folder"}},
         {"ConfigIsAFolder",
-         [](const AssetsCopy& a) { a.Replace("GameConfig.json", [](const fs::path& p) { fs::create_directory(p); }); },
+         [](const AssetsCopy& a) {
+             a.Replace("GameConfig.json", [](const fs::path& p) { fs::create_directory(p); });
+         },
          "",
          {"GameConfig.json: is a folder, not a file"}},
 
         // What is wrong, said as it is.
-        {"ConfigHoldsNull", [](const AssetsCopy& a) { a.WriteText("GameConfig.json", "null"); }, "",
+        {"ConfigHoldsNull",
+         [](const AssetsCopy& a) { a.WriteText("GameConfig.json", "null"); },
+         "",
          {"GameConfig.json: GameConfig: expected an object of the configuration's sections, found null"}},
         {"NumberOverflow",
          [](const AssetsCopy& a) {
@@ -182,10 +197,12 @@ const std::vector<BadCase>& Cases() {
          },
          "",
          {"GameConfig.json: grassConfig.areaScale: ", "number overflow"}},
-        {"MissingGrassConfig", [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j.erase("grassConfig"); }); },
+        {"MissingGrassConfig",
+         [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j.erase("grassConfig"); }); },
          "",
          {"GameConfig.json: GameConfig.grassConfig: missing"}},
-        {"MissingMowerConfig", [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j.erase("mowerConfig"); }); },
+        {"MissingMowerConfig",
+         [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j.erase("mowerConfig"); }); },
          "",
          {"GameConfig.json: GameConfig.mowerConfig: missing"}},
         {"EmptyBladeModels",
@@ -216,14 +233,20 @@ const std::vector<BadCase>& Cases() {
          [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j["earnConfig"]["data"][2] = -5; }); },
          "",
          {"GameConfig.earnConfig.data[2]: -5 is negative"}},
-        {"ZeroDuration", [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j["dur"] = 0; }); }, "",
+        {"ZeroDuration",
+         [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j["dur"] = 0; }); },
+         "",
          {"GameConfig.dur: 0 is not a positive duration"}},
         {"ZeroBoostDuration",
-         [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j["partEffectConfig"]["speedScaleDur"] = 0; }); },
+         [](const AssetsCopy& a) {
+             EditConfig(a, [](json& j) { j["partEffectConfig"]["speedScaleDur"] = 0; });
+         },
          "",
          {"GameConfig.partEffectConfig.speedScaleDur: 0 is not a positive duration"}},
         {"ZeroCutWidth",
-         [](const AssetsCopy& a) { EditConfig(a, [](json& j) { j["mowerConfig"]["_weaponWidth"][1]["data"][3] = 0; }); },
+         [](const AssetsCopy& a) {
+             EditConfig(a, [](json& j) { j["mowerConfig"]["_weaponWidth"][1]["data"][3] = 0; });
+         },
          "",
          {"GameConfig.mowerConfig._weaponWidth[1].data[3]: 0 is not a positive cut width"}},
     };
@@ -248,9 +271,9 @@ TEST_P(BadData, EndsTheStartWithItsNamedErrorAndANonZeroStatus) {
     if (c.spoil) c.spoil(assets);
     const std::string sim = (mf::test::BuildDir() / "apps/sim/mowforge-sim").string();
     // The guard: a run that has not ended after a minute is killed (status 137) and fails here.
-    const mf::test::ProgramResult r = mf::test::RunProgram(
-        limit + "exec timeout -s KILL 60 " + sim + " --assets " + assets.root.string() + " " + c.args +
-        " --seconds 1");
+    const mf::test::ProgramResult r =
+        mf::test::RunProgram(limit + "exec timeout -s KILL 60 " + sim + " --assets " + assets.root.string() +
+                             " " + c.args + " --seconds 1");
     ASSERT_NE(r.status, 137) << "the run hung and was killed:\n" << r.out;
     EXPECT_EQ(r.status, 1) << r.out;
     for (const std::string& f : c.fragments)
