@@ -33,7 +33,8 @@ void CheckLine(const std::string& text, int line) {
         again += " " + a;
     const sim::Command d = sim::ParseLine(again, line); // throws (and so crashes) if not the same
     if (d.name != c.name || d.args != c.args) std::abort();
-    if (c.name == "level" || c.name == "fill-line") sim::PartTypeArg(c, c.name == "level" ? c.args[0] : c.args[1]);
+    if (c.name == "level" || c.name == "fill-line")
+        sim::PartTypeArg(c, c.name == "level" ? c.args[0] : c.args[1]);
 }
 
 } // namespace

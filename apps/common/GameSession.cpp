@@ -47,10 +47,19 @@ GameSession::~GameSession() {
     GameConfig::Clear();
 }
 
-void GameSession::Frame(float realSeconds) {
-    _runtime->Frame(realSeconds);
+void GameSession::ThrowIfBroken() {
     if (std::optional<std::string> failure = eng::TakeOutOfMemory())
         throw SessionFault("out of memory in " + *failure);
+}
+
+void GameSession::Frame(float realSeconds) {
+    try {
+        _runtime->Frame(realSeconds);
+    } catch (const std::bad_alloc& e) {
+        // Past the boundaries (their own report found no memory): the first note says where.
+        eng::NoteIfOutOfMemory(e, "a frame");
+    }
+    ThrowIfBroken();
     if (++_frames % kRetryFrames == 0 && _store->HasUnsaved()) _store->Retry();
     if (_frameObserver) _frameObserver();
 }

@@ -54,6 +54,9 @@ public:
     /// naming the callback when one ran out of memory: the frame's failures are otherwise logged
     /// and play goes on, but a run short of memory is not one to go on with.
     void Frame(float realSeconds = 0.0f);
+    /// Throws SessionFault when a callback ran out of memory since the last check; for the
+    /// callbacks an app runs outside `Frame` (starting the scene early, say).
+    void ThrowIfBroken();
     /// Called after every frame from now on (empty: nobody), e.g. to draw each frame off-screen.
     void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
 

@@ -2,6 +2,7 @@
 
 #include "apps/common/GameView.h"
 #include "apps/common/Quote.h"
+#include "engine/core/OutOfMemory.h"
 #include "game/data/DataManager.h"
 #include "game/data/PartType.h"
 #include "game/mower/ZhiJiaCtr.h"
@@ -55,7 +56,14 @@ void Simulator::Run(double seconds) {
 }
 
 void Simulator::StartScene() {
-    if (_session.runtime().time().frameCount == 0) _session.runtime().scene().RunStarts();
+    if (_session.runtime().time().frameCount == 0) {
+        try {
+            _session.runtime().scene().RunStarts();
+        } catch (const std::bad_alloc& e) {
+            eng::NoteIfOutOfMemory(e, "starting the scene");
+        }
+        _session.ThrowIfBroken();
+    }
 }
 
 bool Simulator::Execute(const Command& c, std::ostream& out) {

@@ -3,7 +3,7 @@
 namespace eng::detail {
 
 void ReportListenerFailure(const char* what) {
-    Log::Error(std::string("event listener failed: ") + what);
+    ReportSafely("an event listener", [what] { Log::Error(std::string("event listener failed: ") + what); });
 }
 
 } // namespace eng::detail

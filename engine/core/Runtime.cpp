@@ -75,9 +75,10 @@ void Runtime::Frame(float realSeconds) {
             try {
                 work();
             } catch (const std::exception& e) {
-                NoteIfOutOfMemory(e, StageName(static_cast<FrameStage>(i)));
-                Log::Error(std::string("frame stage ") + StageName(static_cast<FrameStage>(i)) +
-                           " failed: " + e.what());
+                const char* stage = StageName(static_cast<FrameStage>(i));
+                NoteIfOutOfMemory(e, stage);
+                ReportSafely(
+                    stage, [&] { Log::Error(std::string("frame stage ") + stage + " failed: " + e.what()); });
             }
         }
     }

@@ -328,11 +328,14 @@ const std::string* Scene::InternName(std::string name) {
 }
 
 void Scene::ReportFailure(Behaviour& b, const char* callback, const char* what, const std::exception* e) {
-    const Object* o = b._object;
-    const std::string where =
-        b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "'";
-    if (e) NoteIfOutOfMemory(*e, where);
-    Log::Error(where + " failed: " + what);
+    ReportSafely(callback, [&] {
+        const Object* o = b._object;
+        const std::string where =
+            b.TypeName() + "." + callback + " on '" + (o ? o->name() : std::string("?")) + "'";
+        if (e) NoteIfOutOfMemory(*e, where);
+        Log::Error(where + " failed: " + what);
+    });
+    if (e) NoteIfOutOfMemory(*e, callback); // when even the words above found no memory
 }
 
 void Scene::AddRoot(Transform& t) {

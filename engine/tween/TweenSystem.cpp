@@ -31,9 +31,11 @@ std::uint32_t NextGeneration(std::uint32_t g) {
 }
 
 void ReportFailure(const ObjectRef& target, const char* what, const char* message) {
-    std::string line = std::string("tween ") + what + " failed";
-    if (const Object* o = target.Get()) line += " on '" + o->name() + "'";
-    Log::Error(line + ": " + message);
+    ReportSafely(what, [&] {
+        std::string line = std::string("tween ") + what + " failed";
+        if (const Object* o = target.Get()) line += " on '" + o->name() + "'";
+        Log::Error(line + ": " + message);
+    });
 }
 
 // The failure boundary of every callback and getter / setter a tween calls.

@@ -97,22 +97,29 @@ eng::Object& GrassManager::MakeTuft(std::int32_t i, std::int32_t j) {
 void GrassManager::Create() {
     ClearGrass();
     eng::Random& random = scene().runtime().random();
-    for (std::int32_t i = 0; i < CountXZ().x; ++i) {
-        for (std::int32_t j = 0; j < CountXZ().y; ++j) {
-            eng::Object& tuft = MakeTuft(i, j);
-            eng::Transform& t = tuft.transform();
-            if (difScale) {
-                const float r = random.Range(0.5f, 1.0f);
-                t.SetLocalScale(eng::Vec3(r));
+    try {
+        for (std::int32_t i = 0; i < CountXZ().x; ++i) {
+            for (std::int32_t j = 0; j < CountXZ().y; ++j) {
+                eng::Object& tuft = MakeTuft(i, j);
+                eng::Transform& t = tuft.transform();
+                if (difScale) {
+                    const float r = random.Range(0.5f, 1.0f);
+                    t.SetLocalScale(eng::Vec3(r));
+                }
+                const float rotateOffset = RequireConfig().grassConfig.rotateOffset;
+                const float u = random.Range(-offset, offset);
+                const float v = random.Range(-offset, offset);
+                t.SetLocalPosition(t.localPosition() + eng::Vec3(u * 0.5f, 0.0f, v * 0.5f));
+                const float a = random.Range(-rotateOffset, rotateOffset);
+                const float b = random.Range(-rotateOffset, rotateOffset);
+                t.SetLocalEulerAngles(eng::Vec3(a, 0.0f, b));
             }
-            const float rotateOffset = RequireConfig().grassConfig.rotateOffset;
-            const float u = random.Range(-offset, offset);
-            const float v = random.Range(-offset, offset);
-            t.SetLocalPosition(t.localPosition() + eng::Vec3(u * 0.5f, 0.0f, v * 0.5f));
-            const float a = random.Range(-rotateOffset, rotateOffset);
-            const float b = random.Range(-rotateOffset, rotateOffset);
-            t.SetLocalEulerAngles(eng::Vec3(a, 0.0f, b));
         }
+    } catch (...) {
+        // A grid that cannot be built whole (out of memory) is not left half-built: the memory
+        // goes back, and what failed can still be reported.
+        ClearGrass();
+        throw;
     }
 }
 
