@@ -133,6 +133,36 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndFieldAndLoadNothing) {
     }
 }
 
+// A value the parser cannot take is reported at its field, however deep, and a link inside the
+// folder is followed while one out of it is not.
+TEST_F(SceneLoaderTest, UnreadableValuesNameTheirFieldAndLinksStayInTheFolder) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {{R"({"a": 1e400})", "bad.json: a: malformed JSON"},
+                          {R"({"a": {"b": [1, 2, {"c": -1e999}]}})", "bad.json: a.b[2].c: malformed JSON"},
+                          {R"([[0], [1, 1e400]])", "bad.json: [1][1]: malformed JSON"},
+                          {R"({"a": [1, 2)", "bad.json: a[2]: malformed JSON"}};
+    for (const Case& c : cases) {
+        Write("scenes/bad.json", c.text);
+        try {
+            store.ReadJson("scenes", "bad");
+            ADD_FAILURE() << c.text << ": read";
+        } catch (const eng::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+    }
+    Write("scenes/real.json", R"({"objects": []})");
+    fs::create_symlink(root / "scenes/real.json", root / "scenes/inside.json");
+    EXPECT_NO_THROW(store.ReadJson("scenes", "inside"));
+    const fs::path outside = root.string() + "-outside.json";
+    std::ofstream(outside) << "{}";
+    fs::create_symlink(outside, root / "scenes/outside.json");
+    EXPECT_THROW(store.ReadJson("scenes", "outside"), eng::AssetError);
+    fs::remove(outside);
+}
+
 TEST(AssetStoreTest, RefusesNamesThatAreNotPlainNames) {
     for (const char* bad : {"../etc/passwd", "a/b", "a\\b", "..", "", ".hidden", "C:x"}) {
         EXPECT_THROW(eng::AssetStore::CheckName(bad), std::invalid_argument) << bad;

@@ -2,8 +2,8 @@
 // same speed, a frame's jitter neither skips nor doubles steps for long, and a stall is capped.
 #include "engine/core/FixedStepAccumulator.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -40,12 +40,12 @@ TEST_P(FixedStepDisplays, TenSecondsOfFramesRunTenSecondsOfSteps) {
     EXPECT_EQ(clock.droppedSeconds(), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, FixedStepDisplays,
-    ::testing::Values(DisplayCase{"Hz30", 30.0, {{2, 300}}}, DisplayCase{"Hz60", 60.0, {{1, 600}}},
-                      // 144 Hz: five frames to two steps, so 5 in 12 frames take a step.
-                      DisplayCase{"Hz144", 144.0, {{0, 840}, {1, 600}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Displays, FixedStepDisplays,
+                         ::testing::Values(DisplayCase{"Hz30", 30.0, {{2, 300}}},
+                                           DisplayCase{"Hz60", 60.0, {{1, 600}}},
+                                           // 144 Hz: five frames to two steps, so 5 in 12 frames take a step.
+                                           DisplayCase{"Hz144", 144.0, {{0, 840}, {1, 600}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FixedStepAccumulator, AStallRunsAtMostTheCapAndDropsTheRest) {
     FixedStepAccumulator clock(kStep, 5);
