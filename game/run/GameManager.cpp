@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/EnumTraits.h"
 #include "game/feedback/Feedback.h"
+#include "game/foundation/BigNum.h"
 #include "game/run/GrassManager.h"
 #include "game/run/PlayerCtr.h"
 #include "game/run/Require.h"
@@ -105,6 +106,24 @@ void GameManager::OnDaoPianLvChanged(std::int32_t lv) {
 
 void GameManager::SetFlyCount(eng::Transform& c, std::int32_t n) {
     if (!flyCount) throw std::invalid_argument("flyCount: the money-label template is missing");
+    const eng::Vec3 at = c.position() + eng::Vec3(0.0f, 0.3f, 0.0f);
+    // Blades that pay at the same moment close together show one label with the sum: a wide row
+    // of blades would otherwise stack a heap of labels no one can read. A moment is the frame of
+    // the label's first payment and the few after it (the blades' timers run out of step).
+    const double now = time().unscaledTime; // labels live in real time, so does their moment
+    for (FrameLabel& l : _frameLabels) {
+        eng::Object* label = l.label.Get();
+        if (!label || now - l.since > kFlyCountMergeSeconds || !label->activeSelf()) continue;
+        const eng::Vec3 d = l.centre - at;
+        if (d.x * d.x + d.z * d.z > kFlyCountMergeDistance * kFlyCountMergeDistance) continue;
+        l.amount += n;
+        ++l.count;
+        l.sum += at;
+        l.centre = l.sum / static_cast<float>(l.count);
+        label->transform().SetPosition(l.centre);
+        SetFlyCountText(*label, l.amount);
+        return;
+    }
     eng::Object* label = nullptr;
     // A label destroyed by someone else simply drops out of the queue.
     while (!label && !flyCountQueue.empty()) {
@@ -117,20 +136,26 @@ void GameManager::SetFlyCount(eng::Transform& c, std::int32_t n) {
         label = &scene().Instantiate(*flyCount, parent);
         label->transform().SetLocalPose(eng::Vec3(0.0f), eng::IdentityQuat(), eng::Vec3(1.0f));
     }
-    label->transform().SetPosition(c.position() + eng::Vec3(0.0f, 0.3f, 0.0f));
-    const std::string text = "$" + std::to_string(n);
-    if (auto* text3d = label->GetComponentInChildren<eng::TextLabel3D>(true)) {
-        text3d->SetText(text);
-    } else if (auto* text2d = label->GetComponentInChildren<eng::TextLabel>(true)) {
-        text2d->SetText(text);
-    }
+    label->transform().SetPosition(at);
+    SetFlyCountText(*label, n);
     label->SetActive(true);
+    std::erase_if(_frameLabels, [now](const FrameLabel& l) { return now - l.since > kFlyCountMergeSeconds; });
+    _frameLabels.push_back({eng::ObjectRef(label), now, n, 1, at, at});
     Tweens(*this)->DelayedCall(2.0f, [self = eng::Ref<GameManager>(this), ref = eng::ObjectRef(label)] {
         eng::Object* o = ref.Get();
         if (!o) return;
         o->SetActive(false);
         if (self) self->flyCountQueue.push_back(ref);
     });
+}
+
+void GameManager::SetFlyCountText(eng::Object& label, std::int64_t amount) {
+    const std::string text = "$" + BigNum::NumDispose(boost::multiprecision::cpp_int(amount), 1);
+    if (auto* text3d = label.GetComponentInChildren<eng::TextLabel3D>(true)) {
+        text3d->SetText(text);
+    } else if (auto* text2d = label.GetComponentInChildren<eng::TextLabel>(true)) {
+        text2d->SetText(text);
+    }
 }
 
 // ---- End of the field ----

@@ -74,8 +74,14 @@ public:
     /// The mower's current cut width (from the blade and bracket levels).
     float weaponWidth() const;
 
-    /// Shows the money label "$n" 0.3 units above `c` for 2 seconds of real time.
+    /// Shows the money label "$n" 0.3 units above `c` for 2 seconds of real time. Payments within
+    /// `kFlyCountMergeSeconds` of a shown label's first and `kFlyCountMergeDistance` of it add to
+    /// it instead: one label at their middle with the sum, in the big-number format.
     void SetFlyCount(eng::Transform& c, std::int32_t n);
+    /// Units (across the ground) within which payments of one moment share a label.
+    static constexpr float kFlyCountMergeDistance = 2.5f;
+    /// Real seconds a label goes on taking payments (the same frame, and a few after).
+    static constexpr double kFlyCountMergeSeconds = 0.25;
     /// Records that end marker `index` (1, or anything else for the second) was reached; resets
     /// the field once both were.
     void SetEndCheck(std::int32_t index);
@@ -117,6 +123,17 @@ protected:
 
 private:
     friend struct GameManagerTestAccess;
+
+    /// A money label shown this frame, and the payments it sums.
+    struct FrameLabel {
+        eng::ObjectRef label;
+        double since = 0; ///< real time of its first payment
+        std::int64_t amount = 0;
+        int count = 0;
+        eng::Vec3 sum{0.0f}, centre{0.0f};
+    };
+    std::vector<FrameLabel> _frameLabels;
+    static void SetFlyCountText(eng::Object& label, std::int64_t amount);
 
     void ReloadGame();
     void OnDaoPianLvChanged(std::int32_t lv);

@@ -14,15 +14,20 @@ TEST(GameManagerFlyCount, ReusesIdleLabelsAfterTwoSecondsOfRealTime) {
     PlayWorld w;
     w.Build();
     w.Frames(1);
-    eng::Object& blade = w.scene().Create("Blade");
-    blade.transform().SetPosition(eng::Vec3(1, 2, 3));
+    // Three blades far enough apart for a label each (closer ones would share one).
+    std::vector<eng::Object*> blades;
+    for (int i = 0; i < 3; ++i) {
+        blades.push_back(&w.scene().Create("Blade"));
+        blades.back()->transform().SetPosition(eng::Vec3(1 + 10.0f * i, 2, 3));
+    }
+    eng::Object& blade = *blades[0];
     eng::Transform& cameraT = w.scene().FindWithTag("MainCamera")->transform();
     const size_t before = cameraT.childCount();
 
     // Game time stands still: the labels still go idle after 2 real seconds.
     w.rt->time().timeScale = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        w.gm->SetFlyCount(blade.transform(), 25);
+    for (eng::Object* b : blades)
+        w.gm->SetFlyCount(b->transform(), 25);
     EXPECT_EQ(cameraT.childCount(), before + 3);
     eng::Object& label = cameraT.GetChild(before).object();
     EXPECT_TRUE(label.activeSelf());
