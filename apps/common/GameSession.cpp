@@ -15,10 +15,15 @@ namespace {
 constexpr long long kRetryFrames = 60;
 } // namespace
 
-GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
+GameSession::GameSession(const SessionOptions& options) : _options(options), _fps(options.fps) {
     if (!options.settings && options.settingsFailure.empty())
         throw std::invalid_argument("settings: a session needs a settings store");
     _store = std::make_unique<eng::GuardedSettingsStore>(options.settings, options.settingsFailure);
+    Build();
+}
+
+void GameSession::Build() {
+    const SessionOptions& options = _options;
     // A session starts from what the store holds, never from a previous session's memory.
     DataManager::Clear();
     SaveCtr::Clear();
@@ -39,6 +44,10 @@ GameSession::GameSession(const SessionOptions& options) : _fps(options.fps) {
 
 GameSession::~GameSession() {
     _store->Retry(); // a last try for whatever a failing store still owes
+    TearDown();
+}
+
+void GameSession::TearDown() {
     _engine.reset();
     _feedback.reset();
     _runtime.reset();
@@ -62,6 +71,21 @@ void GameSession::Frame(float realSeconds) {
     ThrowIfBroken();
     if (++_frames % kRetryFrames == 0 && _store->HasUnsaved()) _store->Retry();
     if (_frameObserver) _frameObserver();
+    if (_runtime->TakeRestartRequest()) Restart();
+}
+
+void GameSession::Restart() {
+    // What belongs to the app rather than the run carries over: the sound device (and how far
+    // it has played), the screen's size.
+    std::unique_ptr<eng::AudioDevice> device = _engine->audio().TakeDevice();
+    const double played = _engine->audio().clock();
+    _options.screenWidth = _engine->screen().width();
+    _options.screenHeight = _engine->screen().height();
+    TearDown();
+    Build();
+    _engine->audio().SetDevice(std::move(device));
+    _engine->audio().SetClockOffset(played);
+    ++_restarts;
 }
 
 } // namespace game

@@ -53,12 +53,19 @@ public:
     /// Runs one frame (of the fixed step, or of `realSeconds` without one). Throws SessionFault
     /// naming the callback when one ran out of memory: the frame's failures are otherwise logged
     /// and play goes on, but a run short of memory is not one to go on with.
+    /// When the game asked for a restart during it (a reset of the progress), the scene starts
+    /// afresh from the store.
     void Frame(float realSeconds = 0.0f);
     /// Throws SessionFault when a callback ran out of memory since the last check; for the
     /// callbacks an app runs outside `Frame` (starting the scene early, say).
     void ThrowIfBroken();
     /// Called after every frame from now on (empty: nobody), e.g. to draw each frame off-screen.
     void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
+    /// Builds the runtime, the engine and the scene anew, keeping the sound device and the
+    /// screen size. References into the old runtime are gone afterwards.
+    void Restart();
+    /// Restarts so far; apps that keep something of the scene's compare it.
+    int restarts() const { return _restarts; }
 
     eng::Runtime& runtime() { return *_runtime; }
     eng::EngineServices& engine() { return *_engine; }
@@ -70,7 +77,12 @@ public:
     const std::string& saveNotice() const { return _store->Notice(); }
 
 private:
-    std::unique_ptr<eng::GuardedSettingsStore> _store;
+    void Build();
+    void TearDown();
+
+    SessionOptions _options;
+    int _restarts = 0;
+    std::unique_ptr<eng::GuardedSettingsStore> _store; ///< kept across restarts
     std::unique_ptr<eng::Runtime> _runtime;
     std::unique_ptr<eng::EngineServices> _engine;
     std::unique_ptr<Feedback> _feedback;

@@ -36,6 +36,18 @@ std::optional<eng::Vec2> Gestures::ScreenPointOf(const std::string& target) cons
     return Locate(target).point;
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, const char*> kSettingsTargets[] = {
+    {"gear", "HUD/Settings/Gear"},
+    {"sound", "HUD/Settings/Panel/Sound"},
+    {"vibration", "HUD/Settings/Panel/Vibration"},
+    {"reset", "HUD/Settings/Panel/Reset"},
+    {"close", "HUD/Settings/Panel/Close"},
+};
+
+} // namespace
+
 TargetPoint Gestures::Locate(std::string_view target) const {
     eng::Scene& scene = _session.runtime().scene();
     const auto seen = [&](eng::Object& o, const std::string& what) {
@@ -46,6 +58,17 @@ TargetPoint Gestures::Locate(std::string_view target) const {
     if (target == "lawn") {
         // A point in the upper screen, over the lawn and its hit plane.
         return {FromFractions(0.5f, 0.3f), ""};
+    }
+    // The settings panel's gear and buttons, while they are shown.
+    for (const auto& [name, path] : kSettingsTargets) {
+        if (target != name) continue;
+        eng::Object* o = scene.Find(path);
+        if (!o) return {std::nullopt, "the scene has no " + std::string(path)};
+        if (!o->activeInHierarchy())
+            return {std::nullopt,
+                    std::string(target == "gear" ? "the gear is hidden while the settings panel is open"
+                                                 : "the settings panel is closed")};
+        return seen(*o, std::string(name));
     }
     game::GameManager* gm = game::GameManager::Instance();
     const bool workshopHidden = gm && gm->inputPanel && !gm->inputPanel->activeInHierarchy();

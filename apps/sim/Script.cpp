@@ -40,6 +40,10 @@ const Syntax kCommands[] = {
     {"set-config", "", "set-config"},
     {"screenshot", "w", "screenshot FILE.png"},
     {"cancel", "", "cancel"},
+    {"settings-open", "", "settings-open"},
+    {"settings-close", "", "settings-close"},
+    {"toggle", "w", "toggle sound|vibration"},
+    {"reset-progress", "", "reset-progress"},
 };
 
 struct PartName {

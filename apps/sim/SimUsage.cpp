@@ -84,6 +84,13 @@ and status 2; only state, settings and set-config print):
   set-config          the bracket calibration: recompute the cut-width table for every blade
                       level from the bracket's arm tips and print it as {"weaponWidth": rows};
                       it leaves the bracket at level 0
+  settings-open       tap the gear in the HUD's corner: the settings panel opens and the game's
+                      time stands still (the mower and the earnings wait) until it closes
+  settings-close      tap the panel's Close button
+  toggle WHAT         tap the panel's Sound or Vibration button (WHAT: sound or vibration): the
+                      switch flips and is stored ("Sound", "Haptic")
+  reset-progress      tap the panel's Reset progress button twice ("Sure?" in between): every
+                      stored key is cleared and the game starts afresh (time and frames from 0)
   screenshot FILE.png draw this moment off-screen and write it as a PNG
   state               print the state as one JSON line (docs/simulator.md lists its fields)
   settings            print every stored key with its value as one JSON line

@@ -9,6 +9,7 @@
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/MergeManager.h"
+#include "game/workshop/SettingsPanel.h"
 
 #include <cmath>
 #include <ostream>
@@ -106,6 +107,24 @@ bool Simulator::ExecuteChecked(const Command& c, std::ostream& out) {
         } else {
             _session.Frame();
         }
+    } else if (c.name == "settings-open" || c.name == "settings-close") {
+        const bool open = c.name == "settings-open";
+        const game::SettingsPanel* panel = _session.runtime().scene().FindObjectOfType<game::SettingsPanel>();
+        if (!panel) throw ScriptError(c.line, "'" + c.name + "': the scene has no settings panel");
+        if (panel->isOpen() == open) {
+            _session.Frame(); // already so: one frame, like a tap that changes nothing
+        } else {
+            _gestures.Tap(Reach(c, _gestures.Locate(open ? "gear" : "close")));
+        }
+    } else if (c.name == "toggle") {
+        if (a[0] != "sound" && a[0] != "vibration")
+            throw ScriptError(c.line, "'toggle': " + game::Quote(a[0]) + " is not sound or vibration");
+        _gestures.Tap(Reach(c, _gestures.Locate(a[0])));
+    } else if (c.name == "reset-progress") {
+        // Both steps of the button: "Reset progress", then "Sure?"; the game starts afresh.
+        const eng::Vec2 reset = Reach(c, _gestures.Locate("reset"));
+        _gestures.Tap(reset);
+        _gestures.Tap(reset);
     } else if (c.name == "drag") {
         const eng::Vec2 from = Reach(c, _gestures.Locate(a[0]));
         const eng::Vec2 to = Reach(c, _gestures.Locate(a[1]));

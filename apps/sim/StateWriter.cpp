@@ -84,13 +84,16 @@ json CountedLines(const std::vector<eng::LogLine>& lines) {
 StateWriter::StateWriter(game::GameSession& session) : _session(session) {}
 
 StateWriter::~StateWriter() {
-    if (_subscribed)
+    if (_subscribed && _subscribedRestarts == _session.restarts())
         if (game::GameManager* gm = game::GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
 }
 
 void StateWriter::Subscribe() {
     game::GameManager* gm = game::GameManager::Instance();
+    // A restarted session has a new manager (the old one and its event are gone).
+    if (_subscribed && _subscribedRestarts != _session.restarts()) _subscribed = false;
     if (gm && !_subscribed) {
+        _subscribedRestarts = _session.restarts();
         gm->reloadGameEvent.Add([this] { ++_resets; }, this);
         _subscribed = true;
     }

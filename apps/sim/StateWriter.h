@@ -39,6 +39,7 @@ private:
     int _resets = 0;
     bool _subscribed = false;
     const eng::RenderStats* _renderStats = nullptr;
+    int _subscribedRestarts = 0; ///< the session's restarts when it subscribed
 };
 
 } // namespace sim

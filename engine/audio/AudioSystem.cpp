@@ -10,7 +10,7 @@ AudioSystem::AudioSystem(Runtime& runtime) : _runtime(runtime), _device(std::mak
     // Stage work lives as long as the runtime; the check keeps a system that is gone from being
     // called (it is compared, never reached through).
     runtime.AddStageWork(FrameStage::Render, [this, &runtime] {
-        if (runtime.Service<AudioSystem>() == this) _device->Update(_mixer, runtime.time().unscaledTime);
+        if (runtime.Service<AudioSystem>() == this) _device->Update(_mixer, clock());
     });
 }
 
@@ -21,6 +21,16 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     _device = device ? std::move(device) : std::make_unique<NullAudioDevice>();
     _device->SetPaused(_paused);
+}
+
+std::unique_ptr<AudioDevice> AudioSystem::TakeDevice() {
+    std::unique_ptr<AudioDevice> device = std::move(_device);
+    _device = std::make_unique<NullAudioDevice>();
+    return device;
+}
+
+double AudioSystem::clock() const {
+    return _clockOffset + _runtime.time().unscaledTime;
 }
 
 void AudioSystem::SetPaused(bool paused) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 namespace eng {
 
@@ -64,6 +65,12 @@ public:
     void SetFixedStep(float seconds) { _fixedStep = seconds; }
     float fixedStep() const { return _fixedStep; }
 
+    /// Asks the app to start the game afresh once the current frame is over (a runtime cannot
+    /// replace itself while its frame runs).
+    void RequestRestart() { _restartRequested = true; }
+    /// Whether a restart was asked for since the last call.
+    bool TakeRestartRequest() { return std::exchange(_restartRequested, false); }
+
 private:
     Time _time;
     Random _random;
@@ -72,6 +79,7 @@ private:
     std::unordered_map<std::type_index, void*> _services;
     std::array<std::vector<std::function<void()>>, static_cast<size_t>(FrameStage::Count)> _stages;
     float _fixedStep = 0.0f;
+    bool _restartRequested = false;
     Runtime* _previous = nullptr;
 };
 

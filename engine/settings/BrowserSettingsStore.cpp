@@ -93,6 +93,11 @@ void BrowserSettingsStore::SetText(std::string_view key, std::string_view value)
     Write(key, std::string(value));
 }
 
+void BrowserSettingsStore::Clear() {
+    for (const auto& item : _storage->Items(BrowserSettingsCodec::kPrefix))
+        _storage->RemoveItem(item.first);
+}
+
 std::vector<SettingEntry> BrowserSettingsStore::All() const {
     // The storage lists in no particular order; the map gives the bytewise key order of every backend.
     std::map<std::string, SettingValue> entries;

@@ -26,6 +26,8 @@ public:
         virtual void RemoveItem(const std::string& key) = 0;
         /// Every pair whose key starts with `prefix`, in any order.
         virtual std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const = 0;
+        /// Removes the pair under `key` (nothing when there is none).
+        virtual void RemoveItem(const std::string& key) = 0;
     };
 
     /// A store over `storage`; throws std::invalid_argument when it is null.
@@ -43,6 +45,8 @@ public:
     /// Throws std::invalid_argument for NaN, as every backend does.
     void SetFloat(std::string_view key, float value) override;
     void SetText(std::string_view key, std::string_view value) override;
+    /// Removes the game's pairs only; whatever else the page keeps stays.
+    void Clear() override;
 
     std::vector<SettingEntry> All() const override;
 

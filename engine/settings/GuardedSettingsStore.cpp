@@ -80,6 +80,18 @@ std::vector<SettingEntry> GuardedSettingsStore::All() const {
     return out;
 }
 
+void GuardedSettingsStore::Clear() {
+    if (_backend) {
+        try {
+            _backend->Clear();
+        } catch (const std::exception& e) {
+            SetFailure("the save file cannot be written", e.what());
+            throw;
+        }
+    }
+    _unsaved.clear();
+}
+
 void GuardedSettingsStore::BeginStep() {
     ++_depth;
 }

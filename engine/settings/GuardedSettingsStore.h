@@ -33,6 +33,9 @@ public:
     void SetText(std::string_view key, std::string_view value) override;
 
     std::vector<SettingEntry> All() const override;
+    /// Clears the backend, then what waits here; when the backend refuses, both stay and the
+    /// failure is thrown (and noticed), so a reset is never half done.
+    void Clear() override;
     void Commit(const std::vector<SettingEntry>& writes) override;
 
     void BeginStep() override;

@@ -21,6 +21,7 @@ public:
     void SetText(std::string_view key, std::string_view value) override;
 
     std::vector<SettingEntry> All() const override;
+    void Clear() override { _values.clear(); }
 
 private:
     void Put(std::string_view key, SettingValue value);

@@ -53,6 +53,8 @@ public:
 
     /// Every entry, ordered by key.
     virtual std::vector<SettingEntry> All() const = 0;
+    /// Removes every entry (the player's "reset progress"); throws like the writes do.
+    virtual void Clear() = 0;
 
     /// Writes every entry of `writes` as one step: when it returns all of them are stored, when it
     /// throws none is (the earlier values stay). Throws std::invalid_argument for a NaN float

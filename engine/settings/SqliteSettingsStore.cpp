@@ -386,6 +386,11 @@ void SqliteSettingsStore::Commit(const std::vector<SettingEntry>& writes) {
     }
 }
 
+void SqliteSettingsStore::Clear() {
+    if (sqlite3_exec(_db->db, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("clearing the settings");
+}
+
 std::vector<SettingEntry> SqliteSettingsStore::All() const {
     StatementUse use{_db->all};
     std::vector<SettingEntry> out;

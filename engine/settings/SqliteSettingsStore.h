@@ -49,6 +49,8 @@ public:
     /// Throws `std::invalid_argument` for NaN, which SQLite would silently turn into NULL.
     void SetFloat(std::string_view key, float value) override;
     void SetText(std::string_view key, std::string_view value) override;
+    /// One autocommitted statement, like every write.
+    void Clear() override;
 
     std::vector<SettingEntry> All() const override;
 

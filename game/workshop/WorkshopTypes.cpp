@@ -15,6 +15,7 @@
 #include "game/workshop/ProgressBar3D.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/SaveNoticeView.h"
+#include "game/workshop/SettingsPanel.h"
 #include "game/workshop/Trashcan.h"
 
 namespace game {
@@ -35,6 +36,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<SaveNoticeView>("SaveNoticeView");
     types.Register<HintCtr>("HintCtr");
     types.Register<RefusalView>("RefusalView");
+    types.Register<SettingsPanel>("SettingsPanel");
 }
 
 } // namespace game

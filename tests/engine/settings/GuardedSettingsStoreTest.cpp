@@ -30,6 +30,10 @@ public:
         Commit({{std::string(key), std::string(v)}});
     }
     std::vector<SettingEntry> All() const override { return inner.All(); }
+    void Clear() override {
+        if (failing) throw SettingsError("test: write failed", "the disk is full");
+        inner.Clear();
+    }
     void Commit(const std::vector<SettingEntry>& writes) override {
         ++commits;
         if (failing) throw SettingsError("test: write failed", "the disk is full");
@@ -99,6 +103,21 @@ TEST(GuardedSettingsStore, AStoreThatCouldNotBeOpenedKeepsItsNoticeWhilePlayGoes
     EXPECT_EQ(alone.All().size(), 1u);
     EXPECT_FALSE(alone.Notice().empty());
     EXPECT_THROW(alone.SetFloat("f", std::nanf("")), std::invalid_argument);
+}
+
+TEST(GuardedSettingsStore, ClearEmptiesBothOrKeepsBothWhenTheDeviceRefuses) {
+    FailingStore device;
+    GuardedSettingsStore store(&device);
+    store.SetInt("Money", 5);
+    device.failing = true;
+    store.SetInt("buyTimes", 2); // waits in memory
+    EXPECT_THROW(store.Clear(), SettingsError);
+    EXPECT_EQ(store.GetInt("Money"), 5) << "nothing half done";
+    EXPECT_EQ(store.GetInt("buyTimes"), 2);
+    device.failing = false;
+    store.Clear();
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_FALSE(store.HasUnsaved());
 }
 
 } // namespace

@@ -244,5 +244,18 @@ TYPED_TEST(SettingsStoreTest, NanIsRefusedAndTheOldValueKept) {
     EXPECT_FALSE(this->store->Has("fresh"));
 }
 
+TYPED_TEST(SettingsStoreTest, ClearRemovesEveryEntryAndTheStoreGoesOnWorking) {
+    this->store->SetInt("Money", 120);
+    this->store->SetText("grid", "[1,2]");
+    this->store->SetFloat("volume", 0.5f);
+    this->store->Clear();
+    this->Reopen();
+    EXPECT_TRUE(this->store->All().empty());
+    EXPECT_FALSE(this->store->Has("Money"));
+    this->store->SetInt("Money", 3);
+    this->Reopen();
+    EXPECT_EQ(this->store->GetInt("Money"), 3);
+}
+
 } // namespace
 } // namespace eng

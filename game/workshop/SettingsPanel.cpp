@@ -1,0 +1,124 @@
+#include "game/workshop/SettingsPanel.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/feedback/Feedback.h"
+
+namespace game {
+
+namespace {
+
+eng::Button* ButtonOf(eng::ObjectRef& o) {
+    return o ? o->GetComponent<eng::Button>() : nullptr;
+}
+
+} // namespace
+
+void SettingsPanel::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "gear", gear);
+    eng::Field(v, "panel", panel);
+    eng::Field(v, "soundButton", soundButton);
+    eng::Field(v, "vibrationButton", vibrationButton);
+    eng::Field(v, "resetButton", resetButton);
+    eng::Field(v, "closeButton", closeButton);
+}
+
+void SettingsPanel::Listen(eng::ObjectRef& button, void (SettingsPanel::*action)()) {
+    if (eng::Button* b = ButtonOf(button)) b->onClick.Add([this, action] { (this->*action)(); }, this);
+}
+
+void SettingsPanel::Start() {
+    Listen(gear, &SettingsPanel::Open);
+    Listen(closeButton, &SettingsPanel::Close);
+    Listen(soundButton, &SettingsPanel::ToggleSound);
+    Listen(vibrationButton, &SettingsPanel::ToggleVibration);
+    Listen(resetButton, &SettingsPanel::PressReset);
+    if (panel) panel->SetActive(false);
+    Refresh();
+}
+
+void SettingsPanel::OnDestroy() {
+    for (eng::ObjectRef* o : {&gear, &closeButton, &soundButton, &vibrationButton, &resetButton})
+        if (eng::Button* b = ButtonOf(*o)) b->onClick.RemoveAll(this);
+    // A scene that ends with the panel open must not leave the next one standing still.
+    if (isOpen()) scene().runtime().time().timeScale = _pausedScale;
+}
+
+bool SettingsPanel::isOpen() const {
+    return panel && panel->activeSelf();
+}
+
+void SettingsPanel::Open() {
+    if (!panel || isOpen()) return;
+    eng::Time& time = scene().runtime().time();
+    _pausedScale = time.timeScale;
+    time.timeScale = 0.0f;
+    panel->SetActive(true);
+    if (gear) gear->SetActive(false);
+    _confirmUntil = -1.0;
+    Refresh();
+}
+
+void SettingsPanel::Close() {
+    if (!isOpen()) return;
+    panel->SetActive(false);
+    if (gear) gear->SetActive(true);
+    scene().runtime().time().timeScale = _pausedScale;
+    _confirmUntil = -1.0;
+    Refresh();
+}
+
+void SettingsPanel::ToggleSound() {
+    if (Feedback* f = Feedback::Current()) f->SetSoundOn(!f->soundOn());
+    Refresh();
+}
+
+void SettingsPanel::ToggleVibration() {
+    if (Feedback* f = Feedback::Current()) {
+        f->SetVibrationOn(!f->vibrationOn());
+        if (f->vibrationOn()) f->haptics().Pulse(HapticKind::Buy); // a taste of it
+    }
+    Refresh();
+}
+
+void SettingsPanel::PressReset() {
+    const double now = time().unscaledTime;
+    if (!confirming()) {
+        _confirmUntil = now + kConfirmSeconds;
+        Refresh();
+        return;
+    }
+    _confirmUntil = -1.0;
+    eng::Runtime& runtime = scene().runtime();
+    if (auto* store = runtime.Service<eng::SettingsStore>()) store->Clear();
+    eng::Log::Info("progress reset");
+    runtime.RequestRestart();
+}
+
+void SettingsPanel::Update() {
+    if (confirming() && time().unscaledTime > _confirmUntil) {
+        _confirmUntil = -1.0;
+        Refresh();
+    }
+}
+
+void SettingsPanel::Label(eng::ObjectRef& button, const std::string& text) {
+    if (!button) return;
+    if (auto* label = button->GetComponentInChildren<eng::TextLabel>(true))
+        if (label->text() != text) label->SetText(text);
+}
+
+void SettingsPanel::Refresh() {
+    const Feedback* f = Feedback::Current();
+    Label(soundButton, std::string("Sound: ") + (f && !f->soundOn() ? "Off" : "On"));
+    Label(vibrationButton, std::string("Vibration: ") + (f && f->vibrationOn() ? "On" : "Off"));
+    Label(resetButton, confirming() ? kSure : kReset);
+}
+
+} // namespace game

@@ -1,0 +1,52 @@
+// The settings panel behind the gear in the HUD's corner: sound on or off ("Sound"), vibration
+// on or off ("Haptic"), and a reset of all progress that asks "Sure?" first and takes a second
+// tap within three seconds. While it is open the game's time stands still, so the mower and the
+// earnings wait; the buttons work on real time.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Refs.h"
+
+#include <string>
+
+namespace game {
+
+class SettingsPanel final : public eng::Behaviour {
+public:
+    /// How long the "Sure?" of a reset waits for the second tap, in real seconds.
+    static constexpr double kConfirmSeconds = 3.0;
+    static constexpr const char* kSure = "Sure?";
+    static constexpr const char* kReset = "Reset progress";
+
+    eng::ObjectRef gear;        ///< the button that opens the panel
+    eng::ObjectRef panel;       ///< the panel itself, hidden while closed
+    eng::ObjectRef soundButton; ///< each button has an eng::Button and a TextLabel below it
+    eng::ObjectRef vibrationButton;
+    eng::ObjectRef resetButton;
+    eng::ObjectRef closeButton;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Fields(eng::FieldVisitor& v) override;
+
+    void Open();
+    void Close();
+    bool isOpen() const;
+    void ToggleSound();
+    void ToggleVibration();
+    /// The first tap asks "Sure?"; a second within kConfirmSeconds clears the store and asks
+    /// the app to start the game afresh.
+    void PressReset();
+    bool confirming() const { return _confirmUntil >= 0.0; }
+
+private:
+    void Listen(eng::ObjectRef& button, void (SettingsPanel::*action)());
+    void Label(eng::ObjectRef& button, const std::string& text);
+    void Refresh();
+
+    float _pausedScale = 1.0f;
+    double _confirmUntil = -1.0;
+};
+
+} // namespace game

@@ -1,0 +1,132 @@
+// The settings panel in the designer's scene, driven by the simulator's script lines through
+// the pointer pipeline: it pauses the game, switches sound and vibration, resets the progress in
+// two steps, and its gear and buttons are large enough for a finger on a small phone.
+#include "game/workshop/SettingsPanel.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/physics/TriggerVolume.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TextLabel.h"
+#include "game/workshop/ItemPanelCtr.h"
+#include "tests/e2e/sim/SimWorld.h"
+
+namespace sim::test {
+namespace {
+
+using nlohmann::json;
+
+class SettingsSim : public SimWorld {
+protected:
+    std::string LabelOf(const char* path) {
+        eng::Object* o = sim->session().runtime().scene().Find(path);
+        auto* label = o ? o->GetComponentInChildren<eng::TextLabel>(true) : nullptr;
+        return label ? label->text() : "";
+    }
+    json Settings() { return json::parse(Do("settings")); }
+};
+
+TEST_F(SettingsSim, AnOpenPanelHoldsTheMowerAndTheEarningsAndClosingGoesOn) {
+    Do("run 3");
+    const json before = State();
+    ASSERT_GT(before["money"].get<int>(), 0) << "earning before the panel opens";
+    Do("settings-open\nrun 5");
+    const json held = State();
+    EXPECT_EQ(held["money"], before["money"]);
+    EXPECT_NEAR(held["mower"]["z"].get<double>(), before["mower"]["z"].get<double>(), 0.2);
+    EXPECT_NEAR(held["time"].get<double>(), before["time"].get<double>(), 0.05) << "game time stands still";
+    Do("settings-close\nrun 3");
+    EXPECT_GT(State()["money"].get<int>(), held["money"].get<int>());
+}
+
+TEST_F(SettingsSim, TheSwitchesWriteTheirKeysAndShowTheirState) {
+    Do("settings-open");
+    EXPECT_EQ(LabelOf("HUD/Settings/Panel/Sound"), "Sound: On");
+    EXPECT_EQ(LabelOf("HUD/Settings/Panel/Vibration"), "Vibration: Off") << "no phone: absent is off";
+    Do("toggle sound\ntoggle vibration");
+    EXPECT_EQ(Settings()["Sound"], 0);
+    EXPECT_EQ(Settings()["Haptic"], 1);
+    EXPECT_EQ(State()["sound"], false);
+    EXPECT_EQ(LabelOf("HUD/Settings/Panel/Sound"), "Sound: Off");
+    EXPECT_EQ(LabelOf("HUD/Settings/Panel/Vibration"), "Vibration: On");
+    Do("toggle sound\ntoggle vibration");
+    EXPECT_EQ(Settings()["Sound"], 1);
+    EXPECT_EQ(Settings()["Haptic"], 0);
+    EXPECT_THROW(Do("toggle music"), ScriptError);
+}
+
+TEST_F(SettingsSim, ResetAsksFirstAndForgetsTheAnswerAfterThreeSeconds) {
+    Do("money 500\nsettings-open");
+    const std::string reset = "HUD/Settings/Panel/Reset";
+    const auto p = sim->gestures().ScreenPointOf("reset");
+    ASSERT_TRUE(p);
+    sim->gestures().Tap(*p);
+    EXPECT_EQ(LabelOf(reset.c_str()), "Sure?");
+    Do("run 3.2"); // real time runs on while the game's time is held
+    EXPECT_EQ(LabelOf(reset.c_str()), "Reset progress");
+    sim->gestures().Tap(*p);
+    EXPECT_EQ(State()["money"], 500) << "one tap after the wait asks again; nothing is lost";
+}
+
+TEST_F(SettingsSim, ResetClearsEveryKeyAndStartsTheGameAfresh) {
+    store.SetText("grid", "[[1,2]]"); // any key of the game, a workshop grid among them
+    Do("money 5000\nlevel DaoPian 2\nbuy\nrun 0.5\nsettings-open\ntoggle sound");
+    ASSERT_NE(State()["slots"][0]["partType"], "None");
+    Do("reset-progress\nrun 0.5");
+    const json s = State();
+    EXPECT_EQ(s["money"], 0);
+    EXPECT_EQ(s["levels"]["DaoPian"], 0);
+    EXPECT_EQ(s["slots"][0]["partType"], "None");
+    EXPECT_EQ(s["sound"], true) << "the sound switch went with the rest";
+    const json keys = Settings();
+    EXPECT_FALSE(keys.contains("grid"));
+    EXPECT_FALSE(keys.contains("Sound"));
+    EXPECT_EQ(keys.value("Money", -1), 0) << "the fresh game writes its own start";
+    EXPECT_FALSE(sim->session().runtime().scene().FindObjectOfType<game::SettingsPanel>()->isOpen());
+    Do("run 3");
+    EXPECT_GT(State()["money"].get<int>(), 0) << "and plays";
+}
+
+TEST_F(SettingsSim, TheGearAndTheButtonsAreAFingerWideOnASmallPhone) {
+    // 360 × 640 CSS pixels at a device pixel ratio of 3.
+    sim->session().engine().screen().SetSize(1080, 1920);
+    Do("frames 1");
+    const float cssPerPixel = 1.0f / 3.0f;
+    auto cssSize = [&](const char* path) {
+        eng::Object* o = sim->session().runtime().scene().Find(path);
+        auto* box = o ? o->GetComponent<eng::TriggerVolume>() : nullptr;
+        if (!box) return eng::Vec2(0.0f);
+        eng::Camera* cam = nullptr;
+        for (eng::Camera* c : eng::CameraRegistry::PointerCameras(sim->session().runtime().scene()))
+            if (c->Sees(*o)) {
+                cam = c;
+                break;
+            }
+        if (!cam) return eng::Vec2(0.0f);
+        const eng::Vec3 centre = o->transform().position();
+        const eng::Vec3 a = cam->WorldToScreenPoint(centre - box->size * 0.5f);
+        const eng::Vec3 b = cam->WorldToScreenPoint(centre + box->size * 0.5f);
+        return eng::Vec2(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * cssPerPixel;
+    };
+    const eng::Vec2 gear = cssSize("HUD/Settings/Gear");
+    EXPECT_GE(gear.x, 48.0f);
+    EXPECT_GE(gear.y, 48.0f);
+    // Beside the money display, not over it: their boxes share no point.
+    eng::Scene& scene = sim->session().runtime().scene();
+    const eng::Vec3 g = scene.Find("HUD/Settings/Gear")->transform().position();
+    const eng::Vec3 gs = scene.Find("HUD/Settings/Gear")->GetComponent<eng::TriggerVolume>()->size;
+    const eng::Vec3 m = scene.Find("HUD/Money/Backdrop")->transform().position();
+    const eng::Vec3 ms = scene.Find("HUD/Money/Backdrop")->GetComponent<eng::MeshRenderer>()->shape->size;
+    EXPECT_TRUE(std::fabs(g.x - m.x) > (gs.x + ms.x) / 2 || std::fabs(g.y - m.y) > (gs.y + ms.y) / 2);
+    Do("settings-open");
+    for (const char* b : {"HUD/Settings/Panel/Sound", "HUD/Settings/Panel/Vibration",
+                          "HUD/Settings/Panel/Reset", "HUD/Settings/Panel/Close"}) {
+        const eng::Vec2 size = cssSize(b);
+        EXPECT_GE(size.x, 48.0f) << b;
+        EXPECT_GE(size.y, 48.0f) << b;
+    }
+}
+
+} // namespace
+} // namespace sim::test
