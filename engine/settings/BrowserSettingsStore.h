@@ -26,8 +26,6 @@ public:
         virtual void RemoveItem(const std::string& key) = 0;
         /// Every pair whose key starts with `prefix`, in any order.
         virtual std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const = 0;
-        /// Removes the pair under `key` (nothing when there is none).
-        virtual void RemoveItem(const std::string& key) = 0;
     };
 
     /// A store over `storage`; throws std::invalid_argument when it is null.

@@ -16,7 +16,6 @@ public:
     bool SetItem(const std::string& key, const std::string& value) override;
     void RemoveItem(const std::string& key) override;
     std::vector<std::pair<std::string, std::string>> Items(std::string_view prefix) const override;
-    void RemoveItem(const std::string& key) override;
 };
 
 } // namespace eng

@@ -33,6 +33,7 @@ public:
         Check(), _inner.SetText(key, value);
     }
     std::vector<eng::SettingEntry> All() const override { return _inner.All(); }
+    void Clear() override { Check(), _inner.Clear(); }
     void Commit(const std::vector<eng::SettingEntry>& writes) override {
         Check();
         _inner.Commit(writes);

@@ -50,8 +50,6 @@ public:
         return out;
     }
 
-    void RemoveItem(const std::string& key) override { _data->items.erase(key); }
-
 private:
     std::shared_ptr<MapStorageData> _data;
 };
