@@ -1,10 +1,12 @@
 #!/usr/bin/env node
 // Draws the game's home-screen icon: a red mower on a striped, freshly mown lawn, as 192 and
 // 512 pixel PNGs. Node alone (zlib for the PNG's deflate), no packages. The mower stays inside
-// the central 80 % so launchers that cut icons into circles ("maskable") keep all of it.
+// the maskable safe zone, a circle of 40 % of the size around the centre, so launchers that cut
+// icons into circles or rounded squares keep all of it; only the lawn reaches the edges.
 //   node tools/make-icons.mjs OUT_DIR
 import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { deflateSync } from "node:zlib";
 
 const CRC_TABLE = new Uint32Array(256).map((_, n) => {
@@ -86,9 +88,22 @@ function background(x, y) {
   return tuft ? rgb(0x2e7d32) : stripe;
 }
 
+/** The safe zone's radius, in units of the icon's size. */
+export const SAFE_RADIUS = 0.4;
+// The mower is drawn at this scale about the centre: its handle's far end lies 0.42 from the
+// centre at full size, so 0.9 brings every shape within 0.38, inside the safe zone with room for
+// the smoothing of the edges.
+const MOWER_SCALE = 0.9;
+
+/** The mower's colour at unit point (x, y), or null where it shows the lawn. */
+export function mowerAt(x, y) {
+  const ux = (x - 0.5) / MOWER_SCALE + 0.5, uy = (y - 0.5) / MOWER_SCALE + 0.5;
+  for (const [inside, colour] of shapes) if (inside(ux, uy)) return colour;
+  return null;
+}
+
 function colourAt(x, y) {
-  for (const [inside, colour] of shapes) if (inside(x, y)) return colour;
-  return background(x, y);
+  return mowerAt(x, y) ?? background(x, y);
 }
 
 /** The icon at `size` pixels, 4×4 samples per pixel for smooth edges. */
@@ -114,10 +129,12 @@ export function drawIcon(size) {
   return encodePng(size, size, rgba);
 }
 
-const out = process.argv[2];
-if (!out) {
-  console.error("usage: node tools/make-icons.mjs OUT_DIR");
-  process.exit(2);
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const out = process.argv[2];
+  if (!out) {
+    console.error("usage: node tools/make-icons.mjs OUT_DIR");
+    process.exit(2);
+  }
+  mkdirSync(out, { recursive: true });
+  for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), drawIcon(size));
 }
-mkdirSync(out, { recursive: true });
-for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), drawIcon(size));

@@ -143,6 +143,15 @@ describe("installable and offline", () => {
         assert.equal(body.subarray(1, 4).toString("ascii"), "PNG");
         assert.deepEqual([body.readUInt32BE(16), body.readUInt32BE(20)], [size, size]);
       }
+      // Screenshots for the install dialog, of a phone's portrait proportions.
+      assert.ok(manifest.screenshots.length >= 1, "screenshots for the install dialog");
+      for (const shot of manifest.screenshots) {
+        const [w, h] = shot.sizes.split("x").map(Number);
+        const png = await (await page.request.get(new URL(shot.src, URL_BASE).href)).body();
+        assert.equal(png.subarray(1, 4).toString("ascii"), "PNG", shot.src);
+        assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [w, h], shot.src);
+        assert.ok(h > w && w >= 320, `${shot.src}: portrait, at least 320 pixels wide`);
+      }
       const wasm = await page.request.get(new URL("mowforge.wasm", URL_BASE).href);
       assert.equal(wasm.headers()["content-type"], "application/wasm");
     });
