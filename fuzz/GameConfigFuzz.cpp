@@ -6,11 +6,13 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/ShaderNames.h"
 #include "engine/runtime/AssetLoaders.h"
 #include "engine/ui/UiTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/data/GameConfig.h"
 #include "game/data/PartType.h"
+#include "game/lawn/LawnTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +62,7 @@ struct AssetsFolder {
                       R"({"name": "P)" + std::to_string(lv) + R"("})");
         WriteFile(root / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
         WriteFile(root / "templates/Bad.json", "[1, 2");
+        eng::AddShaderName(game::kGrassShaderName); // as the game's types register it
         WriteFile(root / "materials/M.json", R"({"shader": "grass", "textures": {"_MainTex": "T"}})");
         WriteFile(root / "materials/N.json", R"({"color": [0.5, 0.5, 0.5]})");
         WriteFile(root / "textures/T.json", R"({"pattern": "noise", "size": 4})");

@@ -5,11 +5,9 @@
 #pragma once
 
 #include "engine/render/gl/InstancedShader.h"
+#include "game/lawn/LawnTypes.h"
 
 namespace game {
-
-/// The material shader name the grass materials carry.
-inline constexpr const char* kGrassShaderName = "grass";
 
 /// The grass shader's description, ready for `GlRenderer::RegisterInstancedShader`.
 eng::InstancedShader GrassShader();

@@ -6,7 +6,7 @@ namespace eng {
 
 namespace {
 std::vector<std::string>& Names() {
-    static std::vector<std::string> names{"lit", "unlit", "grass", "text", "particles"};
+    static std::vector<std::string> names{"lit", "unlit", "text", "particles"};
     return names;
 }
 } // namespace

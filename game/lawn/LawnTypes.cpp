@@ -1,5 +1,6 @@
 #include "game/lawn/LawnTypes.h"
 
+#include "engine/render/ShaderNames.h"
 #include "game/lawn/DaoPianEarn.h"
 #include "game/lawn/GrassCtr.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void RegisterLawnTypes(eng::TypeRegistry& types) {
     types.Register<GrassCtr>("GrassCtr");
     types.Register<DaoPianEarn>("DaoPianEarn");
+    eng::AddShaderName(kGrassShaderName);
 }
 
 } // namespace game
