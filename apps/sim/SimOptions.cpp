@@ -135,6 +135,16 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.overrides.push_back(ParseOverride(SettingOverride::Kind::Float, a, value()));
         } else if (a == "--set-text") {
             o.overrides.push_back(ParseOverride(SettingOverride::Kind::Text, a, value()));
+        } else if (a == "--screen") {
+            const std::string& v = value();
+            const size_t x = v.find('x');
+            const double w = x == std::string::npos ? 0 : ParseNumber(a, v.substr(0, x));
+            const double h = x == std::string::npos ? 0 : ParseNumber(a, v.substr(x + 1));
+            if (!(w >= 16 && h >= 16 && w <= 8192 && h <= 8192) || w != static_cast<int>(w) ||
+                h != static_cast<int>(h))
+                throw std::invalid_argument(
+                    "--screen: expected WxH, whole pixels from 16 to 8192 (e.g. 1080x1920)");
+            o.screen = std::make_pair(static_cast<int>(w), static_cast<int>(h));
         } else if (a == "--lawn") {
             o.lawn = game::ParseLawnOption(value());
         } else if (a == "--report") {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -29,8 +30,9 @@ struct SimOptions {
     std::optional<std::string> log;    ///< every log line goes to this file as it is written
     bool verbose = false;              ///< every log line also goes to stderr
     bool stats = false;                ///< draw every frame off-screen; the state's `stats` tells the cost
-    std::optional<std::string> audio;  ///< WAV file of the mix, rendered in step with game time
-    std::optional<int> seeds;          ///< the balance report over seeds 1 to N
+    std::optional<std::pair<int, int>> screen; ///< pixels of the screen (and of screenshots)
+    std::optional<std::string> audio;          ///< WAV file of the mix, rendered in step with game time
+    std::optional<int> seeds;                  ///< the balance report over seeds 1 to N
     bool help = false;
 };
 

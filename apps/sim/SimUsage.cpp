@@ -43,6 +43,7 @@ Options:
   --stats             draw every frame off-screen at the screen's size, as a phone would, and
                       give the last frame's cost in the state's stats: drawCalls, triangles,
                       grassTufts, grassDrawn (after culling), bytesUploaded (to the GPU)
+  --screen WxH        the phone's screen in pixels (default 1080x2340), for pictures and taps
   --audio FILE.wav    write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100
                       Hz), mixed in step with game time by the same mixer as the game's
                       and the game times of the player's purchases and merges

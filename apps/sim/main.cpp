@@ -177,6 +177,10 @@ int main(int argc, char** argv) {
         session.seed = options.seed;
         session.fps = options.fps;
         session.lawnArea = options.lawn;
+        if (options.screen) {
+            session.screenWidth = options.screen->first;
+            session.screenHeight = options.screen->second;
+        }
         if (options.report && options.seeds) {
             const auto results = sim::PlayBalanceSeeds(session, *options.seconds, *options.seeds);
             for (const auto& r : results)
