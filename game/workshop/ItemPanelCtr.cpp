@@ -1,5 +1,7 @@
 #include "game/workshop/ItemPanelCtr.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/data/DataManager.h"
@@ -225,12 +227,25 @@ void ItemPanelCtr::OnPointerDown(const eng::PointerEventData& e) {
     Pop(Model().object(), kPressFrom, kPressTo);
 }
 
+eng::Vec3 ItemPanelCtr::FingerLift(const eng::PointerEventData& e) const {
+    // Up the screen by a finger's width, measured in pixels of the camera that draws the slot at
+    // the depth of the point under the finger: the finger would hide the part otherwise.
+    for (eng::Camera* cam : eng::CameraRegistry::AllByDepth(scene())) {
+        if (!cam->Sees(object())) continue;
+        const float depth = cam->WorldToScreenPoint(e.worldPosition).z;
+        const float lift = kFingerLift * cam->screenSize().y;
+        return cam->ScreenToWorldPoint(eng::Vec3(e.position.x, e.position.y + lift, depth)) -
+               cam->ScreenToWorldPoint(eng::Vec3(e.position.x, e.position.y, depth));
+    }
+    return eng::Vec3(0.0f);
+}
+
 void ItemPanelCtr::OnDrag(const eng::PointerEventData& e) {
     if (!_gesture) return;
     const eng::Object* hit = e.currentObject.Get();
     // Over nothing there is no point to follow; the part waits where it is.
     if (!hit) return;
-    itemTargetLocalPos = InParentSpace(Holder(), e.worldPosition) - offset;
+    itemTargetLocalPos = InParentSpace(Holder(), e.worldPosition + FingerLift(e)) - offset;
     if (!IsOwnCollider(hit)) Show3d(hit->CompareTag(kGroundTag));
 }
 

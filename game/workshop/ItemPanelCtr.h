@@ -28,6 +28,9 @@ class ItemPanelCtr final : public eng::Behaviour,
                            public eng::PointerEnterHandler,
                            public eng::PointerCancelHandler {
 public:
+    /// How far a dragged part rides above the finger, as a share of the screen's height (about a
+    /// finger's width on a phone held upright: 100 of 2340 pixels).
+    static constexpr float kFingerLift = 0.043f;
     static constexpr const char* kGroundTag = "Ground";
     static constexpr const char* kTrashCanTag = "TrashCan";
 
@@ -90,6 +93,8 @@ private:
     /// A uniform scale pop of `target` from `from` to `to` over the slot pop time and curve.
     void Pop(eng::Object& target, float from, float to);
 
+    /// The lift of a dragged part above the finger of `e`, in world units.
+    eng::Vec3 FingerLift(const eng::PointerEventData& e) const;
     void Back();
     /// A drop the game turns down: the refusal's sound and buzz, then back to the slot with a
     /// shake and `reason` shown above it.

@@ -136,11 +136,19 @@ TEST_F(ItemPanelCtrTest, DraggingOverTheLawnShowsThe3DModelBuiltOnce) {
     w->Send(eng::PointerAction::Move, lawn);
     EXPECT_EQ(w->model3D(1).childCount(), 1u);
     EXPECT_EQ(&w->model3D(1).GetChild(0), &copy) << "reused";
-    // The part follows the finger, keeping the grip point (the slot's centre) under it.
+    // The part follows the finger, keeping the grip point (the slot's centre) a finger's width
+    // above it, up the screen, so the finger does not hide it.
     w->Frames(20);
+    const eng::Vec2 finger = w->ScreenOf(*w->ground);
+    const float depth = w->camera->WorldToScreenPoint(w->ground->transform().position()).z;
+    const eng::Vec3 lifted =
+        w->ground->transform().position() +
+        w->camera->ScreenToWorldPoint(
+            {finger.x, finger.y + game::ItemPanelCtr::kFingerLift * w->camera->screenSize().y, depth}) -
+        w->camera->ScreenToWorldPoint({finger.x, finger.y, depth});
     // (The pressed and the hovered points lie on the volumes' front faces, seen slightly askew.)
-    EXPECT_NEAR(w->holder(1).position().x, w->ground->transform().position().x, 0.06f);
-    EXPECT_NEAR(w->holder(1).position().y, w->ground->transform().position().y, 0.06f);
+    EXPECT_NEAR(w->holder(1).position().x, lifted.x, 0.06f);
+    EXPECT_NEAR(w->holder(1).position().y, lifted.y, 0.06f);
     w->Send(eng::PointerAction::Up, w->ScreenOf(w->slot(3).object())); // an empty slot: a move
     EXPECT_EQ(Data(3), (ItemPanelData{PartType::DaoPian, 2}));
     EXPECT_EQ(w->model3D(1).childCount(), 0u) << "the move clears the 3D model";
