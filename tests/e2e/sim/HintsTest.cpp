@@ -1,5 +1,8 @@
-// The first-time hints and the full grid's button on the designer's scene: each hint appears at
-// its moment, goes once its move is made and never comes back, also after a restart.
+// The first-time hints, the full grid's button and the tap's ripple on the designer's scene: each
+// hint appears at its moment, goes once its move is made and never comes back, also after a
+// restart.
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
@@ -108,6 +111,25 @@ TEST_F(HintsSim, AFullGridsButtonReadsFullTakesNoMoneyAndComesBackWhenASlotIsFre
     s = State();
     EXPECT_NE(s["priceText"], "Full");
     EXPECT_TRUE(s["buyInteractable"].get<bool>());
+}
+
+TEST_F(HintsSim, ATapOnTheLawnShowsARippleWhereTheFingerTouchedForAMoment) {
+    eng::Object* ripple = sim->session().runtime().scene().Find("MainCamera/UI/Ripple");
+    ASSERT_NE(ripple, nullptr);
+    Do("frames 2");
+    EXPECT_FALSE(ripple->activeSelf()) << "hidden at rest";
+    Do("down 0.7 0.55\nup 0.7 0.55\nframes 4");
+    ASSERT_TRUE(ripple->activeSelf());
+    const auto at = sim->gestures().FromFractions(0.7f, 0.55f);
+    const eng::Vec3 seen = eng::CameraRegistry::FindWithTag(sim->session().runtime().scene(), "UICamera")
+                               ->WorldToScreenPoint(ripple->transform().position());
+    EXPECT_NEAR(seen.x, at.x, 4.0f);
+    EXPECT_NEAR(seen.y, at.y, 4.0f);
+    const float early = ripple->transform().localScale().x;
+    Do("frames 6");
+    EXPECT_GT(ripple->transform().localScale().x, early) << "it spreads";
+    Do("run 0.5");
+    EXPECT_FALSE(ripple->activeSelf()) << "and goes";
 }
 
 } // namespace
