@@ -65,5 +65,23 @@ TEST_F(FeedbackRender, AFullGridsButtonLooksDisabledAndReadsFull) {
     EXPECT_LT(std::fabs(face.r - face.g) + std::fabs(face.g - face.b), 20.0) << "grey " << face;
 }
 
+TEST_F(FeedbackRender, TheBoostDarkensTheEdgesAndLeavesTheMiddleUntinted) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("run 1");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    // Lawn beside the field near the top-left corner, before and during the boost.
+    const PixelBox edge{4, kHeight - 300, 60, kHeight - 240};
+    const Rgb before = picture.Mean(edge);
+    Do("level LunTai 1"); // a drive upgrade starts the boost
+    Do("frames 30");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const Rgb after = picture.Mean(edge);
+    const Rgb centre = picture.Mean({kWidth / 2 - 28, kHeight / 2 - 28, kWidth / 2 + 28, kHeight / 2 + 28});
+    EXPECT_LT(after.r + after.g + after.b, 0.92 * (before.r + before.g + before.b))
+        << "the edges darken: " << before << " -> " << after;
+    EXPECT_LE(after.r - before.r, 2.0) << "dark, not brown: " << before << " -> " << after;
+    EXPECT_TRUE(centre.Greenish()) << "the middle keeps the lawn's green: " << centre;
+}
+
 } // namespace
 } // namespace render::test
