@@ -99,7 +99,8 @@ private:
 } // namespace
 
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
-                                        const std::string& /*storeFailure*/, int width, int height) {
+                                        const std::string& /*storeFailure*/, int width, int height,
+                                        eng::Vibrator* /*vibrator: the stand-in scene never vibrates*/) {
     return std::make_unique<DemoContent>(assets, store, width, height);
 }
 

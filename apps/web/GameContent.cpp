@@ -35,7 +35,8 @@ private:
 } // namespace
 
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
-                                        const std::string& storeFailure, int width, int height) {
+                                        const std::string& storeFailure, int width, int height,
+                                        eng::Vibrator* vibrator) {
     game::SessionOptions options;
     options.assets = assets;
     options.settings = &store;
@@ -44,6 +45,7 @@ std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng
     options.fps = 0.0f;
     options.screenWidth = width;
     options.screenHeight = height;
+    options.vibrator = vibrator;
     // Every visit plays its own run; the seed only decides the random draws.
     options.seed = static_cast<std::uint64_t>(std::random_device{}());
     return std::make_unique<GameContent>(options);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/haptics/Vibrator.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/EngineServices.h"
 #include "engine/settings/SettingsStore.h"
@@ -33,10 +34,11 @@ public:
     virtual std::optional<eng::Vec2> ScreenPointOf(const std::string& target) = 0;
 };
 
-/// The content this build was made with, on `store`, for a `width` × `height` pixel screen.
-/// `storeFailure` says in plain words why `store` is only a memory stand-in (empty when it is the
-/// page's storage). Throws with a clear message when its configuration or scene is faulty.
+/// The content this build was made with, on `store` (and `vibrator`, not owned, may be null), for a `width` ×
+/// `height` pixel screen. `storeFailure` says in plain words why `store` is only a memory stand-in (empty
+/// when it is the page's storage). Throws with a clear message when its configuration or scene is faulty.
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
-                                        const std::string& storeFailure, int width, int height);
+                                        const std::string& storeFailure, int width, int height,
+                                        eng::Vibrator* vibrator);
 
 } // namespace web

@@ -3,9 +3,11 @@
 // reaches the run through `window.mowforge`, which calls the functions exported below.
 #include "apps/common/GameSession.h"
 #include "apps/web/WebContent.h"
+#include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorage.h"
 #include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebVibrator.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/settings/BrowserSettingsStore.h"
 #include "engine/settings/MemorySettingsStore.h"
@@ -44,6 +46,8 @@ struct App {
     eng::GlRenderer renderer;
     eng::RendererConfig rendererConfig;
     std::vector<eng::PointerEvent> events;
+    eng::WebVibrator vibrator;
+    bool hidden = false; ///< the page is not shown (visibilitychange)
     double lastMs = 0.0;
     long long frames = 0;
     std::string text; ///< the last text handed to the page
@@ -85,6 +89,10 @@ void Tick() {
         app.content->engine().input().Queue(e);
 
     const double now = emscripten_get_now();
+    if (app.hidden) { // the page is not shown: the game waits, and comes back where it was
+        app.lastMs = now;
+        return;
+    }
     const float seconds =
         app.frames == 0 ? 1.0f / 60.0f
                         : std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.0f, kMaxFrameSeconds);
@@ -142,6 +150,13 @@ EMSCRIPTEN_KEEPALIVE const char* mowforge_point(const char* target) {
     return g_app->text.c_str();
 }
 
+/// The page was hidden (1) or shown again (0): the game's time and its sound pause meanwhile.
+EMSCRIPTEN_KEEPALIVE void mowforge_set_hidden(int hidden) {
+    if (!g_app) return;
+    g_app->hidden = hidden != 0;
+    if (g_app->content) g_app->content->engine().audio().SetPaused(g_app->hidden);
+}
+
 /// Frames drawn so far.
 EMSCRIPTEN_KEEPALIVE double mowforge_frames() {
     return g_app ? static_cast<double>(g_app->frames) : 0.0;
@@ -166,7 +181,9 @@ int main() {
         std::string failure;
         app.store = OpenStore(failure);
         app.content = web::MakeContent(kAssets, *app.store, failure, app.canvas.framebufferWidth(),
-                                       app.canvas.framebufferHeight());
+                                       app.canvas.framebufferHeight(), &app.vibrator);
+        // Web Audio through emscripten's OpenAL; the page resumes its context at the first touch.
+        app.content->engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
         app.content->PrepareRenderer(app.renderer);
     } catch (const std::exception& e) {
         Fatal(std::string("the game cannot start: ") + e.what());

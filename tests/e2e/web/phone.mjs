@@ -40,8 +40,10 @@ function findChromium() {
   throw new Error("no chromium on PATH (Debian's package: apt-get install chromium)");
 }
 
-export async function launch() {
+/** Headless Chromium; `extraArgs` adds switches (e.g. a phone's autoplay rule). */
+export async function launch(extraArgs = []) {
   const args = [
+    ...extraArgs,
     // WebGL 2 without a GPU: ANGLE on SwiftShader, Chromium's software renderer.
     "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader",
