@@ -4,6 +4,7 @@
 #include "apps/common/GameView.h"
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
+#include "apps/desktop/ErrorScreen.h"
 #include "engine/core/FixedStepAccumulator.h"
 #include "engine/core/Log.h"
 #if MOWFORGE_OPENAL
@@ -28,6 +29,10 @@ namespace {
 
 using desktop::DesktopOptions;
 
+// The titles of the error screen.
+constexpr const char* kNotStarted = "mowforge could not start";
+constexpr const char* kStopped = "mowforge stopped";
+
 // The notice that progress is not being saved, on the terminal as well as on screen, once each
 // time it changes.
 void PrintNotice(const game::GameSession& session) {
@@ -42,18 +47,40 @@ bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
-    eng::DesktopWindow window;
+// Opens the game's window at the size asked for; false (said on the terminal) when it cannot.
+bool OpenWindow(eng::DesktopWindow& window, const DesktopOptions& o) {
     eng::WindowConfig config;
     config.width = o.width;
     config.height = o.height;
-    if (!window.Create(config)) {
-        std::fprintf(stderr,
-                     "mowforge: cannot open a window (%s).\nPlay headless with ./play --sim, or take a "
-                     "picture with ./play --screenshot FILE.png\n",
-                     window.error().c_str());
+    if (window.Create(config)) return true;
+    std::fprintf(stderr,
+                 "mowforge: cannot open a window (%s).\nPlay headless with ./play --sim, or take a "
+                 "picture with ./play --screenshot FILE.png\n",
+                 window.error().c_str());
+    return false;
+}
+
+// The game did not start (or broke in a picture's frames): the reason on the terminal and on
+// the error screen, in a window until the player closes it or, for --screenshot, as the picture.
+// Status 1.
+int ShowStartFailure(const std::string& title, const std::string& message, const DesktopOptions& o) {
+    std::fprintf(stderr, "mowforge: %s\n", message.c_str());
+    desktop::ErrorScreen screen(title, message);
+    if (o.screenshot) {
+        const std::string failure = desktop::SaveErrorScreen(screen, *o.screenshot, o.width, o.height);
+        if (!failure.empty())
+            std::fprintf(stderr, "mowforge: no picture of the error: %s\n", failure.c_str());
         return 1;
     }
+    eng::DesktopWindow window; // first: outlives the renderer's GL objects
+    eng::GlRenderer renderer;
+    if (OpenWindow(window, o) && renderer.Init()) desktop::ShowUntilClosed(screen, renderer, window);
+    return 1;
+}
+
+int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
+    eng::DesktopWindow window;
+    if (!OpenWindow(window, o)) return 1;
     game::GameView view(session);
     if (!view.Init()) {
         std::fprintf(stderr, "mowforge: renderer: %s\n", view.error().c_str());
@@ -76,8 +103,16 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
         const auto now = std::chrono::steady_clock::now();
         const int due = steps.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
-        for (int i = 0; i < due; ++i)
-            session.Frame();
+        try {
+            for (int i = 0; i < due; ++i)
+                session.Frame();
+        } catch (const game::SessionFault& e) {
+            // The game cannot go on: the reason on the terminal and in the window until closed.
+            std::fprintf(stderr, "mowforge: %s\n", e.what());
+            desktop::ErrorScreen screen(kStopped, e.what());
+            desktop::ShowUntilClosed(screen, view.renderer(), window);
+            return 1;
+        }
         PrintNotice(session);
         view.Render(window);
         window.Present();
@@ -169,8 +204,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         return PlayInWindow(game, options);
+    } catch (const game::SessionFault& e) {
+        return ShowStartFailure(kStopped, e.what(), options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "mowforge: %s\n", e.what());
-        return 1;
+        return ShowStartFailure(kNotStarted, e.what(), options);
     }
 }

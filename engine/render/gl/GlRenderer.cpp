@@ -818,6 +818,9 @@ void GlRenderer::SetSpriteName(std::string name, int index) {
 bool GlRenderer::textReady() const {
     return _impl->ready && _impl->font.loaded();
 }
+Vec2 GlRenderer::MeasureText(const TextLabelBase& label) {
+    return textReady() ? _impl->mesher.Measure(label) : Vec2(0.0f);
+}
 const std::string& GlRenderer::lastError() const {
     return _impl->error;
 }

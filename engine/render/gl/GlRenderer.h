@@ -27,6 +27,7 @@
 // context current on the calling thread.
 #pragma once
 
+#include "engine/math/Math.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/InstancedShader.h"
 #include "engine/render/gl/RendererConfig.h"
@@ -42,6 +43,7 @@
 namespace eng {
 
 class Scene;
+class TextLabelBase;
 
 class GlRenderer {
 public:
@@ -83,6 +85,9 @@ public:
 
     /// Whether a font loaded, so labels are drawn.
     bool textReady() const;
+    /// Width and height of `label`'s text block in pixels at its font size (before the interface
+    /// scale of `referenceHeight`); 0 × 0 without a font. For laying text out to fit a space.
+    Vec2 MeasureText(const TextLabelBase& label);
 
     /// Pixels of the last rendered frame, RGBA8, top row first; false before the first frame.
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;

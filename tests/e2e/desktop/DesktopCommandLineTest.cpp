@@ -1,14 +1,20 @@
 // The desktop game's command line as a new player meets it: each wrong option refused with a
-// message that says what to type, and a screenshot that never touches the player's own store.
+// message that says what to type, a screenshot that never touches the player's own store, and a
+// start that fails shown on the error screen.
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -156,6 +162,77 @@ TEST(DesktopCommandLine, ASecondCopyOnAStoreInUseStopsWithStatusThreeAndAStoreTh
                                (home / "plain").string() + " cannot be made (Not a directory)"))
         << r.out;
     EXPECT_TRUE(fs::exists(home / "y.png")) << "the game played on";
+    fs::remove_all(home);
+}
+
+// A PNG's pixels, RGBA, top row first (empty when it cannot be read).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    explicit Picture(const fs::path& png) {
+        int channels = 0;
+        if (unsigned char* data = stbi_load(png.string().c_str(), &width, &height, &channels, 4)) {
+            rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+            stbi_image_free(data);
+        }
+    }
+    /// Pixels of rows [top, bottom) that `test` holds for, given (r, g, b).
+    template <typename Test> int Count(int top, int bottom, Test&& test) const {
+        int n = 0;
+        for (size_t i = static_cast<size_t>(top) * width * 4; i < static_cast<size_t>(bottom) * width * 4;
+             i += 4)
+            n += test(rgba[i], rgba[i + 1], rgba[i + 2]) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST(DesktopCommandLine, AStartThatFailsIsSaidAndDrawnAsTheErrorScreenWithStatusOne) {
+    struct Case {
+        const char* name;
+        const char* file; ///< written over in a copy of the assets (none: the assets as they are)
+        const char* text;
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"config", "GameConfig.json", "{\"grassConfig\": 3", "--size 1080x2340",
+         "GameConfig.json: grassConfig: malformed JSON"},
+        {"scene", "scenes/Main.json", "{\"objects\": [{\"name\": \"Lawn\"", "--size 360x640",
+         "scenes/Main.json: objects[0]"},
+        {"lawn", nullptr, nullptr, "--size 360x640 --lawn 10000,10000",
+         "lawn 10000,10000: offset: 0.25 over a grassArea of 10000 x 10000 gives 1,600,000,000 tufts, more "
+         "than the 4,000,000 a lawn may hold"},
+    };
+    const fs::path home = fs::temp_directory_path() / ("mowforge-desktop-fail-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        fs::remove_all(home);
+        fs::create_directories(home);
+        fs::path assets = mf::test::SourceAssetsDir();
+        if (c.file) {
+            assets = home / "assets";
+            fs::copy(mf::test::SourceAssetsDir(), assets, fs::copy_options::recursive);
+            std::ofstream(assets / c.file, std::ios::trunc) << c.text;
+        }
+        const fs::path png = home / "shot.png";
+        const ProgramResult r =
+            mf::test::RunProgram(Bin("apps/desktop/mowforge") + " --assets " + assets.string() +
+                                 " --screenshot " + png.string() + " " + c.args);
+        if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "mowforge: ")) << c.name;
+        EXPECT_TRUE(Has(r.out, c.expected)) << c.name << "\n" << r.out;
+
+        const Picture shot(png);
+        ASSERT_FALSE(shot.rgba.empty()) << c.name << ": the error screen is the picture";
+        const int h = shot.height;
+        const auto dark = [](int r, int g, int b) { return r < 48 && g < 48 && b < 48; };
+        const auto white = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
+        const auto title = [](int r, int g, int b) { return r > 170 && g > 90 && g < 200 && b < 150; };
+        EXPECT_GT(shot.Count(0, h, dark), shot.width * h * 8 / 10) << c.name << ": a dark screen";
+        EXPECT_GT(shot.Count(0, h / 5, title), shot.width * h / 2000) << c.name << ": the title at the top";
+        EXPECT_GT(shot.Count(h / 10, h / 2, white), shot.width * h / 500)
+            << c.name << ": the message below it";
+    }
     fs::remove_all(home);
 }
 
