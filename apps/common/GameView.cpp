@@ -19,6 +19,11 @@ void GameView::Render(eng::GlContext& context) {
     eng::Screen& screen = _session.engine().screen();
     const int w = context.framebufferWidth(), h = context.framebufferHeight();
     if (w > 0 && h > 0 && (screen.width() != w || screen.height() != h)) screen.SetSize(w, h);
+    // A restarted session (a reset of the progress) has a new scene with its own profile.
+    if (_session.restarts() != _restarts) {
+        _restarts = _session.restarts();
+        PrepareRenderer(_renderer);
+    }
     _renderer.Render(_session.runtime().scene(), context);
 }
 

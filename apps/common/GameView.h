@@ -29,6 +29,7 @@ public:
 
 private:
     GameSession& _session;
+    int _restarts = 0; ///< the session's restarts the renderer was prepared for
     eng::GlRenderer _renderer;
 };
 

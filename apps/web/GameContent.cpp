@@ -21,6 +21,11 @@ public:
     eng::EngineServices& engine() override { return _session.engine(); }
     void PrepareRenderer(eng::GlRenderer& renderer) override { game::PrepareRenderer(renderer); }
     void Frame(float seconds) override { _session.Frame(seconds); }
+    bool TakeRestarted() override {
+        if (_session.restarts() == _restarts) return false;
+        _restarts = _session.restarts();
+        return true;
+    }
     nlohmann::json State() override { return _state.State(); }
     std::optional<eng::Vec2> ScreenPointOf(const std::string& target) override {
         return _gestures.ScreenPointOf(target);
@@ -30,6 +35,7 @@ private:
     game::GameSession _session;
     sim::StateWriter _state;
     sim::Gestures _gestures;
+    int _restarts = 0;
 };
 
 } // namespace

@@ -28,6 +28,9 @@ public:
     virtual void PrepareRenderer(eng::GlRenderer&) {}
     /// One frame of `seconds` real time.
     virtual void Frame(float seconds) = 0;
+    /// Whether the content started afresh since the last call (its scene, and what the renderer
+    /// was handed from it, are new).
+    virtual bool TakeRestarted() { return false; }
     /// The state object of the run (the simulator's `state` for the game).
     virtual nlohmann::json State() = 0;
     /// Screen pixels (y up) of a named target: a slot index, "lawn", "trash", "buy", …

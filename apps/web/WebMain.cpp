@@ -99,6 +99,7 @@ void Tick() {
     app.lastMs = now;
     try {
         app.content->Frame(seconds);
+        if (app.content->TakeRestarted()) app.content->PrepareRenderer(app.renderer);
         app.renderer.Render(app.content->runtime().scene(), app.canvas);
     } catch (const game::SessionFault& e) {
         // The run itself broke (out of memory): the page says so instead of a game that
