@@ -4,6 +4,7 @@
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -137,21 +138,24 @@ TEST(DesktopCommandLine, ASecondCopyOnAStoreInUseStopsWithStatusThreeAndAStoreTh
     // A running copy: the simulator on the same file, waiting for its script.
     const std::string sim = Bin("apps/sim/mowforge-sim") + " --assets " +
                             mf::test::SourceAssetsDir().string() + " --save " + store.string() +
-                            " --script - > /dev/null 2>&1";
+                            " --script - > " + (home / "sim.out").string() + " 2>&1";
+    // A first copy that ends early must fail this test, not end it with SIGPIPE.
+    const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     FILE* running = ::popen(sim.c_str(), "w");
     ASSERT_NE(running, nullptr);
     std::fputs("state\n", running);
     std::fflush(running);
-    ProgramResult second;
-    for (int i = 0; i < 100; ++i) { // until the running copy has its lock
-        second = RunGame("--save " + store.string() + " --screenshot " + (home / "x.png").string() +
-                         " --frames 1");
-        if (second.status == 3) break;
-    }
+    // The second copy starts once the first has answered its state line, so holds the store:
+    // started earlier, it could take the store itself and turn the first copy away.
+    ASSERT_TRUE(mf::test::HasLineWithin(home / "sim.out", std::chrono::seconds(60)))
+        << Bytes(home / "sim.out");
+    const ProgramResult second =
+        RunGame("--save " + store.string() + " --screenshot " + (home / "x.png").string() + " --frames 1");
     EXPECT_EQ(second.status, 3) << second.out;
     EXPECT_TRUE(Has(second.out, store.string() + " is in use by another copy of mowforge")) << second.out;
     std::fputs("quit\n", running);
-    EXPECT_EQ(WEXITSTATUS(::pclose(running)), 0);
+    EXPECT_EQ(WEXITSTATUS(::pclose(running)), 0) << Bytes(home / "sim.out");
+    std::signal(SIGPIPE, previousPipeHandler);
 
     std::ofstream(home / "plain") << "x";
     const ProgramResult r = RunGame("--save " + (home / "plain" / "settings.db").string() + " --screenshot " +

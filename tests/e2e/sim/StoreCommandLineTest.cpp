@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -242,17 +240,11 @@ TEST(SimStore, ASecondCopyOnTheSameFileStopsWithStatusThreeAndLeavesTheFirstUnha
         (SimCommand("--save " + file.string() + " --script -") + " > " + out.string() + " 2>&1").c_str(),
         "w");
     ASSERT_NE(first, nullptr);
-    // The first copy holds the lock once a try of our own to take it fails.
-    bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
-        const int fd = ::open((file.string() + ".lock").c_str(), O_RDWR);
-        if (fd >= 0) {
-            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-            ::close(fd); // closing drops a lock we took by accident
-        }
-        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(held) << "the first copy did not lock its store";
+    // The first copy holds its store once it has answered a state line. (Polling the lock with a
+    // try of our own could, for a moment, hold it ourselves and turn the first copy away.)
+    std::fputs("state\n", first);
+    std::fflush(first);
+    ASSERT_TRUE(mf::test::HasLineWithin(out, std::chrono::seconds(60))) << "the first copy did not start";
 
     const Result second = RunSim("--save " + file.string() + " --script -", "money 1\nstate\n");
     EXPECT_EQ(second.status, 3) << second.out;
