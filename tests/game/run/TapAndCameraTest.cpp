@@ -1,9 +1,12 @@
-// Taps that raise the tap bonus, and the camera height lock at the rig's final stage.
+// Taps that raise the tap bonus, and the camera height lock at the rig's final stage with its
+// backing away for a wide cut.
 #include "engine/camera/FollowRig.h"
 #include "game/run/ClickSpeedScale.h"
 #include "game/run/CustomLockCameraY.h"
 #include "tests/game/run/PlayWorld.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -62,6 +65,43 @@ TEST(CustomLockCameraY, PinsTheHeightAtTheFinalStageOnly) {
         lock.PostStage(rig, stage, state, 0.1f);
         EXPECT_FLOAT_EQ(state.position.y, 2.0f);
     }
+}
+
+TEST(CustomLockCameraY, BacksAwayAlongTheViewAsTheCutWidens) {
+    PlayWorld w;
+    w.Build();
+    eng::Object& rigObject = w.scene().Create("Rig");
+    auto& rig = rigObject.AddComponent<eng::FollowRig>();
+    auto& lock = rigObject.AddComponent<game::CustomLockCameraY>();
+    lock.m_YPosition = 8.0f;
+    lock.m_BaseWidth = 1.5f;
+    lock.m_BackPerWidth = 2.0f;
+    const eng::Quat pitch = eng::QuatFromEuler(eng::Vec3(58.0f, 0.0f, 0.0f));
+    const eng::Vec3 forward = pitch * eng::Vec3(0.0f, 0.0f, 1.0f);
+    struct Case {
+        std::int32_t blade, bracket;
+        float back; // the test world's widths are 1.0 + 0.5 * blade + 0.2 * bracket
+    };
+    for (const Case& c : {Case{0, 0, 0.0f}, Case{1, 0, 0.0f}, Case{2, 0, 1.0f}, Case{4, 4, 4.6f}}) {
+        w.data().daoPianLv.Set(c.blade);
+        w.data().zhiJiaLv.Set(c.bracket);
+        eng::CameraState state;
+        state.position = eng::Vec3(1, 3, -7);
+        state.rotation = pitch;
+        lock.PostStage(rig, eng::RigStage::Finalize, state, 0.1f);
+        const eng::Vec3 expected = eng::Vec3(1, 8, -7) - forward * c.back;
+        EXPECT_NEAR(lock.backDistance(), c.back, 1e-4f) << c.blade << "/" << c.bracket;
+        EXPECT_NEAR(glm::length(state.position - expected), 0.0f, 1e-4f) << c.blade << "/" << c.bracket;
+    }
+    EXPECT_FLOAT_EQ(lock.BackFor(std::nanf("")), 0.0f) << "a broken width leaves the camera alone";
+
+    lock.m_BackDamping = 0.5f; // eased: one step of 0.5 s covers 1 - e^-1 of the way back down
+    w.data().daoPianLv.Set(0);
+    w.data().zhiJiaLv.Set(0);
+    eng::CameraState state;
+    state.rotation = pitch;
+    lock.PostStage(rig, eng::RigStage::Finalize, state, 0.5f);
+    EXPECT_NEAR(lock.backDistance(), 4.6f * std::exp(-1.0f), 1e-3f);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// The late game as a player sees it: the mower with every part at level 4, its wide row of
+// blades and the money labels over a lap of the lawn.
+#include "engine/ui/TextLabel3D.h"
+#include "game/mower/DaoPianCtr.h"
+#include "tests/e2e/render/GameRenderFixture.h"
+
+namespace render::test {
+namespace {
+
+class LateGameRender : public GameRender {
+protected:
+    /// The screen box of every blade mount shown now.
+    std::vector<PixelBox> Blades() {
+        std::vector<PixelBox> boxes;
+        for (game::DaoPianCtr* mount : scene().FindObjectsOfType<game::DaoPianCtr>())
+            if (mount->isActiveAndEnabled()) boxes.push_back(ScreenBounds(mount->object()));
+        return boxes;
+    }
+};
+
+TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
+    for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
+        store.SetInt(key, 4);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("frames 30");
+    ASSERT_NO_FATAL_FAILURE(Draw()); // places the panel's edge and the counter
+    ASSERT_EQ(Blades().size(), 5u) << "bracket level 4 carries five blades";
+    // Every frame of about 40 s of play: straight runs both ways and the turns between them.
+    // A new lap puts the mower back at the start in one frame; the camera glides after it for a
+    // few frames, which are left out.
+    int towards = 0, sinceJump = 100;
+    bool drawnTowards = false;
+    eng::Vec3 last = Find("Mower").transform().position();
+    for (int frame = 0; frame < 2400; ++frame) {
+        Do("frames 1");
+        const eng::Vec3 now = Find("Mower").transform().position();
+        sinceJump = glm::length(now - last) > 1.0f ? 0 : sinceJump + 1;
+        last = now;
+        if (sinceJump < 30) continue;
+        const bool comingCloser = Find("Mower").transform().forward().z < -0.9f;
+        if (comingCloser) ++towards;
+        for (const PixelBox& b : Blades()) {
+            ASSERT_GT(b.y0, panelTop) << "frame " << frame << ": a blade under the workshop panel";
+            ASSERT_GE(b.x0, 0) << "frame " << frame << ": a blade off the left edge";
+            ASSERT_LT(b.x1, kWidth) << "frame " << frame << ": a blade off the right edge";
+            ASSERT_LT(b.y1, kHeight) << "frame " << frame << ": a blade off the top";
+        }
+        if (comingCloser && towards == 90 && !drawnTowards) {
+            ASSERT_NO_FATAL_FAILURE(Draw());
+            drawnTowards = true;
+            for (eng::TextLabel3D* label : scene().FindObjectsOfType<eng::TextLabel3D>()) {
+                if (!label->isActiveAndEnabled() || label->text().rfind('$', 0) != 0) continue;
+                const PixelBox l = ScreenBounds(label->object());
+                EXPECT_TRUE(l.y1 < moneyBox.y0 || l.x1 < moneyBox.x0 || l.x0 > moneyBox.x1)
+                    << label->text() << " over the money counter";
+            }
+        }
+    }
+    EXPECT_TRUE(drawnTowards) << "the mower drove towards the camera for 1.5 s at least once";
+}
+
+} // namespace
+} // namespace render::test
