@@ -14,6 +14,7 @@
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WorkshopAccess.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -195,6 +196,7 @@ void ItemPanelCtr::Show3d(bool is3D) {
                 t.GetChild(1).object().SetActive(false);
             }
             copy.SetActive(true);
+            if (_gesture) DrawCarried(true);
         }
     }
     model3D.SetActive(true);
@@ -225,6 +227,30 @@ void ItemPanelCtr::OnPointerDown(const eng::PointerEventData& e) {
     if (!_gesture) return;
     offset = InParentSpace(Holder(), e.worldPosition);
     Pop(Model().object(), kPressFrom, kPressTo);
+    DrawCarried(true);
+}
+
+void ItemPanelCtr::DrawCarried(bool carried) {
+    if (!carried) {
+        for (const auto& [ref, layer] : _carriedLayers)
+            if (eng::Object* o = ref.Get()) o->SetLayer(layer);
+        _carriedLayers.clear();
+        return;
+    }
+    if (!itemCtr || dragLayer < 0) return;
+    // Each object keeps the layer it had before (the 3D model is the lawn camera's).
+    std::vector<eng::Transform*> open{&Holder()};
+    while (!open.empty()) {
+        eng::Transform& t = *open.back();
+        open.pop_back();
+        eng::Object& o = t.object();
+        const bool noted = std::any_of(_carriedLayers.begin(), _carriedLayers.end(),
+                                       [&o](const auto& entry) { return entry.first.Get() == &o; });
+        if (!noted) _carriedLayers.emplace_back(eng::ObjectRef(&o), o.layer());
+        o.SetLayer(static_cast<std::uint8_t>(dragLayer));
+        for (std::size_t i = 0; i < t.childCount(); ++i)
+            open.push_back(&t.GetChild(i));
+    }
 }
 
 eng::Vec3 ItemPanelCtr::FingerLift(const eng::PointerEventData& e) const {
@@ -252,6 +278,7 @@ void ItemPanelCtr::OnDrag(const eng::PointerEventData& e) {
 void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
     if (!_gesture) return;
     _gesture = false;
+    DrawCarried(false);
     // Whatever the drop changes (slots, levels, money) is saved as one step.
     SaveCtr::Step step;
     eng::Object* hit = e.currentObject.Get();
@@ -304,6 +331,7 @@ void ItemPanelCtr::CancelGesture() {
     if (!_gesture) return;
     _gesture = false;
     if (!itemCtr) return;
+    DrawCarried(false);
     Show3d(false);
     StopModelTweens();
     Model().SetLocalScale(eng::Vec3(1.0f));
@@ -457,6 +485,7 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
 void ItemPanelCtr::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "itemCtr", itemCtr);
     eng::Field(v, "itemPanelData", itemPanelData);
+    eng::Field(v, "dragLayer", dragLayer);
 }
 
 } // namespace game

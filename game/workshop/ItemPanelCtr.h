@@ -11,7 +11,10 @@
 #include "game/data/ItemPanelData.h"
 #include "game/workshop/ItemCtr.h"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 class Object;
@@ -44,6 +47,9 @@ public:
     eng::Vec3 itemTargetLocalPos{0.0f};
     /// The pressed point, in the item holder's parent's space.
     eng::Vec3 offset{0.0f};
+    /// The layer the carried part is drawn on while dragged (a camera that draws after every
+    /// other puts it above the trashcan, the buy button and the hints); -1 keeps the slot's own.
+    int dragLayer = -1;
 
     /// Takes `d`'s type and level and shows the new part's art with a pop.
     void SetData(const ItemPanelData& d);
@@ -93,6 +99,9 @@ private:
     /// A uniform scale pop of `target` from `from` to `to` over the slot pop time and curve.
     void Pop(eng::Object& target, float from, float to);
 
+    /// Puts the item holder's whole hierarchy (flat art and 3D model) on the drag layer while
+    /// `carried`; otherwise every object goes back to the layer it had before.
+    void DrawCarried(bool carried);
     /// The lift of a dragged part above the finger of `e`, in world units.
     eng::Vec3 FingerLift(const eng::PointerEventData& e) const;
     void Back();
@@ -110,6 +119,8 @@ private:
 
     /// A gesture that began on a slot holding a part; gestures on an empty slot are ignored.
     bool _gesture = false;
+    /// The objects moved to the drag layer and the layer each had before.
+    std::vector<std::pair<eng::ObjectRef, std::uint8_t>> _carriedLayers;
 };
 
 } // namespace game
