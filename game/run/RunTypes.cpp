@@ -6,6 +6,7 @@
 #include "game/run/GameEndCheck.h"
 #include "game/run/GameManager.h"
 #include "game/run/GrassManager.h"
+#include "game/run/MoneyLabelFade.h"
 #include "game/run/PlayerCheckPoint.h"
 #include "game/run/PlayerCtr.h"
 #include "game/run/Postion2Name.h"
@@ -24,6 +25,7 @@ void RegisterRunTypes(eng::TypeRegistry& types) {
     types.Register<ClickSpeedScale>("ClickSpeedScale");
     types.Register<CustomLockCameraY>("CustomLockCameraY");
     types.Register<GrassManager>("GrassManager");
+    types.Register<MoneyLabelFade>("MoneyLabelFade");
 }
 
 } // namespace game

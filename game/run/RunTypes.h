@@ -6,7 +6,8 @@
 namespace game {
 
 /// Registers "GameManager", "PlayerCtr", "PlayerCheckPoint", "DoolTrackPathCtr", "Postion2Name",
-/// "TurnTriggerCtr", "GameEndCheck", "ClickSpeedScale" and "CustomLockCameraY".
+/// "TurnTriggerCtr", "GameEndCheck", "ClickSpeedScale", "CustomLockCameraY", "GrassManager" and
+/// "MoneyLabelFade".
 void RegisterRunTypes(eng::TypeRegistry& types);
 
 } // namespace game

@@ -1,5 +1,6 @@
 // The late game as a player sees it: the mower with every part at level 4, its wide row of
-// blades and the money labels over a lap of the lawn.
+// blades and the money labels, which fade before they reach the money counter, over laps of the
+// lawn.
 #include "engine/ui/TextLabel3D.h"
 #include "game/mower/DaoPianCtr.h"
 #include "tests/e2e/render/GameRenderFixture.h"
@@ -16,6 +17,13 @@ protected:
             if (mount->isActiveAndEnabled()) boxes.push_back(ScreenBounds(mount->object()));
         return boxes;
     }
+    /// The money labels shown now.
+    std::vector<eng::TextLabel3D*> MoneyLabels() {
+        std::vector<eng::TextLabel3D*> labels;
+        for (eng::TextLabel3D* label : scene().FindObjectsOfType<eng::TextLabel3D>())
+            if (label->isActiveAndEnabled() && label->text().rfind('$', 0) == 0) labels.push_back(label);
+        return labels;
+    }
 };
 
 TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
@@ -28,7 +36,7 @@ TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
     // Every frame of about 40 s of play: straight runs both ways and the turns between them.
     // A new lap puts the mower back at the start in one frame; the camera glides after it for a
     // few frames, which are left out.
-    int towards = 0, sinceJump = 100;
+    int towards = 0, sinceJump = 100, faded = 0;
     bool drawnTowards = false;
     eng::Vec3 last = Find("Mower").transform().position();
     for (int frame = 0; frame < 2400; ++frame) {
@@ -45,17 +53,25 @@ TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
             ASSERT_LT(b.x1, kWidth) << "frame " << frame << ": a blade off the right edge";
             ASSERT_LT(b.y1, kHeight) << "frame " << frame << ": a blade off the top";
         }
+        for (eng::TextLabel3D* label : MoneyLabels()) {
+            const eng::Vec3 at = Project(label->object());
+            if (label->color.a < 0.99f) ++faded;
+            if (at.y > moneyBox.y0 - 20) {
+                ASSERT_LT(label->color.a, 0.01f)
+                    << "frame " << frame << ": " << label->text() << " still shows at the counter's height";
+            }
+        }
         if (comingCloser && towards == 90 && !drawnTowards) {
             ASSERT_NO_FATAL_FAILURE(Draw());
             drawnTowards = true;
-            for (eng::TextLabel3D* label : scene().FindObjectsOfType<eng::TextLabel3D>()) {
-                if (!label->isActiveAndEnabled() || label->text().rfind('$', 0) != 0) continue;
+            for (eng::TextLabel3D* label : MoneyLabels()) {
                 const PixelBox l = ScreenBounds(label->object());
                 EXPECT_TRUE(l.y1 < moneyBox.y0 || l.x1 < moneyBox.x0 || l.x0 > moneyBox.x1)
                     << label->text() << " over the money counter";
             }
         }
     }
+    EXPECT_GT(faded, 0) << "labels far up the lawn rise into the fading band";
     EXPECT_TRUE(drawnTowards) << "the mower drove towards the camera for 1.5 s at least once";
 }
 

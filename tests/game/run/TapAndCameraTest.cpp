@@ -1,8 +1,9 @@
-// Taps that raise the tap bonus, and the camera height lock at the rig's final stage with its
-// backing away for a wide cut.
+// Taps that raise the tap bonus, the camera height lock at the rig's final stage with its backing
+// away for a wide cut, and the money labels' fading near the top of the screen.
 #include "engine/camera/FollowRig.h"
 #include "game/run/ClickSpeedScale.h"
 #include "game/run/CustomLockCameraY.h"
+#include "game/run/MoneyLabelFade.h"
 #include "tests/game/run/PlayWorld.h"
 
 #include <cmath>
@@ -102,6 +103,20 @@ TEST(CustomLockCameraY, BacksAwayAlongTheViewAsTheCutWidens) {
     state.rotation = pitch;
     lock.PostStage(rig, eng::RigStage::Finalize, state, 0.5f);
     EXPECT_NEAR(lock.backDistance(), 4.6f * std::exp(-1.0f), 1e-3f);
+}
+
+TEST(MoneyLabelFade, FullBelowTheBandGoneAboveItAndLinearBetween) {
+    game::MoneyLabelFade fade;
+    fade.fadeStart = 0.7f;
+    fade.fadeEnd = 0.8f;
+    const std::vector<std::pair<float, float>> heightAndOpacity = {
+        {0.0f, 1.0f}, {0.7f, 1.0f},  {0.75f, 0.5f},        {0.8f, 0.0f},
+        {1.2f, 0.0f}, {-0.5f, 1.0f}, {std::nanf(""), 1.0f}};
+    for (const auto& [height, opacity] : heightAndOpacity)
+        EXPECT_NEAR(fade.OpacityAt(height), opacity, 1e-5f) << "height " << height;
+    fade.fadeEnd = 0.6f; // an inverted band cuts off at its start instead of dividing by it
+    EXPECT_FLOAT_EQ(fade.OpacityAt(0.65f), 1.0f);
+    EXPECT_FLOAT_EQ(fade.OpacityAt(0.75f), 0.0f);
 }
 
 } // namespace
