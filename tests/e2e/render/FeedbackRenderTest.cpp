@@ -1,5 +1,5 @@
 // The first minutes' feedback as a player sees it: the first hint on a fresh start, a refused
-// drop's reason, the full grid's button.
+// drop's reason, the full grid's button, the boost's view and words.
 #include "engine/ui/TextLabel.h"
 #include "tests/e2e/render/GameRenderFixture.h"
 
@@ -81,6 +81,28 @@ TEST_F(FeedbackRender, TheBoostDarkensTheEdgesAndLeavesTheMiddleUntinted) {
         << "the edges darken: " << before << " -> " << after;
     EXPECT_LE(after.r - before.r, 2.0) << "dark, not brown: " << before << " -> " << after;
     EXPECT_TRUE(centre.Greenish()) << "the middle keeps the lawn's green: " << centre;
+}
+
+TEST_F(FeedbackRender, TheBoostWordsAreOutlinedAndStandClearOfTheMoneyLabels) {
+    for (const char* key : {"daopian", "zhijia"})
+        store.SetInt(key, 4); // the widest row, paying the most labels
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("run 1");
+    Do("level LunTai 1"); // a drive upgrade starts the boost
+    Do("frames 30");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    // The words' middle, and the box their letters fill (110 of 2340 pixels high, nine letters).
+    const eng::Vec3 middle = Project(Find("HUD/BoostView/Words"));
+    const int x = static_cast<int>(middle.x), y = static_cast<int>(middle.y);
+    const PixelBox words{x - 120, y - 30, x + 120, y + 30};
+    // The boost's vignette dims the top of the view, letters and outline included.
+    const auto orange = picture.Count(words, [](const Rgb& c) { return c.r > 120 && c.r > c.b + 60; });
+    const auto dark = picture.Count(words, [](const Rgb& c) { return c.r + c.g + c.b < 90; });
+    EXPECT_GT(orange.first, 300) << "the orange letters";
+    EXPECT_GT(dark.first, 300) << "their dark outline";
+    EXPECT_LT(words.y1, moneyBox.y0) << "below the money counter";
+    // Money labels are gone by 82 % of the screen's height; the words stand above that.
+    EXPECT_GT(words.y0, 0.82 * kHeight);
 }
 
 } // namespace
