@@ -26,6 +26,7 @@ eng::Transform& ItemCtr::model3DTransform() const {
 void ItemCtr::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "model", model);
     eng::Field(v, "model3D", model3D);
+    eng::Field(v, "shadow", shadow);
 }
 
 } // namespace game

@@ -17,6 +17,8 @@ public:
     eng::ObjectRef model;
     /// Holder of the 3D model; its only child is the 3D copy of the slot's part, or nothing.
     eng::ObjectRef model3D;
+    /// A soft shadow under the part, shown while the part is carried; may be empty.
+    eng::ObjectRef shadow;
 
     /// Destroys every child of `model` at the end of the frame.
     void ClearModel();

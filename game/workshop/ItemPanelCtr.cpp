@@ -231,6 +231,7 @@ void ItemPanelCtr::OnPointerDown(const eng::PointerEventData& e) {
 }
 
 void ItemPanelCtr::DrawCarried(bool carried) {
+    if (itemCtr && itemCtr->shadow) itemCtr->shadow->SetActive(carried);
     if (!carried) {
         for (const auto& [ref, layer] : _carriedLayers)
             if (eng::Object* o = ref.Get()) o->SetLayer(layer);

@@ -100,7 +100,8 @@ private:
     void Pop(eng::Object& target, float from, float to);
 
     /// Puts the item holder's whole hierarchy (flat art and 3D model) on the drag layer while
-    /// `carried`; otherwise every object goes back to the layer it had before.
+    /// `carried`, with the holder's shadow shown; otherwise every object goes back to the layer
+    /// it had before and the shadow hides.
     void DrawCarried(bool carried);
     /// The lift of a dragged part above the finger of `e`, in world units.
     eng::Vec3 FingerLift(const eng::PointerEventData& e) const;
