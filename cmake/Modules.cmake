@@ -18,22 +18,28 @@ endif()
 
 # mf_sanitizer_defaults(<executable>)
 # In the sanitizer build, the leak checker's view of the EGL driver (tests/SanitizerDefaults.cpp)
-# for an executable that may make a GL context: every test binary, the simulator, the desktop game.
+# for a test program that may make a GL context. Only programs built for the tests get it: the
+# shipped executables carry nothing of the tests.
 function(mf_sanitizer_defaults target)
   if(MOWFORGE_SANITIZE)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
   endif()
 endfunction()
 
-# mf_module(<target> <dir> [DEPS <targets...>] [EXCLUDE <regex>])
+# mf_module(<target> <dir> [DEPS <targets...>] [EXCLUDE <file names...>])
 # A static library of every .cpp in <dir> (an interface library when it has none); EXCLUDE drops
-# the sources whose file name matches (e.g. a backend a platform lacks).
+# the sources of those whole file names (e.g. a backend a platform lacks). A name that is not in
+# <dir> is an error, so an exclusion cannot outlive its file unnoticed.
 function(mf_module target dir)
-  cmake_parse_arguments(M "" "EXCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(M_EXCLUDE AND sources)
-    list(FILTER sources EXCLUDE REGEX "/[^/]*${M_EXCLUDE}[^/]*$")
-  endif()
+  foreach(name IN LISTS M_EXCLUDE)
+    set(path ${CMAKE_SOURCE_DIR}/${dir}/${name})
+    if(NOT path IN_LIST sources)
+      message(FATAL_ERROR "mf_module(${target}): EXCLUDE names ${name}, which is not a source in ${dir}")
+    endif()
+    list(REMOVE_ITEM sources ${path})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -46,12 +52,13 @@ function(mf_module target dir)
 endfunction()
 
 # mf_tests(<target> <dir> [DEPS <targets...>])
-# One GoogleTest executable of every .cpp in <dir>, registered with CTest.
+# One GoogleTest executable of every .cpp in <dir>, registered with CTest. A folder without a
+# test source is an error: a module registered for tests must have them.
 function(mf_tests target dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "mf_tests(${target}): ${dir} holds no test source")
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${T_DEPS} mf_test_common GTest::gtest GTest::gtest_main mf_warnings)

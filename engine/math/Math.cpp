@@ -12,14 +12,12 @@ Quat QuatFromEuler(const Vec3& degrees) {
     return qy * qx * qz;
 }
 
-namespace {
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0.0f) d += 360.0f;
     if (d >= 359.9995f) d = 0.0f;
     return d;
 }
-} // namespace
 
 Vec3 EulerFromQuat(const Quat& qIn) {
     // Inverse of R = Ry * Rx * Rz: read the angles off the rotation matrix.

@@ -36,6 +36,10 @@ Quat QuatFromEuler(const Vec3& degrees);
 /// Euler angles in degrees of a rotation, each in [0, 360).
 Vec3 EulerFromQuat(const Quat& q);
 
+/// `degrees` brought into [0, 360); what rounding leaves within 0.0005 below 360 becomes 0, so a
+/// full turn reads as none.
+float Wrap360(float degrees);
+
 /// Rotation of `degrees` about `axis` (need not be normalised).
 Quat QuatAngleAxis(float degrees, const Vec3& axis);
 

@@ -13,9 +13,9 @@ using Result = mf::test::ProgramResult;
 /// Runs the simulator with `args` (a shell-quoted text) and `input` on its standard input.
 inline Result RunSim(const std::string& args, const std::string& input = "") {
     const char* src = std::getenv("MOWFORGE_SOURCE_DIR");
-    return mf::test::RunProgram((mf::test::BuildDir() / "apps/sim/mowforge-sim").string() + " --assets " +
-                                    (src ? src : ".") + "/assets " + args,
-                                input);
+    // The build names the program: the shipped one, or its checked copy in the sanitizer build.
+    return mf::test::RunProgram(
+        std::string(MOWFORGE_SIM_PROGRAM) + " --assets " + (src ? src : ".") + "/assets " + args, input);
 }
 
 } // namespace sim::test
