@@ -3,9 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/TriggerVolume.h"
+#include "game/data/Require.h"
 #include "game/feedback/Feedback.h"
 #include "game/run/GameManager.h"
-#include "game/run/Require.h"
 
 #include <stdexcept>
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/foundation/ExtentionFun.h"
 #include "game/lawn/DaoPianEarn.h"
 #include "game/mower/PartModelSwap.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 float DaoPianCtr::speed() const {
-    return mower::Mower().daoPanSpeed;
+    return RequireConfig().mowerConfig.daoPanSpeed;
 }
 
 void DaoPianCtr::Fields(eng::FieldVisitor& v) {
@@ -35,7 +36,7 @@ void DaoPianCtr::Update() {
 void DaoPianCtr::Refresh(std::int32_t lv) {
     eng::Transform& mount = transform();
     ExtentionFun::ClearAllChild(mount);
-    GameConfig::MowerConfig& config = mower::Mower();
+    GameConfig::MowerConfig& config = RequireConfig().mowerConfig;
     if (const eng::Object* tmpl = config.daoPan.GetTemplate(lv)) {
         const float w = config.GetWeaponWidth(lv, 0);
         // Scaled on its own and attached keeping its world scale: the blade measures the cut

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/foundation/ExtentionFun.h"
 #include "game/mower/PartModelSwap.h"
 #include "game/run/PlayerCtr.h"
@@ -27,13 +28,13 @@ void LunZiCtr::Update() {
     const PlayerCtr* player = PlayerCtr::Instance();
     if (!player) return;
     transform().Rotate(eng::Vec3(1.0f, 0.0f, 0.0f),
-                       mower::Mower().LunZiSpeed * time().deltaTime * player->speed);
+                       RequireConfig().mowerConfig.LunZiSpeed * time().deltaTime * player->speed);
 }
 
 void LunZiCtr::RefreshLunZi(std::int32_t lv) {
     eng::Transform& mount = transform();
     ExtentionFun::ClearAllChild(mount);
-    if (const eng::Object* tmpl = mower::Mower().lunZi.GetTemplate(lv)) {
+    if (const eng::Object* tmpl = RequireConfig().mowerConfig.lunZi.GetTemplate(lv)) {
         // Placed before it goes live, so nothing of it ever shows at the template's own pose.
         eng::Object& copy = scene().InstantiateDetached(*tmpl);
         copy.transform().SetParent(&mount, false);

@@ -3,8 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/foundation/ExtentionFun.h"
-#include "game/mower/PartModelSwap.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void TuiJinQiCtr::OnDisable() {
 void TuiJinQiCtr::OnTuiJinQiLvChanged(std::int32_t lv) {
     eng::Transform& mount = transform();
     ExtentionFun::ClearAllChild(mount);
-    if (const eng::Object* tmpl = mower::Mower().tuiJinQi.GetTemplate(lv)) {
+    if (const eng::Object* tmpl = RequireConfig().mowerConfig.tuiJinQi.GetTemplate(lv)) {
         // Placed before it goes live, so nothing of it ever shows at the template's own pose.
         eng::Object& copy = scene().InstantiateDetached(*tmpl);
         copy.transform().SetParent(&mount, false);

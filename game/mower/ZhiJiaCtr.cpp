@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/mower/PartModelSwap.h"
 
 #include <stdexcept>
@@ -41,7 +42,7 @@ void ZhiJiaCtr::OnDisable() {
 }
 
 eng::Vec3 ZhiJiaCtr::ArmScale(std::int32_t zhijiaLv, std::int32_t daoLv) {
-    const GameConfig::MowerConfig& config = mower::Mower();
+    const GameConfig::MowerConfig& config = RequireConfig().mowerConfig;
     const float w = config.GetWeaponWidth(daoLv, 0);
     // Only the forward axis stretches: the blade mounts ride on the tips, not inside the piece.
     return eng::Vec3(1.0f, 1.0f, 0.6f + static_cast<float>(zhijiaLv) * config.zhiJiaLenScale + 0.1f * w);
@@ -59,7 +60,7 @@ void ZhiJiaCtr::Refresh(std::int32_t zhijiaLv) {
 }
 
 void ZhiJiaCtr::Refresh(std::int32_t zhijiaLv, std::int32_t daoLv) {
-    const GameConfig::MowerConfig& config = mower::Mower();
+    const GameConfig::MowerConfig& config = RequireConfig().mowerConfig;
     for (std::size_t i = 0; i < ls.size(); ++i) {
         eng::Object* arm = ls[i].Get();
         if (!arm) continue;
@@ -88,7 +89,7 @@ void ZhiJiaCtr::OnDaoLevelChanged(std::int32_t daoLv) {
 }
 
 void ZhiJiaCtr::SetConfig() {
-    GameConfig::MowerConfig& config = mower::Mower();
+    GameConfig::MowerConfig& config = RequireConfig().mowerConfig;
     if (config._weaponWidth.empty())
         throw std::out_of_range("_weaponWidth: row 0 (the designer's widths) is missing");
     // The tool fills rows 1 to 4; a table that is short of them is widened first.
@@ -112,7 +113,7 @@ void ZhiJiaCtr::SetConfig() {
 std::vector<std::vector<float>> ZhiJiaCtr::RunSetConfig() {
     SetConfig();
     std::vector<std::vector<float>> table;
-    for (const GameConfig::WeaponWidthConfigData1& row : mower::Mower()._weaponWidth)
+    for (const GameConfig::WeaponWidthConfigData1& row : RequireConfig().mowerConfig._weaponWidth)
         table.push_back(row.data);
     return table;
 }

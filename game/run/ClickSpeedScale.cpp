@@ -1,11 +1,10 @@
 #include "game/run/ClickSpeedScale.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/data/Require.h"
 #include "game/run/GameManager.h"
-#include "game/run/Require.h"
 
 #include <algorithm>
 
@@ -25,7 +24,7 @@ void ClickSpeedScale::Start() {
 
 void ClickSpeedScale::ShowRipple(const eng::Vec3& at) {
     eng::Object* r = ripple.Get();
-    eng::TweenSystem* tweens = scene().runtime().Service<eng::TweenSystem>();
+    eng::TweenSystem* tweens = FindTweens();
     if (!r || !tweens) return;
     tweens->Kill(*r);
     r->transform().SetPosition(at);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/TriggerVolume.h"
+#include "game/data/Require.h"
 #include "game/run/GameManager.h"
-#include "game/run/Require.h"
 
 namespace game {
 

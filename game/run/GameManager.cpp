@@ -3,17 +3,16 @@
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/EnumTraits.h"
+#include "game/data/Require.h"
 #include "game/feedback/Feedback.h"
 #include "game/foundation/BigNum.h"
 #include "game/run/GrassManager.h"
 #include "game/run/PlayerCtr.h"
-#include "game/run/Require.h"
 #include "game/run/TurnTriggerCtr.h"
 
 #include <algorithm>
@@ -24,13 +23,6 @@ namespace game {
 const int GameManager::Area = eng::PropertyToId("_area");
 
 namespace {
-
-// Delayed calls of the game count real time, so a paused or slowed game still shows them out.
-eng::TweenSystem* Tweens(eng::Behaviour& b) {
-    eng::TweenSystem* tweens = b.scene().runtime().Service<eng::TweenSystem>();
-    if (!tweens) throw std::runtime_error("TweenSystem: the runtime has no tween system");
-    return tweens;
-}
 
 void SetActive(const eng::ObjectRef& ref, bool active) {
     if (eng::Object* o = ref.Get()) o->SetActive(active);
@@ -141,7 +133,7 @@ void GameManager::SetFlyCount(eng::Transform& c, std::int32_t n) {
     label->SetActive(true);
     std::erase_if(_frameLabels, [now](const FrameLabel& l) { return now - l.since > kFlyCountMergeSeconds; });
     _frameLabels.push_back({eng::ObjectRef(label), now, n, 1, at, at});
-    Tweens(*this)->DelayedCall(2.0f, [self = eng::Ref<GameManager>(this), ref = eng::ObjectRef(label)] {
+    RequireTweens().DelayedCall(2.0f, [self = eng::Ref<GameManager>(this), ref = eng::ObjectRef(label)] {
         eng::Object* o = ref.Get();
         if (!o) return;
         o->SetActive(false);
@@ -245,14 +237,14 @@ void GameManager::SetTempSpeedScale() {
     SetVignette(volumeProfile, config.partEffectConfig.vignetteIntensity);
     tempSpeedScale = config.partEffectConfig.tempSpeedScale;
     RequireInstance<PlayerCtr>().RefreshSpeed();
-    Tweens(*this)->DelayedCall(config.partEffectConfig.speedScaleDur, [self = eng::Ref<GameManager>(this)] {
+    RequireTweens().DelayedCall(config.partEffectConfig.speedScaleDur, [self = eng::Ref<GameManager>(this)] {
         if (self) self->EndTempSpeedScale();
     });
 }
 
 void GameManager::EndTempSpeedScale() {
     SetActive(cmTempSpeed, false);
-    Tweens(*this)->DelayedCall(1.0f, [self = eng::Ref<GameManager>(this)] {
+    RequireTweens().DelayedCall(1.0f, [self = eng::Ref<GameManager>(this)] {
         if (!self) return;
         SetActive(self->inputPanel, true);
         SetActive(self->buyBtn, true);

@@ -3,8 +3,8 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "game/data/Require.h"
 #include "game/run/GameManager.h"
-#include "game/run/Require.h"
 #include "game/run/TurnTriggerCtr.h"
 
 #include <cmath>

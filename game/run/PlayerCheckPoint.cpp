@@ -2,9 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/TriggerVolume.h"
+#include "game/data/Require.h"
 #include "game/run/GameManager.h"
 #include "game/run/PlayerCtr.h"
-#include "game/run/Require.h"
 #include "game/run/TurnTriggerCtr.h"
 
 namespace game {

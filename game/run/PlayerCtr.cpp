@@ -5,10 +5,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/data/Require.h"
 #include "game/feedback/Feedback.h"
 #include "game/run/GameManager.h"
 #include "game/run/GrassManager.h"
-#include "game/run/Require.h"
 
 #include <cmath>
 
@@ -126,7 +126,7 @@ void PlayerCtr::TurnEnd() {
     stopMove = false;
     dir.z = -dir.z;
     const eng::Vec3 heading = dir.z > 0.0f ? eng::Vec3(0.0f) : eng::Vec3(0.0f, 180.0f, 0.0f);
-    if (auto* tweens = scene().runtime().Service<eng::TweenSystem>()) {
+    if (eng::TweenSystem* tweens = FindTweens()) {
         _headingTween.Kill();
         _headingTween = tweens->Rotate(object(), heading, 10.0f).SetSpeedBased(true);
     } else {

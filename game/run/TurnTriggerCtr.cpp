@@ -1,8 +1,8 @@
 #include "game/run/TurnTriggerCtr.h"
 
 #include "engine/core/Object.h"
+#include "game/data/Require.h"
 #include "game/run/GameManager.h"
-#include "game/run/Require.h"
 
 namespace game {
 

@@ -1,10 +1,11 @@
 #include "game/workshop/AssetNum.h"
 
 #include "engine/core/Object.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/foundation/BigNum.h"
 #include "game/foundation/ExtentionFun.h"
-#include "game/workshop/WorkshopAccess.h"
 
 namespace game {
 
@@ -39,8 +40,8 @@ void AssetNum::OnValueChanged(std::int32_t value) {
     if (playAnim && _isNotFirst) {
         if (f == lastValue) return;
         if (eng::Object* container = _container.Get()) {
-            const GameConfig& config = workshop::Config();
-            eng::TweenSystem& tw = workshop::Tweens();
+            const GameConfig& config = RequireConfig();
+            eng::TweenSystem& tw = RequireTweens();
             tw.Rewind(*container);
             container->transform().SetLocalScale(eng::Vec3(1.0f));
             const float to = f > lastValue ? 1.0f + config.scale : 1.0f - config.scale;

@@ -1,7 +1,8 @@
 #include "game/workshop/ButtonAction.h"
 
 #include "engine/core/Object.h"
-#include "game/workshop/WorkshopAccess.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/data/Require.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ bool ButtonAction::Interactable() const {
 void ButtonAction::ScaleTo(const eng::Vec3& to, float seconds) {
     // Only size tweens run here while feedback is on (the shake switches it off), and two of
     // them at once would fight over the scale.
-    eng::TweenSystem& tw = workshop::Tweens();
+    eng::TweenSystem& tw = RequireTweens();
     tw.Kill(object());
     if (seconds <= 0.0f)
         transform().SetLocalScale(to);
@@ -46,7 +47,7 @@ void ButtonAction::ScaleTo(const eng::Vec3& to, float seconds) {
 void ButtonAction::Shake() {
     if (!isActive) return;
     isActive = false;
-    eng::TweenSystem& tw = workshop::Tweens();
+    eng::TweenSystem& tw = RequireTweens();
     tw.Kill(object());
     transform().SetLocalScale(myScale);
     const eng::Ref<ButtonAction> self(this);
@@ -70,7 +71,7 @@ void ButtonAction::OnPointerUp(const eng::PointerEventData&) {
     if (!isActive || !isDown) return;
     isDown = false;
     if (!isEnter || !Interactable()) return;
-    eng::TweenSystem& tw = workshop::Tweens();
+    eng::TweenSystem& tw = RequireTweens();
     tw.Kill(object());
     tw.CreateSequence()
         .Append(tw.Scale(object(), myScale * kBounceScale, kBounceDur))

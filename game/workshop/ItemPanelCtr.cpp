@@ -1,10 +1,13 @@
 #include "game/workshop/ItemPanelCtr.h"
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/feedback/Feedback.h"
 #include "game/foundation/ExtentionFun.h"
 #include "game/run/PlayerCtr.h"
@@ -12,7 +15,6 @@
 #include "game/workshop/InputPanelCtr.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
-#include "game/workshop/WorkshopAccess.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,9 +24,6 @@
 namespace game {
 
 namespace {
-
-using workshop::Config;
-using workshop::Tweens;
 
 constexpr float kBackDur = 0.25f;     // seconds of the return to rest size
 constexpr float kSettleDur = 0.23f;   // seconds of a moved or discarded art settling
@@ -37,6 +36,22 @@ constexpr float kAfterLanding = 0.2f; // seconds from the landing to the level c
 constexpr float kDiscardDestroy = 0.1f;
 constexpr float kRefuseShakeDur = 0.3f;          // seconds of a refused part's shake
 const eng::Vec3 kRefuseShake{0.05f, 0.0f, 0.0f}; // sideways, in the panel's units (a slot is 0.4)
+
+/// Shapes `tween` by `curve`; a curve without keys would hold the tween at its start, so the
+/// standard out-back easing stands in for it.
+void EaseByCurveOrOutBack(eng::TweenHandle& tween, const eng::AnimationCurve& curve) {
+    if (curve.Empty())
+        tween.SetEase(eng::Ease::OutBack);
+    else
+        tween.SetEase(curve);
+}
+
+/// The flat-art template of `partType` at `lv`, or nullptr (a missing type is logged by the
+/// configuration). Throws std::out_of_range naming `lv` past the configured levels.
+eng::Object* FlatArtTemplate(PartType partType, std::int32_t lv) {
+    const GameConfig::InputItemData* item = RequireConfig().inputCtrConfig.GetItem(partType);
+    return item ? item->_data.GetTemplate(lv) : nullptr;
+}
 
 /// The mower anchor a part of `partType` lands on.
 eng::Transform& AnchorOf(PlayerCtr& player, PartType partType) {
@@ -67,7 +82,7 @@ eng::Vec3 InParentSpace(const eng::Transform& t, const eng::Vec3& world) {
 }
 
 void DestroyLater(const eng::ObjectRef& ref, float seconds) {
-    Tweens().DelayedCall(
+    RequireTweens().DelayedCall(
         seconds,
         [ref] {
             if (eng::Object* o = ref.Get()) o->scene().Destroy(*o);
@@ -108,34 +123,34 @@ void ItemPanelCtr::Empty() {
 }
 
 void ItemPanelCtr::StopModelTweens() {
-    if (itemCtr && itemCtr->model) Tweens().Kill(*itemCtr->model);
+    if (itemCtr && itemCtr->model) RequireTweens().Kill(*itemCtr->model);
 }
 
 void ItemPanelCtr::Pop(eng::Object& target, float from, float to) {
-    const GameConfig::InputCtrConfig& input = Config().inputCtrConfig;
-    Tweens().Kill(target);
-    eng::TweenHandle pop = Tweens().Scale(target, to, input.outBackDur);
+    const GameConfig::InputCtrConfig& input = RequireConfig().inputCtrConfig;
+    RequireTweens().Kill(target);
+    eng::TweenHandle pop = RequireTweens().Scale(target, to, input.outBackDur);
     pop.From(from);
-    workshop::EaseByCurveOrOutBack(pop, input.outBackCurve);
+    EaseByCurveOrOutBack(pop, input.outBackCurve);
 }
 
 void ItemPanelCtr::SetData(const ItemPanelData& d) {
     itemPanelData.partType = d.partType;
     itemPanelData.lv = d.lv;
-    eng::Object* prefab = workshop::FlatArtTemplate(d.partType, d.lv);
+    eng::Object* prefab = FlatArtTemplate(d.partType, d.lv);
     if (!prefab) return;
     eng::Object& art = scene().Instantiate(*prefab, &Model());
     art.SetActive(false);
     ExtentionFun::Reset(art.transform());
     art.SetActive(true);
-    Tweens().Scale(art, 1.0f, kArtPopDur).From(kArtPopFrom).SetEase(eng::Ease::OutBack);
+    RequireTweens().Scale(art, 1.0f, kArtPopDur).From(kArtPopFrom).SetEase(eng::Ease::OutBack);
 }
 
 void ItemPanelCtr::Refresh() {
     Item().ClearModel();
     // An empty slot has no art to build.
     if (itemPanelData.partType == PartType::None) return;
-    eng::Object* prefab = workshop::FlatArtTemplate(itemPanelData.partType, itemPanelData.lv);
+    eng::Object* prefab = FlatArtTemplate(itemPanelData.partType, itemPanelData.lv);
     if (!prefab) return;
     eng::Object& art = scene().Instantiate(*prefab, &Model());
     ExtentionFun::Reset(art.transform());
@@ -170,7 +185,7 @@ void ItemPanelCtr::Show3d(bool is3D) {
     }
     if (model.activeSelf()) model.SetActive(false);
     if (model3D.transform().childCount() == 0) {
-        const GameConfig& config = Config();
+        const GameConfig& config = RequireConfig();
         eng::Object* prefab = config.mowerConfig.GetPartModel3d(itemPanelData.partType, itemPanelData.lv);
         if (prefab) {
             eng::Object& copy = scene().Instantiate(*prefab);
@@ -316,7 +331,7 @@ void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
 void ItemPanelCtr::Back() {
     Show3d(false);
     StopModelTweens();
-    Tweens().Scale(Model().object(), 1.0f, kBackDur);
+    RequireTweens().Scale(Model().object(), 1.0f, kBackDur);
     itemTargetLocalPos = eng::Vec3(0.0f);
 }
 
@@ -324,7 +339,7 @@ void ItemPanelCtr::Refuse(std::string_view reason) {
     Feedback::Send(Cue::Refuse);
     Back();
     // The part shakes sideways on its way home, and the reason shows above its slot.
-    Tweens().ShakePosition(Model().object(), kRefuseShakeDur, kRefuseShake, 10, 90.0f, false, true);
+    RequireTweens().ShakePosition(Model().object(), kRefuseShakeDur, kRefuseShake, 10, 90.0f, false, true);
     RefusalView::Say(reason, object());
 }
 
@@ -361,7 +376,7 @@ void ItemPanelCtr::Move(ItemPanelCtr& target) {
     SettleEmptied();
 
     // The art was held 1.2 times larger; it settles to its own size in its new slot.
-    if (art) Tweens().CreateSequence().Append(Tweens().Scale(*art, 1.0f, kSettleDur));
+    if (art) RequireTweens().CreateSequence().Append(RequireTweens().Scale(*art, 1.0f, kSettleDur));
 
     target.itemPanelData.partType = itemPanelData.partType;
     target.itemPanelData.lv = itemPanelData.lv;
@@ -401,7 +416,7 @@ void ItemPanelCtr::Upgrade() {
     if (!player) return Back();
     // Chosen before anything changes, so a part type without an anchor leaves the slot as it was.
     eng::Transform& anchor = AnchorOf(*player, partType);
-    const GameConfig::InputCtrConfig& input = Config().inputCtrConfig;
+    const GameConfig::InputCtrConfig& input = RequireConfig().inputCtrConfig;
     Feedback::Send(Cue::Upgrade);
 
     Show3d(true);
@@ -430,7 +445,7 @@ void ItemPanelCtr::Upgrade() {
         }
         if (partType == PartType::TuiJinQi || partType == PartType::YinQing)
             if (PlayerCtr* p = PlayerCtr::Instance()) p->PlayUpgradeEffect();
-        Tweens().DelayedCall(
+        RequireTweens().DelayedCall(
             kAfterLanding,
             [partType, lv] {
                 DataManager::Instance()->LandDrop(ItemPanelData{partType, lv});
@@ -438,11 +453,11 @@ void ItemPanelCtr::Upgrade() {
             true);
     };
     if (copy)
-        Tweens()
+        RequireTweens()
             .LocalJump(*copy, eng::Vec3(0.0f), input.jumpPower, 1, input.jumpDur, false)
             .OnComplete(std::move(landed));
     else // no 3D model configured: the level still follows after the jump's time
-        Tweens().DelayedCall(input.jumpDur, std::move(landed), false);
+        RequireTweens().DelayedCall(input.jumpDur, std::move(landed), false);
 }
 
 void ItemPanelCtr::Discard(eng::Object& trashcan) {
@@ -469,14 +484,14 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
         DataManager::Instance()->PayRefund(*refund);
     };
     if (art) {
-        eng::TweenSystem& tw = Tweens();
+        eng::TweenSystem& tw = RequireTweens();
         tw.CreateSequence()
             .Append(tw.Scale(*art, 1.0f, kSettleDur))
             .Join(tw.LocalMove(*art, eng::Vec3(0.0f), kSettleDur, false))
             .Append(tw.Scale(*art, 0.0f, kShrinkDur))
             .AppendCallback(std::move(refundStep));
     } else {
-        Tweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
+        RequireTweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
     }
     if (refund) DataManager::Instance()->AddPendingRefund(*refund);
     Empty();

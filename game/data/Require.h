@@ -1,6 +1,7 @@
-// Reaching the run's shared objects from callbacks: the scene singletons and the configuration,
-// or an exception naming what is missing, so the engine's failure boundary logs it and play goes
-// on instead of a callback reading through a null pointer.
+// Reaching the run's shared objects: the scene singletons, the configuration, the progress store
+// and the tween system. The Require forms throw std::runtime_error naming what is missing, so the
+// engine's failure boundary logs it and play goes on instead of a callback reading through a null
+// pointer.
 #pragma once
 
 #include "game/data/DataManager.h"
@@ -8,6 +9,10 @@
 
 #include <stdexcept>
 #include <string>
+
+namespace eng {
+class TweenSystem;
+}
 
 namespace game {
 
@@ -19,15 +24,17 @@ template <typename T> T& RequireInstance() {
 }
 
 /// The configuration; throws std::runtime_error when it cannot be loaded (the reason is logged).
-inline GameConfig& RequireConfig() {
-    GameConfig* config = GameConfig::Instance();
-    if (!config) throw std::runtime_error("GameConfig: the configuration could not be loaded");
-    return *config;
-}
+GameConfig& RequireConfig();
 
 /// The progress store (made on first use).
 inline DataManager& Progress() {
     return *DataManager::Instance();
 }
+
+/// The tween system of the runtime the game runs in, or nullptr (for effects that can do without).
+eng::TweenSystem* FindTweens();
+
+/// The tween system of the runtime the game runs in; throws std::runtime_error when there is none.
+eng::TweenSystem& RequireTweens();
 
 } // namespace game
