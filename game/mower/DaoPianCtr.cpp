@@ -1,12 +1,10 @@
 #include "game/mower/DaoPianCtr.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/data/DataManager.h"
 #include "game/data/Require.h"
-#include "game/foundation/ExtentionFun.h"
 #include "game/lawn/DaoPianEarn.h"
 #include "game/mower/PartModelSwap.h"
 
@@ -34,22 +32,13 @@ void DaoPianCtr::Update() {
 }
 
 void DaoPianCtr::Refresh(std::int32_t lv) {
-    eng::Transform& mount = transform();
-    ExtentionFun::ClearAllChild(mount);
-    GameConfig::MowerConfig& config = RequireConfig().mowerConfig;
-    if (const eng::Object* tmpl = config.daoPan.GetTemplate(lv)) {
-        const float w = config.GetWeaponWidth(lv, 0);
-        // Scaled on its own and attached keeping its world scale: the blade measures the cut
-        // width in the world whatever the mount's own scale. It is placed before it goes live, so
-        // its volume never sweeps the lawn on the way from the origin to the mount.
-        eng::Object& copy = scene().InstantiateDetached(*tmpl);
-        copy.transform().SetLocalScale(eng::Vec3(w));
-        copy.transform().SetParent(&mount, true);
-        copy.transform().SetLocalPosition(eng::Vec3(0.0f));
-        copy.transform().SetLocalRotation(eng::IdentityQuat());
-        scene().GoLive(copy);
-        if (eng::PhysicsBody* body = eng::FindFirstBody(copy)) body->object().AddComponent<DaoPianEarn>();
-    }
+    const GameConfig::MowerConfig& config = RequireConfig().mowerConfig;
+    // The blade measures the cut width in the world whatever the mount's own scale.
+    eng::Object* copy = mower::SwapPartModel(transform(), config.daoPan, lv, [&] {
+        return mower::PartModelPose{.worldScale = config.GetWeaponWidth(lv, 0)};
+    });
+    if (eng::PhysicsBody* body = copy ? eng::FindFirstBody(*copy) : nullptr)
+        body->object().AddComponent<DaoPianEarn>();
     mower::ReplayEffect(effect);
 }
 

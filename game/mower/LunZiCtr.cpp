@@ -1,11 +1,8 @@
 #include "game/mower/LunZiCtr.h"
 
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/data/DataManager.h"
 #include "game/data/Require.h"
-#include "game/foundation/ExtentionFun.h"
 #include "game/mower/PartModelSwap.h"
 #include "game/run/PlayerCtr.h"
 
@@ -33,18 +30,12 @@ void LunZiCtr::Update() {
 
 void LunZiCtr::RefreshLunZi(std::int32_t lv) {
     eng::Transform& mount = transform();
-    ExtentionFun::ClearAllChild(mount);
-    if (const eng::Object* tmpl = RequireConfig().mowerConfig.lunZi.GetTemplate(lv)) {
-        // Placed before it goes live, so nothing of it ever shows at the template's own pose.
-        eng::Object& copy = scene().InstantiateDetached(*tmpl);
-        copy.transform().SetParent(&mount, false);
-        copy.transform().SetLocalPosition(eng::Vec3(0.0f));
+    mower::SwapPartModel(mount, RequireConfig().mowerConfig.lunZi, lv, [&] {
         // A wheel on the right side is the left one turned round.
-        copy.transform().SetLocalRotation(mount.localPosition().x > 0.0f
-                                              ? eng::QuatFromEuler(eng::Vec3(0.0f, 180.0f, 0.0f))
-                                              : eng::IdentityQuat());
-        scene().GoLive(copy);
-    }
+        return mower::PartModelPose{.localRotation = mount.localPosition().x > 0.0f
+                                                         ? eng::QuatFromEuler(eng::Vec3(0.0f, 180.0f, 0.0f))
+                                                         : eng::IdentityQuat()};
+    });
     mower::ReplayEffect(effect);
 }
 
