@@ -2,9 +2,8 @@
 
 #include "apps/common/LawnFit.h"
 #include "engine/core/OutOfMemory.h"
-#include "game/data/DataManager.h"
+#include "game/data/DataSingletons.h"
 #include "game/data/GameConfig.h"
-#include "game/data/SaveCtr.h"
 #include "game/feedback/Feedback.h"
 #include "game/GameTypes.h"
 
@@ -25,9 +24,7 @@ GameSession::GameSession(const SessionOptions& options) : _options(options), _fp
 void GameSession::Build() {
     const SessionOptions& options = _options;
     // A session starts from what the store holds, never from a previous session's memory.
-    DataManager::Clear();
-    SaveCtr::Clear();
-    GameConfig::Clear();
+    ClearDataSingletons();
     _runtime = std::make_unique<eng::Runtime>(options.seed);
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store);
@@ -51,9 +48,7 @@ void GameSession::TearDown() {
     _engine.reset();
     _feedback.reset();
     _runtime.reset();
-    DataManager::Clear();
-    SaveCtr::Clear();
-    GameConfig::Clear();
+    ClearDataSingletons();
 }
 
 void GameSession::ThrowIfBroken() {

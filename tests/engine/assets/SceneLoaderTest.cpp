@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/FieldDump.h"
 #include "engine/core/Runtime.h"
+#include "tests/common/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,9 +35,8 @@ struct Mover : eng::Behaviour {
 
 // A temporary assets folder with scene and template files written by each test.
 struct SceneLoaderTest : ::testing::Test {
-    fs::path root =
-        fs::temp_directory_path() / ("mowforge-assets-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    mf::test::TestFolder folder{"assets"};
+    const fs::path& root = folder.path();
     eng::Runtime rt;
     eng::AssetStore store{root};
     eng::SceneLoader loader{rt.scene(), store};
@@ -46,9 +46,7 @@ struct SceneLoaderTest : ::testing::Test {
         fs::create_directories(root / "templates");
         rt.types().Register<Mover>("Mover");
     }
-    ~SceneLoaderTest() override { fs::remove_all(root); }
-
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
 
     std::string LoadError(const std::string& sceneText) {
         Write("scenes/bad.json", sceneText);

@@ -1,5 +1,9 @@
+#include "game/data/DataManager.h"
+
 #include "DataWorld.h"
 #include "engine/core/Log.h"
+#include "game/data/DataSingletons.h"
+#include "game/data/SaveCtr.h"
 
 #include <charconv>
 #include <cmath>
@@ -68,7 +72,7 @@ TEST_F(DataManagerTest, ReachingTheHighestLevelTakesThePartOffSale) {
         bool removed;
     };
     for (const Case c : {Case{3, 4, true}, Case{1, 2, false}, Case{2, 3, false}}) {
-        datatest::ClearSingletons();
+        game::ClearDataSingletons();
         w.store.SetInt("zhijia", c.from);
         DataManager::Instance()->Set(PartType::ZhiJia, c.to);
         const auto list = OnSale();
@@ -144,13 +148,13 @@ TEST_F(DataManagerTest, RandomPartTypeDrawsFromWhatIsOnSale) {
         EXPECT_TRUE(log.Lines().empty());
     }
     // One entry: always that one, even when the draw hits the top of the closed range.
-    datatest::ClearSingletons();
+    game::ClearDataSingletons();
     w.store.SetInt("tuijinqi", 1);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(DataManager::Instance()->RandomPatType(), PartType::TuiJinQi);
 
     // Several: the draw's floor picks the entry, and the log shows the draw in its shortest form.
-    datatest::ClearSingletons();
+    game::ClearDataSingletons();
     for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
         w.store.SetInt(key, 0);
     DataManager* dm = DataManager::Instance();
@@ -207,24 +211,21 @@ TEST_F(DataManagerTest, EachKindOfValueHasItsStoredForm) {
 }
 
 TEST(SaveCtrTest, ReadsDefaultsAndNeedsASettingsStore) {
-    datatest::ClearSingletons();
-    {
-        eng::Runtime rt;
-        EXPECT_THROW(game::SaveCtr::Instance()->Get("x"), std::runtime_error);
-        eng::MemorySettingsStore store;
-        rt.SetService<eng::SettingsStore>(&store);
-        game::SaveCtr* s = game::SaveCtr::Instance();
-        EXPECT_EQ(s->Get("x", 7), 7);
-        EXPECT_EQ(s->GetFloat("x"), 0.0f);
-        EXPECT_EQ(s->GetString("x"), "");
-        EXPECT_FALSE(s->Exit("x"));
-        s->Set("x", 2.5f);
-        s->Set("t", "text");
-        EXPECT_EQ(s->GetFloat("x"), 2.5f);
-        EXPECT_EQ(s->GetString("t"), "text");
-        EXPECT_TRUE(s->Exit("t"));
-    }
-    datatest::ClearSingletons();
+    const mf::test::SingletonReset reset; // clears now and once the runtime and the store are gone
+    eng::Runtime rt;
+    EXPECT_THROW(game::SaveCtr::Instance()->Get("x"), std::runtime_error);
+    eng::MemorySettingsStore store;
+    rt.SetService<eng::SettingsStore>(&store);
+    game::SaveCtr* s = game::SaveCtr::Instance();
+    EXPECT_EQ(s->Get("x", 7), 7);
+    EXPECT_EQ(s->GetFloat("x"), 0.0f);
+    EXPECT_EQ(s->GetString("x"), "");
+    EXPECT_FALSE(s->Exit("x"));
+    s->Set("x", 2.5f);
+    s->Set("t", "text");
+    EXPECT_EQ(s->GetFloat("x"), 2.5f);
+    EXPECT_EQ(s->GetString("t"), "text");
+    EXPECT_TRUE(s->Exit("t"));
 }
 
 } // namespace

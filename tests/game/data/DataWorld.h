@@ -1,6 +1,6 @@
 // A small world for the game-data tests: a runtime with a memory settings store, an assets folder
-// in a temporary directory (with minimal material and texture loaders) and a scene loader; the
-// game's singletons are dropped on both ends so no test sees another's state.
+// of the test's own (with minimal material and texture loaders) and a scene loader; the game's
+// singletons are dropped on both ends so no test sees another's state.
 #pragma once
 
 #include "engine/assets/AssetStore.h"
@@ -10,40 +10,29 @@
 #include "engine/render/Texture.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/ui/UiTypes.h"
-#include "game/data/DataManager.h"
 #include "game/data/DataTypes.h"
-#include "game/data/GameConfig.h"
-#include "game/data/SaveCtr.h"
+#include "tests/common/TestFolder.h"
+#include "tests/support/SingletonReset.h"
 
 #include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 namespace datatest {
 
 namespace fs = std::filesystem;
 
-inline void ClearSingletons() {
-    game::DataManager::Clear();
-    game::SaveCtr::Clear();
-    game::GameConfig::Clear();
-}
-
 struct DataWorld {
-    fs::path root =
-        fs::temp_directory_path() / ("mowforge-data-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    mf::test::SingletonReset reset; // first: clears before the rest is made and after it is gone
+    mf::test::TestFolder folder{"data"};
+    const fs::path& root = folder.path();
+    eng::MemorySettingsStore store; // before the runtime: the scene is gone before its store
     eng::Runtime rt;
-    eng::MemorySettingsStore store;
     eng::AssetStore assets{root};
     eng::SceneLoader loader{rt.scene(), assets};
 
     DataWorld() {
-        ClearSingletons();
-        fs::remove_all(root);
         for (const char* dir : {"templates", "materials", "textures"})
             fs::create_directories(root / dir);
         rt.SetService<eng::SettingsStore>(&store);
@@ -60,14 +49,10 @@ struct DataWorld {
             return std::make_shared<eng::Texture>();
         });
     }
-    ~DataWorld() {
-        ClearSingletons();
-        fs::remove_all(root);
-    }
     DataWorld(const DataWorld&) = delete;
     DataWorld& operator=(const DataWorld&) = delete;
 
-    void Write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) const { folder.Write(rel, text); }
     void Write(const std::string& rel, const nlohmann::json& j) const { Write(rel, j.dump(2)); }
 };
 

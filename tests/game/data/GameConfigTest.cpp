@@ -1,7 +1,10 @@
+#include "game/data/GameConfig.h"
+
 #include "DataWorld.h"
 #include "engine/core/Log.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/ui/TextLabel3D.h"
+#include "game/data/DataSingletons.h"
 #include "game/data/PartLvInfo.h"
 
 #include <stdexcept>
@@ -253,7 +256,7 @@ TEST_F(GameConfigTest, LoadErrorsNameTheFileAndTheField) {
          {"Nope.json"}},
     };
     for (const Case& c : cases) {
-        datatest::ClearSingletons();
+        game::ClearDataSingletons();
         std::filesystem::remove(w.root / "GameConfig.json");
         if (!c.raw.empty()) {
             w.Write("GameConfig.json", c.raw);

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "game/foundation/MonoSingleBase.h"
 #include "game/foundation/SingleBase.h"
+#include "game/foundation/SoBase.h"
 #include "game/run/GameManager.h"
 
 #include <stdexcept>
