@@ -14,7 +14,6 @@
 #include "game/data/DataTypes.h"
 #include "game/data/GameConfig.h"
 #include "game/data/PartLvInfo.h"
-#include "game/data/SaveCtr.h"
 #include "game/lawn/DaoPianEarn.h"
 #include "game/lawn/GrassCtr.h"
 #include "game/lawn/LawnTypes.h"
@@ -31,6 +30,8 @@
 #include "game/run/TurnTriggerCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/WorkshopTypes.h"
+#include "tests/common/SourceTree.h"
+#include "tests/support/SingletonReset.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,30 +46,19 @@ namespace {
 using game::GameConfig;
 using game::PartType;
 
-std::filesystem::path AssetsRoot() {
-    const char* source = std::getenv("MOWFORGE_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "assets";
-}
-
-void ClearSingletons() {
-    game::DataManager::Clear();
-    game::SaveCtr::Clear();
-    GameConfig::Clear();
-}
-
 struct DesignerAssetsTest : ::testing::Test {
+    mf::test::SingletonReset reset; // first: clears before SetUp and after TearDown
     eng::MemorySettingsStore store;
     std::unique_ptr<eng::Runtime> rt;
     std::unique_ptr<eng::EngineServices> engine;
     GameConfig* config = nullptr;
 
     void SetUp() override {
-        if (!std::filesystem::exists(AssetsRoot() / "GameConfig.json"))
-            GTEST_SKIP() << "no assets at " << AssetsRoot();
-        ClearSingletons();
+        if (!std::filesystem::exists(mf::test::SourceAssetsDir() / "GameConfig.json"))
+            GTEST_SKIP() << "no assets at " << mf::test::SourceAssetsDir();
         rt = std::make_unique<eng::Runtime>(7);
         rt->SetFixedStep(1.0f / 60.0f);
-        engine = std::make_unique<eng::EngineServices>(*rt, AssetsRoot(), store);
+        engine = std::make_unique<eng::EngineServices>(*rt, mf::test::SourceAssetsDir(), store);
         game::RegisterDataTypes(rt->types());
         game::RegisterRunTypes(rt->types());
         game::RegisterLawnTypes(rt->types());
@@ -79,7 +69,6 @@ struct DesignerAssetsTest : ::testing::Test {
     void TearDown() override {
         engine.reset();
         rt.reset();
-        ClearSingletons();
     }
 
     eng::Object* Find(const char* path) const { return rt->scene().Find(path); }

@@ -14,22 +14,16 @@
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
-#include "game/data/SaveCtr.h"
 #include "game/lawn/LawnTypes.h"
 #include "game/mower/MowerTypes.h"
 #include "game/run/GameManager.h"
 #include "game/run/PlayerCtr.h"
+#include "tests/support/SingletonReset.h"
 
 #include <memory>
 #include <vector>
 
 namespace mowertest {
-
-inline void ClearSingletons() {
-    game::DataManager::Clear();
-    game::SaveCtr::Clear();
-    game::GameConfig::Clear();
-}
 
 /// Counts how often its object was activated: a stand-in for an effect that restarts on enable.
 class EnableCounter final : public eng::Behaviour {
@@ -48,8 +42,9 @@ inline int AngleOf(int lv, int arm) {
 }
 
 struct MowerWorld {
+    mf::test::SingletonReset reset; // first: clears before the rest is made and after it is gone
+    eng::MemorySettingsStore store; // before the runtime: the scene is gone before its store
     eng::Runtime rt;
-    eng::MemorySettingsStore store;
     std::shared_ptr<game::GameConfig> config = std::make_shared<game::GameConfig>();
     std::shared_ptr<eng::Material> grass = std::make_shared<eng::Material>("grass");
     game::GameManager* gm = nullptr;
@@ -57,7 +52,6 @@ struct MowerWorld {
     eng::Object* blade = nullptr; ///< blade template: a body with a "Weapon" volume and a unit box
 
     MowerWorld() {
-        ClearSingletons();
         rt.SetService<eng::SettingsStore>(&store);
         // Copies of templates need every behaviour type on them registered.
         eng::RegisterEngineTypes(rt.types());
@@ -73,7 +67,6 @@ struct MowerWorld {
         gmObject.SetActive(false);
         playerObject.SetActive(false);
     }
-    ~MowerWorld() { ClearSingletons(); }
     MowerWorld(const MowerWorld&) = delete;
     MowerWorld& operator=(const MowerWorld&) = delete;
 

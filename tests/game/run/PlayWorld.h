@@ -15,7 +15,6 @@
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
-#include "game/data/SaveCtr.h"
 #include "game/lawn/GrassCtr.h"
 #include "game/lawn/LawnTypes.h"
 #include "game/run/GameManager.h"
@@ -24,22 +23,13 @@
 #include "game/run/PlayerCtr.h"
 #include "game/run/RunTypes.h"
 #include "game/run/TurnTriggerCtr.h"
+#include "tests/common/TestFolder.h"
+#include "tests/support/SingletonReset.h"
 
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace playtest {
-
-namespace fs = std::filesystem;
-
-inline void ClearSingletons() {
-    game::DataManager::Clear();
-    game::SaveCtr::Clear();
-    game::GameConfig::Clear();
-}
 
 /// The tuning the tests rely on; tests change single values before `Build`.
 inline std::shared_ptr<game::GameConfig> MakeConfig() {
@@ -78,12 +68,9 @@ inline std::shared_ptr<game::GameConfig> MakeConfig() {
 struct PlayWorld {
     static constexpr float kDt = 1.0f / 60.0f;
 
-    fs::path root =
-        fs::temp_directory_path() / ("mowforge-play-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::unique_ptr<eng::Runtime> rt;
+    mf::test::SingletonReset reset; // first: clears before the rest is made and after it is gone
+    mf::test::TestFolder root{"play"};
     eng::MemorySettingsStore store;
-    std::unique_ptr<eng::EngineServices> engine;
     std::shared_ptr<game::GameConfig> config = MakeConfig();
 
     // Designer data the tests may change before Build.
@@ -111,21 +98,15 @@ struct PlayWorld {
     std::shared_ptr<eng::Material> material = std::make_shared<eng::Material>("grass");
     std::shared_ptr<eng::PostProcessProfile> profile = std::make_shared<eng::PostProcessProfile>();
 
+    // Last: the scene is gone before the store, the tuning and the assets it points at.
+    std::unique_ptr<eng::Runtime> rt = std::make_unique<eng::Runtime>();
+    std::unique_ptr<eng::EngineServices> engine =
+        std::make_unique<eng::EngineServices>(*rt, root.path(), store);
+
     PlayWorld() {
-        ClearSingletons();
-        fs::remove_all(root);
-        fs::create_directories(root);
-        rt = std::make_unique<eng::Runtime>();
-        engine = std::make_unique<eng::EngineServices>(*rt, root, store);
         game::RegisterRunTypes(rt->types());
         game::RegisterLawnTypes(rt->types());
         profile->AddVignette();
-    }
-    ~PlayWorld() {
-        engine.reset();
-        rt.reset();
-        ClearSingletons();
-        fs::remove_all(root);
     }
     PlayWorld(const PlayWorld&) = delete;
     PlayWorld& operator=(const PlayWorld&) = delete;

@@ -17,7 +17,6 @@
 #include "game/data/DataManager.h"
 #include "game/data/DataTypes.h"
 #include "game/data/GameConfig.h"
-#include "game/data/SaveCtr.h"
 #include "game/foundation/ExtentionFun.h"
 #include "game/run/GameManager.h"
 #include "game/run/PlayerCtr.h"
@@ -31,12 +30,11 @@
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WorkshopTypes.h"
+#include "tests/common/TestFolder.h"
+#include "tests/support/SingletonReset.h"
 
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace wstest {
@@ -45,12 +43,6 @@ using game::PartType;
 
 inline const std::vector<PartType> kAllParts{PartType::DaoPian, PartType::ZhiJia, PartType::LunTai,
                                              PartType::TuiJinQi, PartType::YinQing};
-
-inline void ClearSingletons() {
-    game::DataManager::Clear();
-    game::SaveCtr::Clear();
-    game::GameConfig::Clear();
-}
 
 /// Counts how often its object was switched on (the upgrade effect restarts that way).
 struct EnableProbe : eng::Behaviour {
@@ -62,8 +54,10 @@ struct WorkshopWorld {
     static constexpr int kSlots = 10;
     static constexpr float kPlane = 10.0f;
 
+    mf::test::SingletonReset reset;          // first: clears before the rest is made and after it is gone
+    mf::test::TestFolder assets{"workshop"}; // the engine's assets folder, empty: the scene is made in code
+    eng::MemorySettingsStore store;          // before the runtime: the scene is gone before its store
     eng::Runtime rt;
-    eng::MemorySettingsStore store;
     std::unique_ptr<eng::EngineServices> services;
     eng::Camera* camera = nullptr;
     eng::Object* world = nullptr;
@@ -84,8 +78,7 @@ struct WorkshopWorld {
 
     /// `seed` runs before anything reads the store (levels, money, purchase count).
     template <typename Seed> explicit WorkshopWorld(Seed&& seed) {
-        ClearSingletons();
-        services = std::make_unique<eng::EngineServices>(rt, std::filesystem::temp_directory_path(), store);
+        services = std::make_unique<eng::EngineServices>(rt, assets.path(), store);
         game::RegisterDataTypes(rt.types());
         game::RegisterRunTypes(rt.types());
         game::RegisterWorkshopTypes(rt.types());
@@ -96,10 +89,6 @@ struct WorkshopWorld {
         rt.Frame(1 / 60.f); // starts
     }
     WorkshopWorld() : WorkshopWorld([](eng::MemorySettingsStore&) {}) {}
-    ~WorkshopWorld() {
-        services.reset();
-        ClearSingletons();
-    }
     WorkshopWorld(const WorkshopWorld&) = delete;
     WorkshopWorld& operator=(const WorkshopWorld&) = delete;
 
