@@ -1,9 +1,7 @@
 // Cost of the game's own frame, without drawing: all behaviours, tweens and contacts of the
 // designer's scene, the simulator's speed in game seconds per wall second, and a lawn of a million
 // tufts (`--lawn 250,250`): how long it takes to build, the memory it peaks at, and its frame.
-#include "apps/sim/Simulator.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "tests/common/SourceTree.h"
+#include "tests/support/TestGame.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -12,20 +10,14 @@
 
 namespace {
 
-// A simulator on a fresh memory store, out on the field after a few seconds of play.
-struct Game {
-    eng::MemorySettingsStore store;
-    std::unique_ptr<sim::Simulator> simulator;
-
-    explicit Game(std::optional<eng::Vec2> lawnArea) {
-        game::SessionOptions options;
-        options.assets = mf::test::SourceAssetsDir();
-        options.settings = &store;
-        options.seed = 1;
-        options.lawnArea = lawnArea;
-        simulator = std::make_unique<sim::Simulator>(options);
-    }
-};
+// Starts the designer's game on `testGame`'s fresh store, with the seed these figures were always
+// taken with (the simulator's default).
+void Start(mf::test::TestGame& testGame, std::optional<eng::Vec2> lawnArea) {
+    game::SessionOptions options = testGame.Options();
+    options.seed = 1;
+    options.lawnArea = lawnArea;
+    testGame.StartSession(options);
+}
 
 double PeakResidentMiB() {
     rusage usage{};
@@ -34,10 +26,11 @@ double PeakResidentMiB() {
 }
 
 void TimeFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
-    Game game(lawnArea);
-    game.simulator->Run(5.0); // the lawn is built and the mower is cutting
+    mf::test::TestGame game;
+    Start(game, lawnArea);
+    game.sim->Run(5.0); // the lawn is built and the mower is cutting
     for (auto _ : state)
-        game.simulator->session().Frame();
+        game.sim->session().Frame();
 }
 
 void BM_DefaultSceneFrame(benchmark::State& state) {
@@ -49,9 +42,10 @@ BENCHMARK(BM_DefaultSceneFrame)->Unit(benchmark::kMicrosecond);
 // second; "gameSecondsPerWallSecond" is the speed-up over real time.
 void BM_SimulatorGameSecondsPerWallSecond(benchmark::State& state) {
     constexpr double kGameSeconds = 60.0;
-    Game game(std::nullopt);
+    mf::test::TestGame game;
+    Start(game, std::nullopt);
     for (auto _ : state)
-        game.simulator->Run(kGameSeconds);
+        game.sim->Run(kGameSeconds);
     state.counters["gameSecondsPerWallSecond"] = benchmark::Counter(
         kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -61,11 +55,12 @@ BENCHMARK(BM_SimulatorGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->
 // the second they enter the contact world. "peakMiB" is the process's peak resident memory.
 void BM_BuildLawn1M(benchmark::State& state) {
     for (auto _ : state) {
-        Game game(eng::Vec2(250.0f, 250.0f));
-        game.simulator->session().Frame();
-        game.simulator->session().Frame();
+        mf::test::TestGame game;
+        Start(game, eng::Vec2(250.0f, 250.0f));
+        game.sim->session().Frame();
+        game.sim->session().Frame();
         state.PauseTiming(); // tearing the scene down is not part of building it
-        game.simulator.reset();
+        game.sim.reset();
         state.ResumeTiming();
     }
     state.counters["peakMiB"] = PeakResidentMiB();

@@ -5,14 +5,11 @@
 // renders one frame and waits for it to finish; the game's own frame between renders is not timed. CPU time
 // is the whole process's, so a software renderer's worker threads count.
 #include "apps/common/GameView.h"
-#include "apps/sim/Simulator.h"
 #include "engine/platform/headless/OffscreenContext.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "tests/common/SourceTree.h"
+#include "tests/support/TestGame.h"
 
 #include <benchmark/benchmark.h>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -25,28 +22,24 @@ void RenderFrames(benchmark::State& state, std::optional<eng::Vec2> lawnArea) {
         state.SkipWithError(("no off-screen GL context: " + context.error()).c_str());
         return;
     }
-    eng::MemorySettingsStore store;
-    game::SessionOptions options;
-    options.assets = mf::test::SourceAssetsDir();
-    options.settings = &store;
-    options.seed = 7;
+    mf::test::TestGame testGame;
+    game::SessionOptions options = testGame.Options();
     options.lawnArea = lawnArea;
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;
-    sim::Simulator simulator(options);
-    game::GameView view(simulator.session());
+    testGame.StartSession(options);
+    game::GameView view(testGame.sim->session());
     if (!view.Init()) {
         state.SkipWithError(("renderer: " + view.error()).c_str());
         return;
     }
-    std::ostringstream out;
-    simulator.Execute(sim::ParseLine("run 5", 1), out); // out on the field, cutting
-    view.Render(context);                               // first frame uploads meshes and atlases
+    testGame.Do("run 5"); // out on the field, cutting
+    view.Render(context); // first frame uploads meshes and atlases
     context.Present();
 
     for (auto _ : state) {
         state.PauseTiming();
-        simulator.session().Frame();
+        testGame.sim->session().Frame();
         state.ResumeTiming();
         view.Render(context);
         context.Present();

@@ -35,7 +35,7 @@ TEST_F(FeedbackRender, AFreshStartShowsTheTapHintBesideTheMowerAndClearOfTheCoun
 
 TEST_F(FeedbackRender, ARefusedDropShowsItsReasonAboveTheSlot) {
     for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
-        store.SetInt(key, 2);
+        testGame.store.SetInt(key, 2);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Do("money 1000");
     Do("buy");
@@ -85,7 +85,7 @@ TEST_F(FeedbackRender, TheBoostDarkensTheEdgesAndLeavesTheMiddleUntinted) {
 
 TEST_F(FeedbackRender, TheBoostWordsAreOutlinedAndStandClearOfTheMoneyLabels) {
     for (const char* key : {"daopian", "zhijia"})
-        store.SetInt(key, 4); // the widest row, paying the most labels
+        testGame.store.SetInt(key, 4); // the widest row, paying the most labels
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Do("run 1");
     Do("level LunTai 1"); // a drive upgrade starts the boost

@@ -4,14 +4,12 @@
 #pragma once
 
 #include "apps/common/GameView.h"
-#include "apps/sim/Simulator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "tests/common/SourceTree.h"
+#include "tests/support/TestGame.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +20,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,30 +126,26 @@ protected:
         if (!context.Create(kWidth, kHeight)) GTEST_SKIP() << "no off-screen GL context: " << context.error();
     }
 
-    /// Starts the game on the designer's scene (optionally with another lawn size) and its view.
+    /// Starts the game on the designer's scene (optionally with another lawn size) and its view;
+    /// a game already running is ended first.
     void StartGame(std::optional<eng::Vec2> lawnArea = {}) {
-        game::SessionOptions options;
-        options.assets = mf::test::SourceAssetsDir();
-        options.settings = &store;
-        options.seed = 7;
+        view.reset();
+        game::SessionOptions options = testGame.Options();
         options.lawnArea = lawnArea;
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
-        sim = std::make_unique<sim::Simulator>(options);
-        view = std::make_unique<game::GameView>(sim->session());
+        testGame.StartSession(options);
+        view = std::make_unique<game::GameView>(testGame.sim->session());
         ASSERT_TRUE(view->Init()) << view->error();
     }
 
-    /// Runs one script line ("run 40", "frames 1", …).
-    void Do(const std::string& line) {
-        std::ostringstream out;
-        sim->Execute(sim::ParseLine(line, 1), out);
-    }
+    /// Runs script lines ("run 40", "frames 1", …).
+    void Do(const std::string& lines) { testGame.Do(lines); }
 
     /// Runs one more frame, renders it and reads it back. With MOWFORGE_RENDER_SHOTS naming a
     /// folder the picture is also written there as <test name>.png, to look at by eye.
     void Draw() {
-        sim->session().Frame();
+        testGame.sim->session().Frame();
         view->Render(context);
         ASSERT_TRUE(view->renderer().ReadPixels(picture.width, picture.height, picture.rgba))
             << view->error();
@@ -168,7 +161,7 @@ protected:
         moneyBox = ScreenBounds(Find("HUD/Money"));
     }
 
-    eng::Scene& scene() { return sim->session().runtime().scene(); }
+    eng::Scene& scene() { return testGame.sim->session().runtime().scene(); }
     eng::Object& Find(const char* path) {
         eng::Object* o = scene().Find(path);
         if (!o) throw std::invalid_argument(std::string("path: no object ") + path);
@@ -226,8 +219,7 @@ protected:
     }
 
     eng::OffscreenContext context; // first: destroyed last, after the renderer's GL objects
-    eng::MemorySettingsStore store;
-    std::unique_ptr<sim::Simulator> sim;
+    mf::test::TestGame testGame;   ///< its `store` is filled before StartGame, as a save would be
     std::unique_ptr<game::GameView> view;
     Picture picture;
     int panelTop = 0;  ///< screen height of the workshop's top edge, as drawn: the world shows above it

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
     for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
-        store.SetInt(key, 4);
+        testGame.store.SetInt(key, 4);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Do("frames 30");
     ASSERT_NO_FATAL_FAILURE(Draw()); // places the panel's edge and the counter

@@ -19,9 +19,7 @@ class RenderCounters : public GameRender {
 protected:
     /// Plays `line` on a fresh game with `area` as its lawn and returns the next frame's counters.
     FrameCounters Measure(eng::Vec2 area, const std::string& line) {
-        view.reset();
-        sim.reset(); // one game at a time: the game's managers are single instances
-        StartGame(area);
+        StartGame(area); // ends the last one first: the game's managers are single instances
         if (HasFatalFailure()) return {};
         Do(line);
         Draw();
@@ -98,7 +96,7 @@ TEST_P(RenderCostByLawn, FollowsTheScreenNotTheLawn) {
     // stay where the GPU has them, and at most the odd changed label is sent. The player knows
     // the moves already, so no hint's hand bobs (its eight pieces move every frame: 3.6 KB).
     for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"})
-        store.SetInt(key, 1);
+        testGame.store.SetInt(key, 1);
     const FrameCounters start = Measure(c.area, "frames 1");
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(Draw());

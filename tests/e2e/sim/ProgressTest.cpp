@@ -7,6 +7,7 @@
 #include "game/data/StoredKeys.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "tests/common/SourceTree.h"
 #include "tests/e2e/sim/SimWorld.h"
 
 #include <climits>

@@ -1,48 +1,32 @@
-// The designer's real scene in a simulator, driven by script lines as a test would type them.
+// The designer's real scene in a simulator (the shared TestGame), driven by script lines as a
+// test would type them, with the look-ups the simulator's tests share.
 #pragma once
 
-#include "apps/sim/Simulator.h"
 #include "engine/core/Object.h"
-#include "engine/settings/MemorySettingsStore.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
-#include "tests/common/SourceTree.h"
+#include "tests/support/TestGame.h"
 
+#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
-#include <string>
 
 namespace sim::test {
 
-class SimWorld : public ::testing::Test {
+class SimWorld : public ::testing::Test, protected mf::test::TestGame {
 protected:
     /// Starts the game; `prepare` may fill the store first, as a stored save would.
     void Start(const std::function<void(eng::SettingsStore&)>& prepare = {},
                std::optional<eng::Vec2> lawnArea = std::nullopt, float fps = 60.0f) {
         if (prepare) prepare(*settings);
-        game::SessionOptions options;
-        options.assets = mf::test::SourceAssetsDir();
-        options.settings = settings;
-        options.seed = 7;
+        game::SessionOptions options = Options();
         options.lawnArea = lawnArea;
         options.fps = fps;
-        sim = std::make_unique<Simulator>(options);
+        StartSession(options);
     }
     void SetUp() override { Start(); }
 
-    /// Runs script lines (separated by newlines) and returns what they printed.
-    std::string Do(const std::string& lines) {
-        std::istringstream in(lines);
-        std::ostringstream out;
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line))
-            sim->Execute(ParseLine(line, ++n), out);
-        return out.str();
-    }
     nlohmann::json State() { return nlohmann::json::parse(Do("state")); }
     /// Runs whole frames until `done` holds or `seconds` of game time have passed.
     template <typename F> bool RunUntil(double seconds, F done) {
@@ -62,11 +46,6 @@ protected:
     void Place(size_t slot, game::PartType t, int lv) {
         Slots().at(slot)->SetData(game::ItemPanelData{t, lv});
     }
-
-    eng::MemorySettingsStore store;
-    /// The store the game is started on: `store`, unless a test puts another in front of it.
-    eng::SettingsStore* settings = &store;
-    std::unique_ptr<Simulator> sim;
 };
 
 } // namespace sim::test

@@ -142,14 +142,13 @@ TEST_F(SoundSim, VibrationRequestsFollowTheHapticSwitch) {
 TEST(SimAudioFile, TheMixGoesToAWavFileAsLongAsTheRun) {
     const auto wav =
         std::filesystem::temp_directory_path() / ("mowforge-sim-" + std::to_string(::getpid()) + ".wav");
-    eng::MemorySettingsStore store;
-    game::SessionOptions options;
-    options.assets = mf::test::SourceAssetsDir();
-    options.settings = &store;
     {
-        Simulator simulator(options);
-        simulator.session().engine().audio().SetDevice(std::make_unique<eng::WavFileDevice>(wav));
-        simulator.Run(2.0);
+        mf::test::TestGame testGame;
+        game::SessionOptions options = testGame.Options();
+        options.seed = 1; // the simulator's own default, as this run always had
+        testGame.StartSession(options);
+        testGame.sim->session().engine().audio().SetDevice(std::make_unique<eng::WavFileDevice>(wav));
+        testGame.sim->Run(2.0);
     }
     const std::vector<std::int16_t> samples = eng::ReadWav(wav);
     EXPECT_EQ(samples.size(), static_cast<size_t>(2 * eng::kAudioRate));

@@ -155,13 +155,12 @@ TEST_F(WorkshopSim, TheMoneyDisplayShowsThousandUnits) {
 }
 
 TEST(WholeSession, TheGreedyPlayerReachesEveryPartAtLevelFourWithinTheHourWithoutLongWaits) {
-    eng::MemorySettingsStore store;
-    game::SessionOptions options;
-    options.assets = mf::test::SourceAssetsDir();
-    options.settings = &store;
-    Simulator simulator(options);
+    mf::test::TestGame testGame;
+    game::SessionOptions options = testGame.Options();
+    options.seed = 1; // the seed the designer's balance is judged on, as the simulator's default
+    testGame.StartSession(options);
     // With the designer's tuning the greedy player gets there in about half an hour.
-    const BalanceResult r = PlayBalanceRun(simulator, 3600.0);
+    const BalanceResult r = PlayBalanceRun(*testGame.sim, 3600.0);
     ASSERT_GE(r.allMaxTime, 0.0) << "not every part reached level 4 in an hour of play";
     RecordProperty("allMaxTime", std::to_string(r.allMaxTime));
     std::printf("every part at level 4 after %.0f s of play\n", r.allMaxTime);
