@@ -26,7 +26,7 @@ float Fraction(const Command& c, const std::string& text) {
     return static_cast<float>(v);
 }
 
-eng::Vec2 Reach(const Command& c, const TargetPoint& target) {
+eng::Vec2 Reach(const Command& c, const game::TargetPoint& target) {
     if (!target.point) throw ScriptError(c.line, "'" + c.name + "': " + target.problem);
     return *target.point;
 }

@@ -3,9 +3,9 @@
 
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
-#include "apps/sim/Gestures.h"
+#include "apps/common/Gestures.h"
+#include "apps/common/StateWriter.h"
 #include "apps/sim/Script.h"
-#include "apps/sim/StateWriter.h"
 
 #include <iosfwd>
 #include <memory>
@@ -27,8 +27,8 @@ public:
     void Run(double seconds);
 
     game::GameSession& session() { return _session; }
-    Gestures& gestures() { return _gestures; }
-    StateWriter& state() { return _state; }
+    game::Gestures& gestures() { return _gestures; }
+    game::StateWriter& state() { return _state; }
     /// Draws every frame from now on off-screen (at the session's screen size), so the state's
     /// `stats` holds the renderer's counters of the last frame. Returns what failed, or "".
     std::string DrawEveryFrame();
@@ -37,8 +37,8 @@ private:
     bool ExecuteChecked(const Command& c, std::ostream& out);
 
     game::GameSession _session;
-    Gestures _gestures;
-    StateWriter _state;
+    game::Gestures _gestures;
+    game::StateWriter _state;
     std::unique_ptr<game::OffscreenView> _view; // last: gone before the session it draws
 };
 

@@ -1,9 +1,9 @@
 // The browser build of the game: the shared session with the simulator's state and screen
 // points, so the browser's end-to-end tests read the same JSON as the simulator's.
 #include "apps/common/GameSession.h"
+#include "apps/common/Gestures.h"
 #include "apps/common/RendererSetup.h"
-#include "apps/sim/Gestures.h"
-#include "apps/sim/StateWriter.h"
+#include "apps/common/StateWriter.h"
 #include "apps/web/WebContent.h"
 
 #include <random>
@@ -33,8 +33,8 @@ public:
 
 private:
     game::GameSession _session;
-    sim::StateWriter _state;
-    sim::Gestures _gestures;
+    game::StateWriter _state;
+    game::Gestures _gestures;
     int _restarts = 0;
 };
 

@@ -9,10 +9,8 @@
 #include <string_view>
 
 namespace game {
-class GameSession;
-}
 
-namespace sim {
+class GameSession;
 
 /// Where a gesture's target is on screen, or why it cannot be reached now.
 struct TargetPoint {
@@ -22,7 +20,7 @@ struct TargetPoint {
 
 class Gestures {
 public:
-    explicit Gestures(game::GameSession& session) : _session(session) {}
+    explicit Gestures(GameSession& session) : _session(session) {}
 
     /// Screen pixels of a fraction of the screen (x right, y down from the top, as a person reads).
     eng::Vec2 FromFractions(float x, float y) const;
@@ -43,7 +41,7 @@ public:
 
 private:
     void Frame();
-    game::GameSession& _session;
+    GameSession& _session;
 };
 
-} // namespace sim
+} // namespace game

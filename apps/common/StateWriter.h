@@ -1,5 +1,5 @@
-// The simulator's `state` and `settings` lines: one JSON object each, the contract that the
-// end-to-end tests (and tests outside the project) read.
+// The run's `state` and `settings` as one JSON object each: the simulator's lines and the browser
+// page's test hooks, the contract that the end-to-end tests (and tests outside the project) read.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -9,14 +9,12 @@ struct RenderStats;
 }
 
 namespace game {
-class GameSession;
-}
 
-namespace sim {
+class GameSession;
 
 class StateWriter {
 public:
-    explicit StateWriter(game::GameSession& session);
+    explicit StateWriter(GameSession& session);
     ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
@@ -35,11 +33,11 @@ public:
     void SetRenderStats(const eng::RenderStats* stats) { _renderStats = stats; }
 
 private:
-    game::GameSession& _session;
+    GameSession& _session;
     int _resets = 0;
     bool _subscribed = false;
     const eng::RenderStats* _renderStats = nullptr;
     int _subscribedRestarts = 0; ///< the session's restarts when it subscribed
 };
 
-} // namespace sim
+} // namespace game

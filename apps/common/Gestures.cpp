@@ -1,4 +1,4 @@
-#include "apps/sim/Gestures.h"
+#include "apps/common/Gestures.h"
 
 #include "apps/common/GameSession.h"
 #include "apps/common/Quote.h"
@@ -9,7 +9,7 @@
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/Trashcan.h"
 
-namespace sim {
+namespace game {
 
 namespace {
 
@@ -70,18 +70,18 @@ TargetPoint Gestures::Locate(std::string_view target) const {
                                                  : "the settings panel is closed")};
         return seen(*o, std::string(name));
     }
-    game::GameManager* gm = game::GameManager::Instance();
+    GameManager* gm = GameManager::Instance();
     const bool workshopHidden = gm && gm->inputPanel && !gm->inputPanel->activeInHierarchy();
     const std::string hidden = "the workshop is hidden (it hides while the speed boost runs and comes back a "
                                "second after it); ";
     if (target == "trash") {
-        game::Trashcan* t = game::Trashcan::Instance();
+        Trashcan* t = Trashcan::Instance();
         if (!t) return {std::nullopt, "the scene has no trash"};
         if (!t->object().activeInHierarchy()) return {std::nullopt, hidden + "the trash cannot be reached"};
         return seen(t->object(), "the trash");
     }
     if (target == "buy") {
-        game::BuyBtn* b = game::BuyBtn::Instance();
+        BuyBtn* b = BuyBtn::Instance();
         if (!b) return {std::nullopt, "the scene has no buy button"};
         if (!b->object().activeInHierarchy())
             return {std::nullopt, "the buy button is hidden (it hides while the speed boost runs)"};
@@ -90,17 +90,16 @@ TargetPoint Gestures::Locate(std::string_view target) const {
     const std::string name(target);
     const std::string targets = "a slot index, lawn, trash or none";
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-        return {std::nullopt, "no target " + game::Quote(name) + " (" + targets + ")"};
+        return {std::nullopt, "no target " + Quote(name) + " (" + targets + ")"};
     // Slots are counted as the state lists them; only the shown ones can be reached.
     const auto slots = [&](bool includeHidden) {
-        return gm && gm->inputPanel
-                   ? gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(includeHidden)
-                   : std::vector<game::ItemPanelCtr*>{};
+        return gm && gm->inputPanel ? gm->inputPanel->GetComponentsInChildren<ItemPanelCtr>(includeHidden)
+                                    : std::vector<ItemPanelCtr*>{};
     };
     const size_t count = slots(true).size();
     const size_t index = name.size() > 6 ? count : std::stoul(name);
     if (index >= count)
-        return {std::nullopt, "there is no slot " + game::Quote(name) + " (the workshop has slots 0 to " +
+        return {std::nullopt, "there is no slot " + Quote(name) + " (the workshop has slots 0 to " +
                                   std::to_string(static_cast<long long>(count) - 1) + ")"};
     if (workshopHidden) return {std::nullopt, hidden + "slot " + name + " cannot be reached"};
     const auto shown = slots(false);
@@ -146,4 +145,4 @@ void Gestures::Drag(eng::Vec2 from, eng::Vec2 to) {
     Up(to);
 }
 
-} // namespace sim
+} // namespace game

@@ -1,4 +1,4 @@
-#include "apps/sim/StateWriter.h"
+#include "apps/common/StateWriter.h"
 
 #include "apps/common/GameSession.h"
 #include "engine/core/Log.h"
@@ -27,7 +27,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace sim {
+namespace game {
 
 namespace {
 
@@ -51,11 +51,11 @@ std::string TextOf(eng::Object* o) {
     return "";
 }
 
-json Levels(game::DataManager& dm) {
+json Levels(DataManager& dm) {
     json levels = json::object();
-    game::DataManager::ForEachEnums<game::PartType>([&](game::PartType t) {
-        if (t == game::PartType::None) return;
-        levels[std::string(game::EnumName(t))] = dm.GetPartLvSav(t)->value();
+    DataManager::ForEachEnums<PartType>([&](PartType t) {
+        if (t == PartType::None) return;
+        levels[std::string(EnumName(t))] = dm.GetPartLvSav(t)->value();
     });
     return levels;
 }
@@ -81,15 +81,15 @@ json CountedLines(const std::vector<eng::LogLine>& lines) {
 
 } // namespace
 
-StateWriter::StateWriter(game::GameSession& session) : _session(session) {}
+StateWriter::StateWriter(GameSession& session) : _session(session) {}
 
 StateWriter::~StateWriter() {
     if (_subscribed && _subscribedRestarts == _session.restarts())
-        if (game::GameManager* gm = game::GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
+        if (GameManager* gm = GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
 }
 
 void StateWriter::Subscribe() {
-    game::GameManager* gm = game::GameManager::Instance();
+    GameManager* gm = GameManager::Instance();
     // A restarted session has a new manager (the old one and its event are gone).
     if (_subscribed && _subscribedRestarts != _session.restarts()) _subscribed = false;
     if (gm && !_subscribed) {
@@ -101,20 +101,20 @@ void StateWriter::Subscribe() {
 
 json StateWriter::State() {
     eng::Runtime& rt = _session.runtime();
-    game::DataManager& dm = *game::DataManager::Instance();
-    game::GameManager* gm = game::GameManager::Instance();
-    game::PlayerCtr* player = game::PlayerCtr::Instance();
-    game::GrassManager* grass = game::GrassManager::Instance();
+    DataManager& dm = *DataManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    PlayerCtr* player = PlayerCtr::Instance();
+    GrassManager* grass = GrassManager::Instance();
     Subscribe();
 
     json s;
     s["frame"] = rt.time().frameCount;
     s["time"] = Round6(rt.time().time);
-    s["money"] = dm.TokenSav.GetSav(game::TokenType::Money).value();
+    s["money"] = dm.TokenSav.GetSav(TokenType::Money).value();
     s["levels"] = Levels(dm);
     json buyable = json::array();
-    for (game::PartType t : dm.notMaxLvParts)
-        buyable.push_back(std::string(game::EnumName(t)));
+    for (PartType t : dm.notMaxLvParts)
+        buyable.push_back(std::string(EnumName(t)));
     s["buyable"] = buyable;
     s["buyTimes"] = dm.buyTimes.value();
 
@@ -145,7 +145,7 @@ json StateWriter::State() {
             s["area"] = Round6(m->GetFloat(eng::PropertyToId("_area")));
     }
     s["resets"] = _resets;
-    if (game::GameConfig* config = game::GameConfig::Instance()) {
+    if (GameConfig* config = GameConfig::Instance()) {
         s["texIndex"] = config->grassConfig.texIndex;
         json positions = json::array();
         if (eng::Material* m = config->grassConfig.grassMaterial.Get()) {
@@ -162,7 +162,7 @@ json StateWriter::State() {
                      {"areaZ", Round6(grass->areaZ())}};
         int tufts = 0, cut = 0;
         for (eng::Transform* c : grass->transform().children()) {
-            auto* tuft = c->object().GetComponent<game::GrassCtr>();
+            auto* tuft = c->object().GetComponent<GrassCtr>();
             if (!tuft) continue;
             ++tufts;
             if (tuft->model && !tuft->model->activeSelf()) ++cut;
@@ -172,13 +172,13 @@ json StateWriter::State() {
     }
     if (player) {
         int blades = 0;
-        for (game::DaoPianEarn* e : player->object().GetComponentsInChildren<game::DaoPianEarn>())
+        for (DaoPianEarn* e : player->object().GetComponentsInChildren<DaoPianEarn>())
             blades += e != nullptr;
         s["blades"] = blades;
     }
 
     // The workshop.
-    if (game::BuyBtn* buy = game::BuyBtn::Instance()) {
+    if (BuyBtn* buy = BuyBtn::Instance()) {
         s["price"] = Round6(buy->cost);
         s["priceText"] = TextOf(&buy->object());
         eng::Button* btn = buy->object().GetComponent<eng::Button>();
@@ -186,21 +186,20 @@ json StateWriter::State() {
     }
     // The first-time hint shown now: null, "tap", "buy", "upgrade" or "merge".
     s["hint"] = nullptr;
-    if (const auto* hints = game::HintCtr::Current())
-        if (const auto name = game::HintName(hints->current())) s["hint"] = std::string(*name);
+    if (const auto* hints = HintCtr::Current())
+        if (const auto name = HintName(hints->current())) s["hint"] = std::string(*name);
     // Why the last drop was refused, while it shows: null or the words.
     s["refusal"] = nullptr;
-    if (const auto* refusal = game::RefusalView::Current(); refusal && !refusal->shown().empty())
+    if (const auto* refusal = RefusalView::Current(); refusal && !refusal->shown().empty())
         s["refusal"] = refusal->shown();
-    if (auto* money = rt.scene().FindObjectOfType<game::AssetNum>())
-        s["moneyText"] = TextOf(&money->object());
+    if (auto* money = rt.scene().FindObjectOfType<AssetNum>()) s["moneyText"] = TextOf(&money->object());
     json slots = json::array();
     json shown = json::array();
     json dragging = nullptr;
     if (gm && gm->inputPanel) {
-        for (game::ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true)) {
+        for (ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<ItemPanelCtr>(true)) {
             if (slot->gestureActive()) dragging = slots.size();
-            slots.push_back({{"partType", std::string(game::EnumName(slot->itemPanelData.partType))},
+            slots.push_back({{"partType", std::string(EnumName(slot->itemPanelData.partType))},
                              {"lv", slot->itemPanelData.lv}});
             shown.push_back(slot->partShown());
         }
@@ -210,12 +209,12 @@ json StateWriter::State() {
     s["slotsShown"] = shown;
     const std::string& notice = _session.saveNotice();
     s["saveError"] = notice.empty() ? json(nullptr) : json(notice);
-    if (game::Trashcan* trash = game::Trashcan::Instance()) {
+    if (Trashcan* trash = Trashcan::Instance()) {
         s["trashText"] = trash->_countText ? trash->_countText->text() : "";
         s["trashHover"] = trash->icon2 && trash->icon2->activeSelf();
     }
 
-    game::Feedback& feedback = _session.feedback();
+    Feedback& feedback = _session.feedback();
     s["haptics"] = feedback.haptics().requests();
     s["sound"] = feedback.soundOn();
     s["log"] = CountedLines(eng::Log::TakeLines());
@@ -240,4 +239,4 @@ json StateWriter::Settings() const {
     return out;
 }
 
-} // namespace sim
+} // namespace game
