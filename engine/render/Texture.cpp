@@ -30,6 +30,12 @@ void Texture::SetPixels(std::int32_t width, std::int32_t height, std::vector<std
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
+    _hasTransparency = false;
+    for (size_t i = 3; i < _pixels.size(); i += 4)
+        if (_pixels[i] < 255) {
+            _hasTransparency = true;
+            break;
+        }
     ++_version;
 }
 
@@ -38,6 +44,7 @@ void Texture::SetSize(std::int32_t width, std::int32_t height) {
     _width = width;
     _height = height;
     _pixels.clear();
+    _hasTransparency = false;
     ++_version;
 }
 

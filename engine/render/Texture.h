@@ -27,6 +27,9 @@ public:
     /// Row-major RGBA8, top row first; empty until the pixels are loaded.
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
     bool loaded() const { return !_pixels.empty(); }
+    /// Whether any pixel set last is less than opaque: the texture's alpha then shows through
+    /// whatever draws with it, however opaque its material's colour (kept after `ReleasePixels`).
+    bool hasTransparency() const { return _hasTransparency; }
     /// Rises by one on each pixel change.
     std::uint32_t version() const { return _version; }
 
@@ -43,6 +46,7 @@ private:
     std::int32_t _height = 0;
     std::vector<std::uint8_t> _pixels;
     std::uint32_t _version = 0;
+    bool _hasTransparency = false;
 };
 
 } // namespace eng

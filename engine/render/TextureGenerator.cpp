@@ -37,6 +37,11 @@ Color Mix(const Color& a, const Color& b, float t) {
     return Color(Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t));
 }
 
+// Distance from the texture's centre, 1 at the middle of each edge.
+float FromCentre(float u, float v) {
+    return std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
+}
+
 std::uint8_t Byte(float c) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
 }
@@ -76,12 +81,16 @@ std::vector<std::uint8_t> GenerateTexture(const TextureRecipe& r) {
                           cy = static_cast<int>(v * static_cast<float>(cells));
                 t = static_cast<float>((cx + cy) & 1);
             } else if (r.pattern == "radial") {
-                const float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f;
-                t = std::clamp(d, 0.0f, 1.0f);
+                t = std::clamp(FromCentre(u, v), 0.0f, 1.0f);
+            } else if (r.pattern == "blob") {
+                // A soft round spot: colour A out to a third of the radius, then an eased fade
+                // into colour B at the rim, so it has a body and no visible edge.
+                const float s = std::clamp((FromCentre(u, v) - 0.35f) / 0.65f, 0.0f, 1.0f);
+                t = s * s * (3.0f - 2.0f * s);
             } else {
                 throw std::invalid_argument(
                     "pattern: '" + r.pattern +
-                    "' is not one of solid, noise, strands, stripes, checker, radial");
+                    "' is not one of solid, noise, strands, stripes, checker, radial, blob");
             }
             const Color c = Mix(r.colorA, r.colorB, t);
             const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4;

@@ -1,5 +1,5 @@
 // Textures the project makes itself: small procedural images (strands, noise, stripes,
-// checks, solid fills) described by a few numbers, so no image files need shipping.
+// checks, solid fills, round spots) described by a few numbers, so no image files need shipping.
 #pragma once
 
 #include "engine/core/Fields.h"
@@ -12,8 +12,10 @@
 namespace eng {
 
 struct TextureRecipe {
-    std::string pattern = "solid"; ///< "solid", "noise", "strands", "stripes", "checker", "radial"
-    std::int32_t size = 64;        ///< width and height in pixels (4 to 1024)
+    /// "solid", "noise", "strands", "stripes", "checker", "radial" (A at the centre, B from the
+    /// rim out), "blob" (a soft round spot: A in the middle, eased into B at the rim)
+    std::string pattern = "solid";
+    std::int32_t size = 64; ///< width and height in pixels (4 to 1024)
     Color colorA{1, 1, 1, 1};
     Color colorB{0, 0, 0, 1};
     float scale = 8.0f; ///< features per texture (stripes, checks, strands)

@@ -107,6 +107,12 @@ Vec4 TexST(const Material& m, int id) {
     return Vec4(scale.x, scale.y, offset.x, offset.y);
 }
 
+bool TextureHasTransparency(const Material& m, int id) {
+    for (const Material::TextureSlot& slot : m.textures())
+        if (slot.id == id) return slot.texture && slot.texture->hasTransparency();
+    return false;
+}
+
 // Ordinary "over" blending whose destination alpha stays opaque, so read-backs and screenshots
 // of an opaque frame stay opaque.
 void BlendOver() {
@@ -401,7 +407,10 @@ void GlRenderer::Impl::AddRenderer(const Renderer& r) {
     // An inline shape's colour is its vertex colour: its alpha makes the mesh see-through too.
     const float shapeAlpha = !r.mesh && !r.shape->empty() ? r.shape->color.a : 1.0f;
     const float alpha = (mat ? mat->color.a : 1.0f) * tint.a * shapeAlpha;
-    items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f, 0.0f, tint});
+    // A texture with clear or see-through texels (a soft round spot, a cut-out) is blended even
+    // under an opaque colour: drawn opaque, its clear texels would paint over what is behind.
+    const bool texturedThrough = mat && TextureHasTransparency(*mat, mainTexId);
+    items.push_back(DrawItem{&r, &mesh, mat, alpha < 0.999f || texturedThrough, 0.0f, tint});
 }
 
 // ============================================================================================

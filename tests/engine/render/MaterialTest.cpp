@@ -127,6 +127,29 @@ TEST(TextureTest, PixelsMustMatchTheSize) {
     EXPECT_EQ(t.version(), v + 1);
 }
 
+TEST(TextureTest, KnowsWhetherAnyPixelIsSeeThrough) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> rgba; // two pixels
+        bool seeThrough;
+    };
+    const Case cases[] = {
+        {"opaque", {9, 9, 9, 255, 0, 0, 0, 255}, false},
+        {"one pixel nearly opaque", {9, 9, 9, 255, 0, 0, 0, 254}, true},
+        {"one pixel clear", {9, 9, 9, 0, 0, 0, 0, 255}, true},
+    };
+    eng::Texture t;
+    EXPECT_FALSE(t.hasTransparency()) << "no pixels yet";
+    for (const Case& c : cases) {
+        t.SetPixels(2, 1, c.rgba);
+        EXPECT_EQ(t.hasTransparency(), c.seeThrough) << c.name;
+        t.ReleasePixels();
+        EXPECT_EQ(t.hasTransparency(), c.seeThrough) << c.name << ", after the pixels went to the GPU";
+    }
+    t.SetSize(4, 4);
+    EXPECT_FALSE(t.hasTransparency()) << "a size without pixels";
+}
+
 TEST(PostProcessProfileTest, VignetteIsOptional) {
     eng::PostProcessProfile p;
     eng::Vignette stale;

@@ -1,6 +1,7 @@
 #include "engine/camera/CameraRegistry.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureGenerator.h"
 #include "GlTestFixture.h"
 
 #include <cmath>
@@ -110,6 +111,47 @@ TEST_F(GlTest, MainTextureIsSampledWithItsOffsetAndReuploadedWhenItChanges) {
     Draw();
     EXPECT_TRUE(Near(At(kWidth / 2 - 10, y), {0, 0, 0, 255}));
     EXPECT_TRUE(Near(At(kWidth / 2 + 10, y), {255, 255, 255, 255}));
+}
+
+TEST_F(GlTest, ATexturesClearTexelsShowWhatIsBehindWhateverTheMaterialsAlpha) {
+    // A dark round spot over a green wall, as a soft shadow is drawn: the spot's middle darkens
+    // the wall, its clear rim and corners leave it as it is, with an opaque material colour too.
+    struct Case {
+        const char* name;
+        float materialAlpha;
+    };
+    for (const Case c : {Case{"opaque colour", 1.0f}, Case{"see-through colour", 0.8f}}) {
+        SCOPED_TRACE(c.name);
+        for (Transform* root : std::vector<Transform*>(rt.scene().roots()))
+            rt.scene().DestroyImmediate(root->object());
+        AddCamera(Vec3(0, 0, -10), kBlue);
+        AddMesh(Box(Vec3(20, 20, 0.1f)), MakeMaterial("unlit", Color(0, 1, 0, 1)), Vec3(0, 0, 2));
+        TextureRecipe spot;
+        spot.pattern = "blob";
+        spot.colorA = Color(1, 1, 1, 1);
+        spot.colorB = Color(1, 1, 1, 0);
+        auto tex = std::make_shared<Texture>();
+        tex->SetPixels(spot.size, spot.size, GenerateTexture(spot));
+        auto mat = MakeMaterial("unlit", Color(0.03f, 0.07f, 0.02f, c.materialAlpha));
+        mat->SetTexture("_MainTex", tex);
+        // A square facing the camera, uv 0..1 across it, in front of the wall.
+        MeshData quad;
+        quad.positions = {{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}};
+        quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        quad.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+        AddMesh(Mesh::FromData(quad), mat, Vec3(0.0f));
+        Draw();
+        Camera* cam = rt.scene().FindObjectOfType<Camera>();
+        cam->SetScreenSize(kWidth, kHeight);
+        const auto pixel = [&](const Vec3& world) {
+            const Vec3 s = cam->WorldToScreenPoint(world);
+            return At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+        };
+        const Rgba middle = pixel(Vec3(0.0f)), corner = pixel(Vec3(2.8f, 2.8f, 0.0f));
+        EXPECT_LT(middle[1], 255 * (1.0f - 0.9f * c.materialAlpha)) << "the spot darkens the wall";
+        EXPECT_TRUE(Near(corner, {0, 255, 0, 255})) << "a clear corner shows the wall: " << corner[1];
+        EXPECT_TRUE(Near(pixel(Vec3(2.95f, 0.0f, 0.0f)), {0, 255, 0, 255}, 12)) << "so does the rim";
+    }
 }
 
 // ---- Cameras --------------------------------------------------------------------------------
