@@ -59,6 +59,16 @@ void FollowRig::Start() {
     RefreshExtensions();
 }
 
+int FollowRig::SnapRigsFollowing(const Object& target) {
+    int snapped = 0;
+    for (FollowRig* rig : target.scene().FindObjectsOfType<FollowRig>())
+        if (rig->target.Get() == &target) {
+            rig->Snap();
+            ++snapped;
+        }
+    return snapped;
+}
+
 Transform* FollowRig::drivenTransform() const {
     if (cameraObject.id().IsNull()) return &object().transform();
     Object* o = cameraObject.Get();

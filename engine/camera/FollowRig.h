@@ -57,6 +57,9 @@ public:
     void Step(float deltaTime);
     /// Makes the next step jump to its goal without damping (after a teleport, say).
     void Snap() { _hasPrevious = false; }
+    /// Snaps every active rig in `target`'s scene that follows it: for whoever teleports an
+    /// object, so the cameras on it do not glide after it. Answers how many rigs were snapped.
+    static int SnapRigsFollowing(const Object& target);
     /// The state written to the camera by the last step.
     const CameraState& state() const { return _state; }
     /// The transform the rig places, or nullptr when the camera object it named is destroyed.

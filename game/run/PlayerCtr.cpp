@@ -1,5 +1,6 @@
 #include "game/run/PlayerCtr.h"
 
+#include "engine/camera/FollowRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -99,6 +100,9 @@ void PlayerCtr::StartPos() {
     transform().SetLocalRotation(eng::IdentityQuat());
     // Placed, not driven: the blades must not cut their way back across the restored field.
     if (auto* physics = scene().runtime().Service<eng::PhysicsSystem>()) physics->Teleport(object());
+    // The follow camera jumps with it: gliding back over the field it would sweep the wide row
+    // of blades across the workshop panel and off the screen's edge.
+    eng::FollowRig::SnapRigsFollowing(object());
     if (turnPath) turnPath->object().SetActive(false);
 }
 

@@ -33,18 +33,16 @@ TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
     Do("frames 30");
     ASSERT_NO_FATAL_FAILURE(Draw()); // places the panel's edge and the counter
     ASSERT_EQ(Blades().size(), 5u) << "bracket level 4 carries five blades";
-    // Every frame of about 40 s of play: straight runs both ways and the turns between them.
-    // A new lap puts the mower back at the start in one frame; the camera glides after it for a
-    // few frames, which are left out.
-    int towards = 0, sinceJump = 100, faded = 0;
+    // Every frame of about 40 s of play: straight runs both ways, the turns between them and the
+    // new laps, where the mower goes back to the start in one frame and the camera with it.
+    int towards = 0, faded = 0, laps = 0;
     bool drawnTowards = false;
     eng::Vec3 last = Find("Mower").transform().position();
     for (int frame = 0; frame < 2400; ++frame) {
         Do("frames 1");
         const eng::Vec3 now = Find("Mower").transform().position();
-        sinceJump = glm::length(now - last) > 1.0f ? 0 : sinceJump + 1;
+        if (glm::length(now - last) > 1.0f) ++laps;
         last = now;
-        if (sinceJump < 30) continue;
         const bool comingCloser = Find("Mower").transform().forward().z < -0.9f;
         if (comingCloser) ++towards;
         for (const PixelBox& b : Blades()) {
@@ -71,6 +69,7 @@ TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
             }
         }
     }
+    EXPECT_GT(laps, 0) << "a new lap began, with its jump back to the start";
     EXPECT_GT(faded, 0) << "labels far up the lawn rise into the fading band";
     EXPECT_TRUE(drawnTowards) << "the mower drove towards the camera for 1.5 s at least once";
 }

@@ -132,6 +132,26 @@ TEST_F(FollowRigTest, DampingClosesTheGapAtAFrameRateIndependentPace) {
     EXPECT_NEAR(rig.transform().position().x, -50.0f, 1e-4f);
 }
 
+TEST_F(FollowRigTest, ATeleportedTargetsRigsJumpWithItAndOthersKeepGliding) {
+    auto& target = MakeTarget();
+    auto& other = MakeTarget();
+    FollowRig& onTarget = MakeRig(target, "OnTarget");
+    FollowRig& onOther = MakeRig(other, "OnOther");
+    for (FollowRig* rig : {&onTarget, &onOther}) {
+        rig->offset = Vec3(0.0f);
+        rig->positionDamping = 0.5f;
+    }
+    Frames(2);
+    target.transform().SetPosition(Vec3(-50, 0, 0));
+    other.transform().SetPosition(Vec3(-50, 0, 0));
+    EXPECT_EQ(FollowRig::SnapRigsFollowing(target), 1);
+    rt.Frame(kDt);
+    EXPECT_NEAR(onTarget.transform().position().x, -50.0f, 1e-4f) << "at once";
+    EXPECT_GT(onOther.transform().position().x, -10.0f) << "still on its way";
+    rt.Frame(kDt);
+    EXPECT_NEAR(onTarget.transform().position().x, -50.0f, 1e-4f) << "and it stays";
+}
+
 TEST_F(FollowRigTest, FixedAimKeepsTheGivenRotation) {
     auto& target = MakeTarget();
     target.AddComponent<Mover>();
