@@ -2,16 +2,14 @@
 
 #include "apps/common/GameSession.h"
 #include "apps/common/RendererSetup.h"
-#include "engine/platform/headless/OffscreenContext.h"
 
-#include <cstdio>
 #include <sstream>
 
 namespace game {
 
-bool GameView::Init() {
-    if (!_renderer.Init(eng::RendererConfig{})) return false; // the build's copy of DejaVu Sans
-    PrepareRenderer(_renderer); // a failing shader is logged and drawn the plain way
+bool GameView::Init(const eng::RendererConfig& config) {
+    if (!_renderer.Init(config)) return false; // no font named: the build's copy of DejaVu Sans
+    PrepareRenderer(_renderer);                // a failing shader is logged and drawn the plain way
     return true;
 }
 
@@ -34,31 +32,6 @@ std::string GameView::StatsLine() const {
          << " drawn of " << s.instances << " in " << s.instanceBatches << " batch(es), uploaded "
          << s.bytesUploaded << " bytes, frame " << s.frameMilliseconds << " ms";
     return line.str();
-}
-
-std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width,
-                           int height, bool printStats) {
-    OffscreenView offscreen(session);
-    if (std::string failure = offscreen.Start(width, height); !failure.empty()) return failure;
-    for (int i = 0; i < frames; ++i) {
-        session.Frame();
-        offscreen.Draw();
-    }
-    GameView& view = offscreen.view();
-    if (!view.renderer().SaveScreenshot(png)) return "screenshot: " + view.error();
-    if (printStats) std::printf("%s\n", view.StatsLine().c_str());
-    return {};
-}
-
-std::string OffscreenView::Start(int width, int height) {
-    if (!_context.Create(width, height)) return "no off-screen GL context: " + _context.error();
-    if (!_view.Init()) return "renderer: " + _view.error();
-    return {};
-}
-
-void OffscreenView::Draw() {
-    _context.MakeCurrent();
-    _view.Render(_context);
 }
 
 } // namespace game

@@ -1,12 +1,11 @@
-// Draws a game session: the GLES 3 renderer over the session's scene, with the scene's
-// post-processing profile. Shared by the desktop window, the browser and off-screen pictures.
+// Draws a game session: the GLES 3 renderer over the session's scene, with the game's shaders and
+// the scene's post-processing profile. Shared by the desktop window, the browser and off-screen
+// pictures (OffscreenView.h).
 #pragma once
 
-#include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 
-#include <filesystem>
 #include <string>
 
 namespace game {
@@ -17,8 +16,9 @@ class GameView {
 public:
     explicit GameView(GameSession& session) : _session(session) {}
 
-    /// Prepares the renderer on the current GL context; false (see `error`) when it cannot.
-    bool Init();
+    /// Prepares the renderer on the current GL context; false (see `error`) when it cannot. Called
+    /// again after the context was lost and given back, it makes every GL object anew.
+    bool Init(const eng::RendererConfig& config = {});
     /// Draws the scene into `context`, keeping the screen size that picking uses equal to it.
     void Render(eng::GlContext& context);
     const eng::GlRenderer& renderer() const { return _renderer; }
@@ -32,28 +32,5 @@ private:
     int _restarts = 0; ///< the session's restarts the renderer was prepared for
     eng::GlRenderer _renderer;
 };
-
-/// A GameView drawing into its own off-screen context (no window, no X server).
-class OffscreenView {
-public:
-    explicit OffscreenView(GameSession& session) : _view(session) {}
-    OffscreenView(const OffscreenView&) = delete;
-    OffscreenView& operator=(const OffscreenView&) = delete;
-
-    /// Makes the context at `width` × `height` and prepares the renderer; "" or what failed.
-    std::string Start(int width, int height);
-    /// Draws the session's scene as it is now (making the context current first).
-    void Draw();
-    GameView& view() { return _view; }
-
-private:
-    eng::OffscreenContext _context; // first: outlives the renderer's GL objects
-    GameView _view;
-};
-
-/// Renders `frames` frames of `session` off-screen at `width` × `height` and writes the last
-/// one to `png`. Returns an empty text on success, else what failed.
-std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width,
-                           int height, bool printStats);
 
 } // namespace game

@@ -2,6 +2,7 @@
 // the desktop settings store and is there again at the next start.
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
+#include "apps/common/OffscreenView.h"
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/ErrorScreen.h"

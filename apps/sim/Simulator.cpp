@@ -1,6 +1,6 @@
 #include "apps/sim/Simulator.h"
 
-#include "apps/common/GameView.h"
+#include "apps/common/OffscreenView.h"
 #include "apps/common/Quote.h"
 #include "engine/core/OutOfMemory.h"
 #include "game/data/DataManager.h"

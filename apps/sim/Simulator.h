@@ -2,8 +2,8 @@
 #pragma once
 
 #include "apps/common/GameSession.h"
-#include "apps/common/GameView.h"
 #include "apps/common/Gestures.h"
+#include "apps/common/OffscreenView.h"
 #include "apps/common/StateWriter.h"
 #include "apps/sim/Script.h"
 

@@ -3,8 +3,10 @@
 // touch, the store and the renderer can be checked end to end on their own.
 #include "apps/web/WebContent.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/physics/TriggerVolume.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -71,9 +73,11 @@ public:
         _camera = &camera;
     }
 
-    eng::Runtime& runtime() override { return _runtime; }
     eng::EngineServices& engine() override { return _engine; }
+    bool InitRenderer(const eng::RendererConfig& config) override { return _renderer.Init(config); }
+    const std::string& rendererError() const override { return _renderer.lastError(); }
     void Frame(float seconds) override { _runtime.Frame(seconds); }
+    void Draw(eng::GlContext& canvas) override { _renderer.Render(_runtime.scene(), canvas); }
     nlohmann::json State() override {
         nlohmann::json s;
         s["demo"] = true;
@@ -91,6 +95,7 @@ public:
 private:
     eng::Runtime _runtime{1};
     eng::EngineServices _engine;
+    eng::GlRenderer _renderer;
     TapCounter* _counter = nullptr;
     eng::Object* _box = nullptr;
     eng::Camera* _camera = nullptr;

@@ -1,8 +1,9 @@
-// The browser build of the game: the shared session with the simulator's state and screen
-// points, so the browser's end-to-end tests read the same JSON as the simulator's.
+// The browser build of the game: the shared session, drawn by the shared game view, with the
+// simulator's state and screen points, so the browser's end-to-end tests read the same JSON as the
+// simulator's.
 #include "apps/common/GameSession.h"
+#include "apps/common/GameView.h"
 #include "apps/common/Gestures.h"
-#include "apps/common/RendererSetup.h"
 #include "apps/common/StateWriter.h"
 #include "apps/web/WebContent.h"
 
@@ -15,17 +16,13 @@ namespace {
 class GameContent final : public WebContent {
 public:
     explicit GameContent(const game::SessionOptions& options)
-        : _session(options), _state(_session), _gestures(_session) {}
+        : _session(options), _view(_session), _state(_session), _gestures(_session) {}
 
-    eng::Runtime& runtime() override { return _session.runtime(); }
     eng::EngineServices& engine() override { return _session.engine(); }
-    void PrepareRenderer(eng::GlRenderer& renderer) override { game::PrepareRenderer(renderer); }
+    bool InitRenderer(const eng::RendererConfig& config) override { return _view.Init(config); }
+    const std::string& rendererError() const override { return _view.error(); }
     void Frame(float seconds) override { _session.Frame(seconds); }
-    bool TakeRestarted() override {
-        if (_session.restarts() == _restarts) return false;
-        _restarts = _session.restarts();
-        return true;
-    }
+    void Draw(eng::GlContext& canvas) override { _view.Render(canvas); }
     nlohmann::json State() override { return _state.State(); }
     std::optional<eng::Vec2> ScreenPointOf(const std::string& target) override {
         return _gestures.ScreenPointOf(target);
@@ -33,9 +30,9 @@ public:
 
 private:
     game::GameSession _session;
+    game::GameView _view;
     game::StateWriter _state;
     game::Gestures _gestures;
-    int _restarts = 0;
 };
 
 } // namespace

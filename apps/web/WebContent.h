@@ -1,11 +1,12 @@
-// What the browser app runs and reports on: the game session, or (while the game is not part of
-// the build) a small stand-in scene that exercises the same canvas, input, store and renderer.
-// The app owns the platform and the loop; the content owns the runtime.
+// What the browser app runs, draws and reports on: the game session with the shared game view, or
+// (while the game is not part of the build) a small stand-in scene that exercises the same canvas,
+// input, store and renderer. The app owns the platform and the loop; the content owns the runtime
+// and the renderer.
 #pragma once
 
-#include "engine/core/Runtime.h"
 #include "engine/haptics/Vibrator.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/RendererConfig.h"
 #include "engine/runtime/EngineServices.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -21,16 +22,16 @@ class WebContent {
 public:
     virtual ~WebContent() = default;
 
-    virtual eng::Runtime& runtime() = 0;
     virtual eng::EngineServices& engine() = 0;
-    /// Hands the renderer what the content's scene asks for (its post-processing); called after
-    /// every Init of the renderer.
-    virtual void PrepareRenderer(eng::GlRenderer&) {}
+    /// Prepares the renderer on the current GL context: at the start, and again when the browser
+    /// gave a lost context back (every GL object died with the old one). False when it cannot,
+    /// the reason in `rendererError`.
+    virtual bool InitRenderer(const eng::RendererConfig& config) = 0;
+    virtual const std::string& rendererError() const = 0;
     /// One frame of `seconds` real time.
     virtual void Frame(float seconds) = 0;
-    /// Whether the content started afresh since the last call (its scene, and what the renderer
-    /// was handed from it, are new).
-    virtual bool TakeRestarted() { return false; }
+    /// Draws the scene as it is now into `canvas`.
+    virtual void Draw(eng::GlContext& canvas) = 0;
     /// The state object of the run (the simulator's `state` for the game).
     virtual nlohmann::json State() = 0;
     /// Screen pixels (y up) of a named target: a slot index, "lawn", "trash", "buy", …

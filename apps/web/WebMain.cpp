@@ -1,6 +1,7 @@
 // mowforge in the browser: the WebGL 2 canvas, the saves in localStorage, and the content (the
-// game session) run from the browser's animation frames. The page (index.html) loads this and
-// reaches the run through `window.mowforge`, which calls the functions exported below.
+// game session and its view) run and drawn from the browser's animation frames. The page
+// (index.html) loads this and reaches the run through `window.mowforge`, which calls the functions
+// exported below.
 #include "apps/common/GameSession.h"
 #include "apps/web/WebContent.h"
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -8,7 +9,7 @@
 #include "engine/platform/web/LocalStorage.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebVibrator.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/RendererConfig.h"
 #include "engine/settings/BrowserSettingsStore.h"
 #include "engine/settings/MemorySettingsStore.h"
 
@@ -43,7 +44,6 @@ struct App {
     eng::WebCanvas canvas;
     std::unique_ptr<eng::SettingsStore> store;
     std::unique_ptr<web::WebContent> content;
-    eng::GlRenderer renderer;
     eng::RendererConfig rendererConfig;
     std::vector<eng::PointerEvent> events;
     eng::WebVibrator vibrator;
@@ -72,14 +72,9 @@ std::unique_ptr<eng::SettingsStore> OpenStore(std::string& failure) {
 void Tick() {
     App& app = *g_app;
     if (app.canvas.contextLost()) return;
-    if (app.canvas.TakeRestored()) {
-        // Every GL object died with the old context; the renderer makes them again.
-        app.renderer.Shutdown();
-        if (app.renderer.Init(app.rendererConfig))
-            app.content->PrepareRenderer(app.renderer);
-        else
-            eng::Log::Error("renderer: " + app.renderer.lastError());
-    }
+    if (app.canvas.TakeRestored() && !app.content->InitRenderer(app.rendererConfig))
+        eng::Log::Error("renderer: " + app.content->rendererError());
+    // Before the frame, so that its touches are picked on the screen they were made on.
     if (app.canvas.UpdateSize())
         app.content->engine().screen().SetSize(app.canvas.framebufferWidth(), app.canvas.framebufferHeight());
 
@@ -99,8 +94,7 @@ void Tick() {
     app.lastMs = now;
     try {
         app.content->Frame(seconds);
-        if (app.content->TakeRestarted()) app.content->PrepareRenderer(app.renderer);
-        app.renderer.Render(app.content->runtime().scene(), app.canvas);
+        app.content->Draw(app.canvas);
     } catch (const game::SessionFault& e) {
         // The run itself broke (out of memory): the page says so instead of a game that
         // silently lost its lawn.
@@ -173,11 +167,6 @@ int main() {
         Fatal("mowforge needs WebGL 2: " + app.canvas.error());
         return 0;
     }
-    app.rendererConfig.fontPath = kFont;
-    if (!app.renderer.Init(app.rendererConfig)) {
-        Fatal("renderer: " + app.renderer.lastError());
-        return 0;
-    }
     try {
         std::string failure;
         app.store = OpenStore(failure);
@@ -185,9 +174,13 @@ int main() {
                                        app.canvas.framebufferHeight(), &app.vibrator);
         // Web Audio through emscripten's OpenAL; the page resumes its context at the first touch.
         app.content->engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
-        app.content->PrepareRenderer(app.renderer);
     } catch (const std::exception& e) {
         Fatal(std::string("the game cannot start: ") + e.what());
+        return 0;
+    }
+    app.rendererConfig.fontPath = kFont;
+    if (!app.content->InitRenderer(app.rendererConfig)) {
+        Fatal("renderer: " + app.content->rendererError());
         return 0;
     }
     // 0: the browser's animation frames, so the game runs at the display's rate and pauses in
