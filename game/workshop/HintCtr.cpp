@@ -1,6 +1,7 @@
 #include "game/workshop/HintCtr.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr float kBob = 18.0f;           // pixels the hand bobs towards its target
 constexpr float kClearance = 24.0f;     // pixels between a target's edge and the fingertip
+constexpr float kTapClearance = 60.0f;  // pixels between the mower and the tap hint
 constexpr float kWordsAbove = 230.0f;   // pixels from a pointed-at point up to the words
 constexpr float kDragSeconds = 1.6f;    // one demonstrated drag, then a short rest
 constexpr float kButtonHalfH = 60.0f;   // the buy button's half height on the screen layer
@@ -113,6 +115,11 @@ std::string_view HintCtr::WordsOf(Hint hint) {
 }
 
 void HintCtr::Start() {
+    // Once more after the camera rigs: the mower and the camera move after the behaviours, and
+    // the tap hint makes way for the mower where this frame draws it.
+    scene().runtime().AddStageWork(eng::FrameStage::CameraRig, [self = eng::Ref<HintCtr>(this)] {
+        if (self && self->isActiveAndEnabled() && self->_current == Hint::Tap) self->Show(Hint::Tap, {});
+    });
     DataManager& dm = *DataManager::Instance();
     _lastBuyTimes = dm.buyTimes.value();
     for (PartType t :
@@ -182,7 +189,8 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
     _current = hint;
     eng::Object* handObject = hand.Get();
     eng::Object* wordsObject = words.Get();
-    const bool shown = hint != Hint::None;
+    // While the player carries a part the hand would cross it: the hint waits for the release.
+    const bool shown = hint != Hint::None && !_carrying;
     if (handObject) handObject->SetActive(shown);
     if (wordsObject) wordsObject->SetActive(shown);
     if (!shown || !handObject || !wordsObject) return;
@@ -251,20 +259,77 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
     }
     const float z = transform().position().z;
     eng::Transform& handT = handObject->transform();
-    SetIfMoved(handT, eng::Vec3(tip.x, tip.y, z), &eng::Transform::position, &eng::Transform::SetPosition);
     const eng::Quat turn = eng::QuatFromEuler(eng::Vec3(0.0f, 0.0f, down ? 180.0f : 0.0f));
     if (handT.localRotation() != turn) handT.SetLocalRotation(turn);
     // The words above the pointed-at point, or above the hand when it points down from above.
     // Above the mower, the words clear its blades, which reach forward, up the screen.
     // Over the grid, the words stand above the panel, clear of the trashcan and the buy button.
+    // Over the lawn the tap hint's words stand just above the fingertip, a compact pair that
+    // finds room beside a mower of any width.
     const float above = down || hint == Hint::Merge ? 1.6f * kWordsAbove
                         : hint == Hint::Upgrade     ? 2.0f * kWordsAbove
-                                                    : kWordsAbove;
-    const float y = std::min(std::max(target.y, from.y) + above, kTopLimit);
+                                                    : 0.5f * kWordsAbove;
+    float y = std::min(std::max(target.y, from.y) + above, kTopLimit);
     const float x = std::clamp(drag ? (from.x + target.x) * 0.5f : target.x, halfWidth + 20.0f,
                                kScreenWidth - halfWidth - 20.0f);
+    if (hint == Hint::Tap) {
+        // The mower's box grows with its row of blades: the hand and its words move up or down
+        // together until they stand clear of it, so the hint never covers what it speeds up.
+        const float shift = TapHintShift(eng::Vec3(tip.x, tip.y + bob, z), eng::Vec3(x, y + bob, z));
+        tip.y += shift;
+        y += shift;
+    }
+    SetIfMoved(handT, eng::Vec3(tip.x, tip.y, z), &eng::Transform::position, &eng::Transform::SetPosition);
     SetIfMoved(wordsObject->transform(), eng::Vec3(x, y, z), &eng::Transform::position,
                &eng::Transform::SetPosition);
+}
+
+float HintCtr::TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt) {
+    PlayerCtr* player = PlayerCtr::Instance();
+    eng::Object* handObject = hand.Get();
+    eng::Object* wordsObject = words.Get();
+    if (!player || !handObject || !wordsObject) return 0.0f;
+    const std::optional<LayerBox> mower = BoxOnLayerOf(object(), player->object());
+    const std::optional<LayerBox> handBox = BoxOnLayerOf(object(), *handObject);
+    const std::optional<LayerBox> wordsBox = BoxOnLayerOf(object(), *wordsObject);
+    if (!mower || !handBox || !wordsBox) return 0.0f;
+    // Both boxes as they will stand (each keeps its shape round its origin), bobbing included.
+    const auto moved = [](const LayerBox& b, const eng::Vec3& from, const eng::Vec3& to) {
+        const eng::Vec2 by(to.x - from.x, to.y - from.y);
+        return LayerBox{b.min + by, b.max + by};
+    };
+    const LayerBox h = moved(*handBox, handObject->transform().position(), tip);
+    const LayerBox w = moved(*wordsBox, wordsObject->transform().position(), wordsAt);
+    const LayerBox hint{glm::min(h.min, w.min) - eng::Vec2(0.0f, kBob), glm::max(h.max, w.max)};
+    // The mower and the camera move after the hints in a frame: a wider margin than elsewhere.
+    const LayerBox keepOff = mower->Grown(kTapClearance);
+    if (!hint.Overlaps(keepOff)) {
+        _tapSide = 0;
+        return 0.0f;
+    }
+    // Below the mower or above it, whichever is nearer and leaves the hint over the lawn: above
+    // `tapFloor` (the workshop's edge) and with the words under the counter.
+    const float down = keepOff.min.y - hint.max.y, up = keepOff.max.y - hint.min.y;
+    std::optional<LayerBox> floor;
+    if (eng::Object* edge = tapFloor.Get()) floor = BoxOnLayerOf(object(), *edge);
+    const float lowest = floor ? floor->max.y + kClearance - hint.min.y : down;
+    const float highest = kTopLimit + (w.max.y - w.min.y) * 0.5f - w.max.y;
+    const bool downFits = down >= lowest, upFits = up <= highest;
+    // The side taken stays while it fits, so the hint does not hop as the mower drives past.
+    int side = 0;
+    if (_tapSide < 0 && downFits)
+        side = -1;
+    else if (_tapSide > 0 && upFits)
+        side = 1;
+    else if (downFits != upFits)
+        side = downFits ? -1 : 1;
+    else
+        side = -down < up ? -1 : 1;
+    _tapSide = side;
+    // Without room on either side, clear of the mower still comes first: the hand's cuff may
+    // dip over the workshop's edge, while the words never go above the counter.
+    if (side < 0) return down;
+    return upFits ? up : std::max(0.0f, std::min(up, highest));
 }
 
 void HintCtr::Update() {
@@ -275,6 +340,8 @@ void HintCtr::Update() {
         return;
     }
     const std::vector<ItemPanelCtr*> slots = Slots();
+    _carrying =
+        std::any_of(slots.begin(), slots.end(), [](const ItemPanelCtr* s) { return s->gestureActive(); });
     NoticeMoves(slots);
     _clock += time().unscaledDeltaTime;
     Show(ChooseHint(Facts(slots)), slots);
@@ -284,6 +351,7 @@ void HintCtr::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "hand", hand);
     eng::Field(v, "words", words);
     eng::Field(v, "tapArea", tapArea);
+    eng::Field(v, "tapFloor", tapFloor);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "game/data/StoredKeys.h"
 #include "game/foundation/MonoSingleBase.h"
 #include "game/workshop/HintRules.h"
+#include "game/workshop/ScreenLayer.h"
 
 #include <cstdint>
 #include <string_view>
@@ -31,6 +32,9 @@ public:
     eng::ObjectRef hand;    ///< the drawn hand; its fingertip is the object's origin, pointing up
     eng::ObjectRef words;   ///< the words: a text label on the object or below it
     eng::ObjectRef tapArea; ///< the part of the lawn that takes taps; the tap hint points at it
+    /// What the tap hint stays above when it makes way for the mower (the workshop's top edge);
+    /// may be empty.
+    eng::ObjectRef tapFloor;
 
     /// The hints of the running scene, or nullptr when it has none (not logged: a scene may).
     static HintCtr* Current() { return _live.Get(); }
@@ -53,6 +57,10 @@ private:
     void NoticeMoves(const std::vector<ItemPanelCtr*>& slots);
     HintFacts Facts(const std::vector<ItemPanelCtr*>& slots) const;
     void Show(Hint hint, const std::vector<ItemPanelCtr*>& slots);
+    /// How far up (positive) or down the tap hint, its fingertip at `tip` and its words at
+    /// `wordsAt`, must go to stand clear of the mower and its blades (0 when it is clear already,
+    /// or when the mower or the hint is not drawn).
+    float TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt);
     /// A point of `o` on the hint's layer; false when no camera sees both.
     bool OnHintLayer(const eng::Object& o, eng::Vec3& out) const;
 
@@ -63,7 +71,9 @@ private:
     std::int32_t _lastLevels = 0;
     std::int32_t _lastParts = 0;
     std::int32_t _lastWorth = 0;
-    float _clock = 0.0f; ///< seconds the current hint has shown, for its motion
+    float _clock = 0.0f;    ///< seconds the current hint has shown, for its motion
+    bool _carrying = false; ///< a part is being carried: the hint is hidden meanwhile
+    int _tapSide = 0;       ///< where the tap hint made way for the mower: -1 below it, 1 above, 0 not
 };
 
 } // namespace game

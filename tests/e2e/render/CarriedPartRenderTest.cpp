@@ -50,12 +50,14 @@ TEST_F(CarriedPartRender, APartDraggedOverTheBuyButtonIsDrawnOnTopOfIt) {
     ASSERT_GT(part.y, button.y0);
     ASSERT_LT(part.y, button.y1) << "the part is carried over the button";
     const Rgb carried = picture.Mean(Around(part, 4));
+    EXPECT_FALSE(Find("HUD/Hint/Hand").activeInHierarchy()) << "no hint hand across the carried part";
 
     // The same pixels with the part back home: the button's face.
     Do("cancel");
     Do("frames 20");
     ASSERT_NO_FATAL_FAILURE(Draw());
     const Rgb face = picture.Mean(Around(part, 4));
+    EXPECT_TRUE(Find("HUD/Hint/Hand").activeInHierarchy()) << "the hint is back after the release";
     EXPECT_GT(carried.DistanceTo(face), 40.0) << "the part, not the button: " << carried << " vs " << face;
 
     // Carried again, for the picture.

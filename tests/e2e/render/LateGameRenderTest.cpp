@@ -3,7 +3,11 @@
 // lawn.
 #include "engine/ui/TextLabel3D.h"
 #include "game/mower/DaoPianCtr.h"
+#include "game/workshop/HintCtr.h"
 #include "tests/e2e/render/GameRenderFixture.h"
+
+#include <string>
+#include <string_view>
 
 namespace render::test {
 namespace {
@@ -72,6 +76,43 @@ TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
     EXPECT_GT(laps, 0) << "a new lap began, with its jump back to the start";
     EXPECT_GT(faded, 0) << "labels far up the lawn rise into the fading band";
     EXPECT_TRUE(drawnTowards) << "the mower drove towards the camera for 1.5 s at least once";
+}
+
+TEST_F(LateGameRender, TheTapHintStandsClearOfTheLevelFourMowerAndItsBlades) {
+    for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
+        testGame.store.SetInt(key, 4);
+    // Only the tap is left to learn: its hint shows all along.
+    for (std::string_view key :
+         {game::HintCtr::kBuyKey, game::HintCtr::kUpgradeKey, game::HintCtr::kMergeKey})
+        testGame.store.SetInt(std::string(key), 1);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("frames 30");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const auto overlap = [](const PixelBox& a, const PixelBox& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    int shown = 0;
+    // Runs both ways, the turns and a new lap: the mower crosses the whole screen.
+    for (int frame = 0; frame < 2400; frame += 2) {
+        Do("frames 2");
+        ASSERT_EQ(game::HintCtr::Current()->current(), game::Hint::Tap) << "frame " << frame;
+        ++shown;
+        std::vector<PixelBox> mower = Blades();
+        mower.push_back(ScreenBounds(Find("Mower/Body")));
+        for (const char* part : {"HUD/Hint/Words", "HUD/Hint/Hand"}) {
+            const PixelBox hint = ScreenBounds(Find(part));
+            ASSERT_FALSE(hint.empty());
+            for (const PixelBox& m : mower)
+                ASSERT_FALSE(overlap(hint, m))
+                    << "frame " << frame << ": " << part << " over the mower " << hint.x0 << "," << hint.y0
+                    << ".." << hint.x1 << "," << hint.y1 << " vs " << m.x0 << "," << m.y0 << ".." << m.x1
+                    << "," << m.y1;
+        }
+        // The words and the fingertip over the lawn (the hand's cuff may dip over the panel's edge).
+        EXPECT_GT(ScreenBounds(Find("HUD/Hint/Words")).y0, panelTop) << "frame " << frame;
+        EXPECT_GT(ScreenBounds(Find("HUD/Hint/Hand")).y1, panelTop) << "frame " << frame;
+    }
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace
