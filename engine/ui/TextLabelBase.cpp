@@ -43,6 +43,8 @@ void TextLabelBase::Fields(FieldVisitor& v) {
     Field(v, "richText", richText);
     Field(v, "font", font);
     Field(v, "spriteSheet", spriteSheet);
+    Field(v, "outlineWidth", outlineWidth);
+    Field(v, "outlineColor", outlineColor);
 }
 
 } // namespace eng

@@ -28,6 +28,10 @@ public:
     bool richText = true;    ///< when false, tags are shown as written
     std::string font;        ///< font asset name (empty: the default font)
     std::string spriteSheet; ///< sprite sheet asset name for inline sprites (empty: the default)
+    /// A rim round every letter, in the units of `fontSize`; 0 draws none. It is drawn under all
+    /// the letters of the label, so it never cuts into a neighbouring letter.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f}; ///< its alpha is multiplied with the letter's
 
     const std::string& text() const { return _text; }
     void SetText(std::string text);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/TextMesher.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
@@ -42,6 +43,7 @@ std::uint32_t NextCodePoint(const std::string& s, size_t& i) {
 }
 
 constexpr float kSpriteGap = 0.1f; ///< fraction of a sprite's size left after it
+constexpr int kOutlineCopies = 12; ///< letters round the circle that make an outline
 
 } // namespace
 
@@ -153,34 +155,51 @@ int TextMesher::Append(const TextLabelBase& label, const Mat4& toTarget, float u
         ++quads;
     };
 
-    size_t line = 0;
-    float penX = lineStart(0);
-    float baseline = top - _font->ascent();
-    Walk(text, [&](int kind, std::uint32_t cp, const Color& color, const InlineSprite* sprite) {
-        if (kind == 2) {
-            ++line;
-            penX = lineStart(line);
-            baseline -= lineHeight;
-            return;
+    // One pass over the text: letters (and sprites) moved by `shift` baked pixels, in their own
+    // colour or, for the outline, in `rim` (sprites are left out of the outline).
+    const auto pass = [&](const Vec2& shift, const Color* rim) {
+        size_t line = 0;
+        float penX = lineStart(0);
+        float baseline = top - _font->ascent();
+        Walk(text, [&](int kind, std::uint32_t cp, const Color& color, const InlineSprite* sprite) {
+            if (kind == 2) {
+                ++line;
+                penX = lineStart(line);
+                baseline -= lineHeight;
+                return;
+            }
+            if (kind == 1) {
+                const int index = SpriteIndex(*sprite);
+                if (index < 0) return;
+                const float size = SpriteSize();
+                const float bottom = baseline + _font->descent();
+                if (!rim) quad(penX, bottom, penX + size, bottom + size, _sprites->UvBox(index), color, 1.0f);
+                penX += size * (1.0f + kSpriteGap);
+                return;
+            }
+            if (cp == '\t') cp = ' ';
+            const FontAtlas::Glyph* g = _font->Find(cp);
+            if (!g) return;
+            // Spaces only advance (stb gives them an empty, padded box).
+            if (cp != ' ' && cp != 0xA0 && g->x1 > g->x0 && g->y1 > g->y0) {
+                const Color c = rim ? Color(rim->r, rim->g, rim->b, rim->a * color.a) : color;
+                quad(penX + g->x0 + shift.x, baseline - g->y1 + shift.y, penX + g->x1 + shift.x,
+                     baseline - g->y0 + shift.y, Vec4(g->s0, g->t0, g->s1, g->t1), c, 0.0f);
+            }
+            penX += g->advance;
+        });
+    };
+    if (label.outlineWidth > 0.0f && std::isfinite(label.outlineWidth)) {
+        // The whole label's rim first, the letters over it: copies of every letter round a
+        // circle of the outline's width, as one mesh with the letters.
+        const float radius =
+            std::min(label.outlineWidth, label.fontSize) / label.fontSize * _font->pixelHeight();
+        for (int i = 0; i < kOutlineCopies; ++i) {
+            const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kOutlineCopies);
+            pass(Vec2(std::cos(angle), std::sin(angle)) * radius, &label.outlineColor);
         }
-        if (kind == 1) {
-            const int index = SpriteIndex(*sprite);
-            if (index < 0) return;
-            const float size = SpriteSize();
-            const float bottom = baseline + _font->descent();
-            quad(penX, bottom, penX + size, bottom + size, _sprites->UvBox(index), color, 1.0f);
-            penX += size * (1.0f + kSpriteGap);
-            return;
-        }
-        if (cp == '\t') cp = ' ';
-        const FontAtlas::Glyph* g = _font->Find(cp);
-        if (!g) return;
-        // Spaces only advance (stb gives them an empty, padded box).
-        if (cp != ' ' && cp != 0xA0 && g->x1 > g->x0 && g->y1 > g->y0)
-            quad(penX + g->x0, baseline - g->y1, penX + g->x1, baseline - g->y0,
-                 Vec4(g->s0, g->t0, g->s1, g->t1), color, 0.0f);
-        penX += g->advance;
-    });
+    }
+    pass(Vec2(0.0f), nullptr);
     return quads;
 }
 

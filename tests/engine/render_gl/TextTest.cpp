@@ -5,6 +5,7 @@
 #include "engine/ui/TextLabel3D.h"
 #include "GlTestFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -113,6 +114,36 @@ TEST_F(TextMesherTest, ColourRunsReachTheirGlyphsAndSizeScales) {
     const Vec2 big = mesher.Measure(*label);
     EXPECT_NEAR(big.x, small.x * 2.0f, 0.01f);
     EXPECT_NEAR(big.y, small.y * 2.0f, 0.01f);
+}
+
+TEST_F(TextMesherTest, AnOutlineLiesUnderAllTheLettersRoundTheirEdges) {
+    label->color = Color(1, 1, 1, 0.5f);
+    label->outlineColor = Color(0, 0, 1, 1);
+    label->outlineWidth = 3.0f; // font pixels, as the size
+    const int copies = Quads("ab") / 2 - 1;
+    ASSERT_GE(copies, 8) << "enough copies round the circle for a round rim";
+    ASSERT_EQ(out.size(), static_cast<size_t>(copies + 1) * 2 * 6);
+    const auto centre = [&](size_t quad) {
+        Vec2 sum(0.0f);
+        for (size_t i = quad * 6; i < quad * 6 + 6; ++i)
+            sum += Vec2(out[i].position);
+        return sum / 6.0f;
+    };
+    const size_t rims = static_cast<size_t>(copies) * 2, a = rims, b = rims + 1;
+    for (size_t q = 0; q < rims; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(out[q * 6].color, Color(0, 0, 1, 0.5f)) << "the rim's colour, faded with its letter";
+        const float toA = glm::length(centre(q) - centre(a)), toB = glm::length(centre(q) - centre(b));
+        EXPECT_NEAR(std::min(toA, toB), 3.0f, 0.01f) << "a copy of a letter, the width away";
+    }
+    EXPECT_EQ(out[a * 6].color, Color(1, 1, 1, 0.5f)) << "the letters come last, over every rim";
+    EXPECT_EQ(out[b * 6].color, Color(1, 1, 1, 0.5f));
+
+    EXPECT_EQ(Quads("<sprite index=1>x"), 1 + copies + 1) << "a sprite gets no rim";
+    label->outlineWidth = 0.0f;
+    EXPECT_EQ(Quads("ab"), 2);
+    label->outlineWidth = std::nanf("");
+    EXPECT_EQ(Quads("ab"), 2) << "a width that is not a number draws no rim";
 }
 
 TEST(FontAtlasTest, RejectsWhatIsNotAFont) {
