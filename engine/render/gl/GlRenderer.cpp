@@ -55,6 +55,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Caches drop the GPU copies of destroyed meshes and textures this often (frames).
 constexpr std::uint64_t kPruneInterval = 600;
+// GL keeps one pending error per kind; a lost context may report its loss on every call.
+constexpr int kStaleErrorsMax = 16;
 
 struct LitUniforms {
     GLint model, viewProj, normalMatrix, texST, mainTex, color, lightDir, lightColor, ambient, lighting;
@@ -230,6 +232,11 @@ bool GlRenderer::Impl::Init(const RendererConfig& cfg) {
     if (!version) {
         error = "no GL context is current";
         return false;
+    }
+    // Errors raised before are not this renderer's: a browser reports the loss of the context it
+    // has just given back, and freeing the objects of that lost context fails. Left pending, they
+    // would read as a context that is not GLES 3, and the game would never be drawn again.
+    for (int i = 0; i < kStaleErrorsMax && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLint major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);

@@ -119,6 +119,29 @@ describe("the page on a phone", () => {
       else t.diagnostic("game build: money and levels are checked by the game's tests");
     });
   });
+
+  test("draws again once the browser gives back the GL context it took away", IN_BROWSER, async () => {
+    await withPhone(async (context, page) => {
+      await openGame(page);
+      // What some phones do to a tab in the background: the context is lost, later restored.
+      await page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        window.loseContext = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+        window.loseContext.loseContext();
+      });
+      await page.waitForTimeout(500);
+      const lost = await page.evaluate(() => window.mowforge.frames());
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.mowforge.frames()), lost, "nothing is drawn while it is lost");
+      await page.evaluate(() => window.loseContext.restoreContext());
+      await page.waitForFunction((n) => window.mowforge.frames() > n + 10, lost, { timeout: 60000 });
+      // The scene is there again (the workshop's light panel, or the stand-in's floor), not the
+      // black of a canvas nothing is drawn on, nor the page's dark green behind it.
+      const [r, g, b] = await cssPixel(page, PIXEL_7.viewport.width / 2, PIXEL_7.viewport.height * 0.95);
+      assert.ok(r + g + b > 200, `the scene is drawn after the restore (rgb ${r}, ${g}, ${b})`);
+      assert.deepEqual(page.errors, []);
+    });
+  });
 });
 
 describe("installable and offline", () => {
@@ -186,3 +209,17 @@ describe("installable and offline", () => {
     });
   });
 });
+
+/** The colour of the page at a CSS point, as a screenshot shows it: [r, g, b, a]. */
+async function cssPixel(page, x, y) {
+  const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 }, scale: "css" });
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(1, 1);
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    return Array.from(g.getImageData(0, 0, 1, 1).data);
+  }, png.toString("base64"));
+}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <GLES3/gl3.h>
 #include <set>
 #include <utility>
 
@@ -357,6 +358,18 @@ TEST_F(InstancedTest, AFaultyShaderIsRefusedAndItsRenderersAreDrawnThePlainWay) 
     Draw();
     EXPECT_EQ(renderer.stats().instances, 0);
     EXPECT_EQ(renderer.stats().meshRenderers, 64) << "drawn as plain meshes instead";
+}
+
+TEST_F(GlTest, AnErrorLeftOnTheContextDoesNotStopARestartOfTheRenderer) {
+    // As after a lost context given back: errors pending from before the renderer's Init.
+    renderer.Shutdown();
+    glActiveTexture(0); // GL_INVALID_ENUM
+    glLineWidth(-1.0f); // GL_INVALID_VALUE
+    ASSERT_TRUE(renderer.Init()) << renderer.lastError();
+    AddCamera(Vec3(0, 0, -10), kBlue);
+    AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(0.0f));
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255}));
 }
 
 TEST_F(InstancedTest, RegistrationsOutliveARestartOfTheRenderer) {
