@@ -5,26 +5,23 @@ import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { ARTIFACTS, IN_BROWSER, ROOT, launch, onPhone, waitForFirstFrame } from "./phone.mjs";
+import { ARTIFACTS, IN_BROWSER, ROOT, launchPhone, waitForFirstFrame } from "./phone.mjs";
 
 const { startServer } = await import(path.join(ROOT, "scripts/serve-web.mjs"));
 
 /** Everything a first visit may transfer, the service worker's install included. */
 const FIRST_VISIT_BUDGET = 450 * 1024;
 
-let browser, server, base;
+const { withPhone } = launchPhone();
+let server, base;
 before(async () => {
-  browser = await launch();
   // A server of our own, so its count holds this file's visits only.
   server = await startServer({ root: path.join(ROOT, "build/web/site"), port: 0 });
   base = `http://127.0.0.1:${server.address().port}/`;
 }, IN_BROWSER);
 after(async () => {
   server?.close();
-  await browser?.close();
 }, IN_BROWSER);
-
-const withPhone = (fn) => onPhone(browser, fn);
 
 describe("the download", () => {
   test("a first visit transfers at most 450 KB, each file once, the offline copy included", IN_BROWSER, async () => {

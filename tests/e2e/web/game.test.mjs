@@ -1,13 +1,12 @@
 // The game on a phone, played with a finger: earning, buying, merging, upgrading the mower, and
 // everything still there after a reload. Skipped (and said so) in a build without the game.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   IN_BROWSER,
-  launch,
+  launchPhone,
   openGame,
-  phoneContext,
   pointOf,
   seedSettings,
   state,
@@ -23,18 +22,8 @@ import {
 // equal pair to merge. Money enough for a few purchases at any price the configuration sets.
 const SEED = { Money: 100000000, daopian: 0, zhijia: 4, lunzi: 4, tuijinqi: 4, yinqing: 4, buyTimes: 1 };
 
-let browser, context, page, isDemo;
-before(async () => {
-  browser = await launch();
-  context = await phoneContext(browser);
-  page = await watchedPage(context);
-  await openGame(page);
-  isDemo = !!(await state(page)).demo;
-}, IN_BROWSER);
-after(async () => {
-  await context?.close();
-  await browser?.close();
-}, IN_BROWSER);
+let page, isDemo; // the player's page; the last test plays on in a second tab
+const phone = launchPhone({ game: true, onOpen: (p) => ({ page, isDemo } = p) });
 
 const filled = (s) => s.slots.filter((slot) => slot.partType !== "None");
 
@@ -122,7 +111,7 @@ describe("playing the game with a finger", () => {
   test("a second tab waits for the first and then plays on its progress", IN_BROWSER, async (t) => {
     if (isDemo) return t.skip("this build has the stand-in scene, not the game");
     const first = await state(page);
-    const second = await watchedPage(context);
+    const second = await watchedPage(phone.context);
     await second.goto(URL_BASE);
     await second.waitForFunction(() => window.mowforge && window.mowforge.otherTab === true, null, { timeout: 20000 });
     assert.equal(await second.evaluate(() => document.getElementById("status").textContent), "mowforge is open in another tab");

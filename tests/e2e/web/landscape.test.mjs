@@ -1,19 +1,13 @@
 // A phone held sideways: the page asks to turn it, over the game, which waits until the phone is
 // upright again. A desktop's wide window has no prompt and keeps the portrait column, centred.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { IN_BROWSER, launch, openGame, PIXEL_7, screenshot, state, waitForState, watchedPage } from "./phone.mjs";
+import { IN_BROWSER, launchPhone, openGame, PIXEL_7, screenshot, state, waitForState } from "./phone.mjs";
 
 const SIDEWAYS = { width: PIXEL_7.viewport.height, height: PIXEL_7.viewport.width };
 
-let browser;
-before(async () => {
-  browser = await launch();
-}, IN_BROWSER);
-after(async () => {
-  await browser?.close();
-}, IN_BROWSER);
+const { withContext } = launchPhone();
 
 const promptShown = (page) => page.evaluate(() => window.mowforge.turnPromptShown());
 const canvasBox = (page) =>
@@ -24,9 +18,7 @@ const canvasBox = (page) =>
 
 describe("held sideways", () => {
   test("a phone held sideways shows the prompt and the game waits until it is upright", IN_BROWSER, async () => {
-    const context = await browser.newContext({ ...PIXEL_7, viewport: SIDEWAYS, screen: SIDEWAYS });
-    try {
-      const page = await watchedPage(context);
+    await withContext({ ...PIXEL_7, viewport: SIDEWAYS, screen: SIDEWAYS }, async (context, page) => {
       await openGame(page);
       assert.equal(await promptShown(page), true, "the prompt shows on a sideways phone");
       const text = await page.evaluate(() => document.getElementById("turn").innerText);
@@ -46,15 +38,11 @@ describe("held sideways", () => {
         await waitForState(page, (s) => s.time > upright + 0.2, { what: "the game's time to go on upright" });
       }
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test("a wide desktop window has no prompt and shows the portrait column centred", IN_BROWSER, async () => {
-    const context = await browser.newContext({ viewport: { width: 1600, height: 900 } });
-    try {
-      const page = await watchedPage(context);
+    await withContext({ viewport: { width: 1600, height: 900 } }, async (context, page) => {
       await openGame(page);
       assert.equal(await promptShown(page), false, "a mouse and a wide window: no prompt");
       const box = await canvasBox(page);
@@ -67,8 +55,6 @@ describe("held sideways", () => {
         await waitForState(page, (s) => s.time > start + 0.2, { what: "the game's time to go on" });
       }
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 });

@@ -4,15 +4,14 @@
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   ARTIFACTS,
   IN_BROWSER,
   PIXEL_7,
   URL_BASE,
-  launch,
-  onPhone,
+  launchPhone,
   openGame,
   screenshot,
   seedSettings,
@@ -23,15 +22,7 @@ import {
   waitForState,
 } from "./phone.mjs";
 
-let browser;
-before(async () => {
-  browser = await launch();
-}, IN_BROWSER);
-after(async () => {
-  await browser?.close();
-}, IN_BROWSER);
-
-const withPhone = (fn) => onPhone(browser, fn);
+const { withPhone } = launchPhone();
 
 describe("the page on a phone", () => {
   test("draws its first frame at the phone's resolution with no console error", IN_BROWSER, async (t) => {

@@ -1,9 +1,10 @@
 // Shared pieces of the browser tests: the system's headless Chromium (no browser download), a
-// phone profile with touch and the phone's pixel ratio, finger gestures, and the page's
-// `window.mowforge` state.
+// test file's browser and phone (launchPhone), a phone profile with touch and the phone's pixel
+// ratio, finger gestures, and the page's `window.mowforge` state.
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
@@ -60,14 +61,54 @@ export async function launch(extraArgs = []) {
   return chromium.launch({ executablePath: findChromium(), headless: true, args });
 }
 
+/**
+ * A test file's browser: headless Chromium (with the switches `args`) launched before the file's
+ * tests and closed after them. The returned object is filled in when the tests start: `browser`,
+ * and `withPhone(fn)` / `withContext(options, fn)` for a fresh context per call (onPhone,
+ * onContext). With `game: true` it also opens one phone on the game for the whole file, for
+ * tests that build on each other: `context`, `page` and `isDemo` (the build has the stand-in
+ * scene, not the game), handed to `onOpen(phone)` once the game runs; `initScript` runs in that
+ * context before the page's own scripts. (A second `before` of the file's own may run alongside
+ * this one, not after it.)
+ */
+export function launchPhone({ args = [], game = false, initScript, onOpen = () => {} } = {}) {
+  const phone = {
+    withPhone: (fn) => onPhone(phone.browser, fn),
+    withContext: (options, fn) => onContext(phone.browser, options, fn),
+  };
+  before(async () => {
+    phone.browser = await launch(args);
+    if (!game) return;
+    phone.context = await phoneContext(phone.browser);
+    if (initScript) await phone.context.addInitScript(initScript);
+    phone.page = await watchedPage(phone.context);
+    await openGame(phone.page);
+    phone.isDemo = !!(await state(phone.page)).demo;
+    onOpen(phone);
+  }, IN_BROWSER);
+  after(async () => {
+    await phone.context?.close();
+    await phone.browser?.close();
+  }, IN_BROWSER);
+  return phone;
+}
+
+/** A phone context's options: the Pixel 7, with service workers. */
+const PHONE_CONTEXT = { ...PIXEL_7, serviceWorkers: "allow" };
+
 /** A fresh phone context (its own storage, caches and service workers). */
 export async function phoneContext(browser) {
-  return browser.newContext({ ...PIXEL_7, serviceWorkers: "allow" });
+  return browser.newContext(PHONE_CONTEXT);
 }
 
 /** Runs `fn(context, page)` on a fresh phone context with a watched page, closed afterwards. */
 export async function onPhone(browser, fn) {
-  const context = await phoneContext(browser);
+  return onContext(browser, PHONE_CONTEXT, fn);
+}
+
+/** Runs `fn(context, page)` on a fresh context of `options` with a watched page, closed afterwards. */
+export async function onContext(browser, options, fn) {
+  const context = await browser.newContext(options);
   try {
     return await fn(context, await watchedPage(context));
   } finally {

@@ -2,45 +2,28 @@
 // autoplay rule), a merge vibrates with the merge pattern only while vibration is on, and a
 // hidden page holds the game's time. Skipped (and said so) in a build without the game.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import {
-  IN_BROWSER,
-  launch,
-  openGame,
-  phoneContext,
-  seedSettings,
-  state,
-  tap,
-  touchDrag,
-  waitForState,
-  watchedPage,
-} from "./phone.mjs";
+import { IN_BROWSER, launchPhone, openGame, seedSettings, state, tap, touchDrag, waitForState } from "./phone.mjs";
 
 // Every other part at its highest level, so both purchases are blades: an equal pair to merge.
 const SEED = { Money: 100000000, daopian: 0, zhijia: 4, lunzi: 4, tuijinqi: 4, yinqing: 4, buyTimes: 1 };
 const MERGE_PATTERN = [40];
 
-let browser, context, page, isDemo;
-before(async () => {
-  browser = await launch(["--autoplay-policy=user-gesture-required"]); // as a phone's browser
-  context = await phoneContext(browser);
+let page, isDemo;
+launchPhone({
+  args: ["--autoplay-policy=user-gesture-required"], // as a phone's browser
+  game: true,
   // Every call of navigator.vibrate, noted before the game's script runs.
-  await context.addInitScript(() => {
+  initScript: () => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => {
       window.vibrations.push(Array.isArray(pattern) ? [...pattern] : [pattern]);
       return true;
     };
-  });
-  page = await watchedPage(context);
-  await openGame(page);
-  isDemo = !!(await state(page)).demo;
-}, IN_BROWSER);
-after(async () => {
-  await context?.close();
-  await browser?.close();
-}, IN_BROWSER);
+  },
+  onOpen: (p) => ({ page, isDemo } = p),
+});
 
 // The page as hidden or shown again, as the browser reports it when the phone switches apps.
 const setHidden = (hidden) =>
