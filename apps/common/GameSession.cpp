@@ -30,6 +30,7 @@ void GameSession::Build() {
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store);
     _runtime->SetService<eng::GuardedSettingsStore>(_store.get()); // the on-screen notice reads it
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
+    _engine->screen().SetWidestAspect(options.widestAspect);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
     _feedback = std::make_unique<Feedback>(*_runtime, *_store);
     RegisterGameTypes(_runtime->types());

@@ -32,6 +32,11 @@ struct SessionOptions {
     std::optional<eng::Vec2> lawnArea; ///< another size for the whole lawn (x by z), for scale runs
     std::int32_t screenWidth = 1080;   ///< pixels
     std::int32_t screenHeight = 2340;
+    /// The widest proportions (width over height) the game is shown at: it is laid out for a
+    /// phone held upright and still reads on a tablet held upright, up to 3:4 (the browser page's
+    /// column has the same). A wider screen shows it in a centred 3:4 column as tall as the
+    /// screen; 0 fills any screen.
+    float widestAspect = 0.75f;
     const char* scene = "Main";
     eng::Vibrator* vibrator = nullptr; ///< the device's vibration motor, if any (not owned)
 };

@@ -7,9 +7,16 @@
 
 namespace game {
 
+namespace {
+// Beside the game's column in a wide window: the dark green of the browser page's background.
+constexpr eng::Color kBarColor{29.0f / 255.0f, 58.0f / 255.0f, 27.0f / 255.0f, 1.0f};
+} // namespace
+
 bool GameView::Init(const eng::RendererConfig& config) {
-    if (!_renderer.Init(config)) return false; // no font named: the build's copy of DejaVu Sans
-    PrepareRenderer(_renderer);                // a failing shader is logged and drawn the plain way
+    eng::RendererConfig game = config;
+    game.barColor = kBarColor;
+    if (!_renderer.Init(game)) return false; // no font named: the build's copy of DejaVu Sans
+    PrepareRenderer(_renderer);              // a failing shader is logged and drawn the plain way
     return true;
 }
 

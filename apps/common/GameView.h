@@ -17,7 +17,8 @@ public:
     explicit GameView(GameSession& session) : _session(session) {}
 
     /// Prepares the renderer on the current GL context; false (see `error`) when it cannot. Called
-    /// again after the context was lost and given back, it makes every GL object anew.
+    /// again after the context was lost and given back, it makes every GL object anew. The bars
+    /// beside a wide screen's column are the game's dark green, whatever `config.barColor` says.
     bool Init(const eng::RendererConfig& config = {});
     /// Draws the scene into `context`, keeping the screen size that picking uses equal to it.
     void Render(eng::GlContext& context);

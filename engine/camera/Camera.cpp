@@ -85,13 +85,22 @@ Vec2 Camera::screenSize() const {
     return Vec2(static_cast<float>(Screen::kDefaultWidth), static_cast<float>(Screen::kDefaultHeight));
 }
 
-Vec4 Camera::pixelRect() const {
+Vec4 Camera::screenArea() const {
+    const bool ownSize = _screenWidth > 0 && _screenHeight > 0;
+    const Screen* s = ownSize ? nullptr : scene().runtime().Service<Screen>();
+    if (s) return s->area().AsVec4();
     const Vec2 size = screenSize();
+    return Vec4(0.0f, 0.0f, size.x, size.y);
+}
+
+Vec4 Camera::pixelRect() const {
+    const Vec4 area = screenArea();
     const float x = Finite(_rect.x) ? _rect.x : 0.0f;
     const float y = Finite(_rect.y) ? _rect.y : 0.0f;
     const float w = Finite(_rect.z) ? _rect.z : 1.0f;
     const float h = Finite(_rect.w) ? _rect.w : 1.0f;
-    return Vec4(x * size.x, y * size.y, std::max(w * size.x, kMinExtent), std::max(h * size.y, kMinExtent));
+    return Vec4(area.x + x * area.z, area.y + y * area.w, std::max(w * area.z, kMinExtent),
+                std::max(h * area.w, kMinExtent));
 }
 
 float Camera::aspect() const {

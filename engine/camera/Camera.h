@@ -1,6 +1,7 @@
 // A camera: a behaviour whose pose is its object's world transform. It looks along the object's
-// +z with y up, projects in perspective or orthographically onto a viewport of the screen, and
-// converts between world points and screen pixels (x right, y up from the bottom-left corner).
+// +z with y up, projects in perspective or orthographically onto a viewport of the screen's area
+// (the whole screen, or the column a wide screen shows the scene in), and converts between world
+// points and screen pixels (x right, y up from the screen's bottom-left corner).
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -55,7 +56,8 @@ public:
     Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
 
     // ---- Viewport and screen ----
-    /// Viewport in normalised screen units: (x, y) of the bottom-left corner, then width, height.
+    /// Viewport in normalised units of the screen's area: (x, y) of the bottom-left corner, then
+    /// width, height.
     const Vec4& rect() const { return _rect; }
     /// Sets the viewport; width and height must be positive.
     void SetRect(const Vec4& rect);
@@ -66,7 +68,10 @@ public:
     void ClearScreenSize() { _screenWidth = _screenHeight = 0; }
     /// The screen size in pixels this camera projects onto.
     Vec2 screenSize() const;
-    /// The viewport in pixels: (x, y, width, height).
+    /// The pixels of the screen the scene is shown in, (x, y, width, height): the `Screen`
+    /// service's area, or the whole screen of a camera with a size of its own.
+    Vec4 screenArea() const;
+    /// The viewport in screen pixels: `rect` within the screen's area, (x, y, width, height).
     Vec4 pixelRect() const;
     /// Width over height of the viewport in pixels.
     float aspect() const;

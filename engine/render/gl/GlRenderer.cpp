@@ -6,12 +6,14 @@
 //                           BeginCamera (viewport, clear, matrices) -> DrawOpaque ->
 //                           DrawInstanced -> DrawTransparent -> DrawWorldText
 //   Overlay and effects . the vignette, then interface labels on top
-//   Frame ............... Render: gather, upload, cameras, overlay
+//   Frame ............... Render: gather, upload, the bars beside the screen's area, cameras,
+//                         overlay
 //   Public face ......... GlRenderer's methods, read-back and screenshots
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -121,6 +123,26 @@ void BlendOver() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Pixels (x, y, width, height) of a screen `screen` pixels in size as a rectangle of a
+// `width` × `height` framebuffer, which stands for the whole screen, clamped to it.
+PixelRect OnFramebuffer(const Vec4& pixels, Vec2 screen, int width, int height) {
+    const auto at = [](float v, float size, int to) {
+        const float f = size > 0.0f ? v / size : 0.0f;
+        return std::clamp(static_cast<int>(std::lround(f * static_cast<float>(to))), 0, to);
+    };
+    const int x0 = at(pixels.x, screen.x, width), x1 = at(pixels.x + pixels.z, screen.x, width);
+    const int y0 = at(pixels.y, screen.y, height), y1 = at(pixels.y + pixels.w, screen.y, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The part of the framebuffer the scene is shown in: the runtime's Screen area, else all of it.
+PixelRect SceneArea(const Scene& scene, int width, int height) {
+    const Screen* s = scene.runtime().Service<Screen>();
+    if (!s) return {0, 0, width, height};
+    const Vec2 size(static_cast<float>(s->width()), static_cast<float>(s->height()));
+    return OnFramebuffer(s->area().AsVec4(), size, width, height);
+}
+
 Mat4 ProjectionFor(const Camera& cam, float aspect) {
     const float nearPlane = std::max(cam.nearClipPlane(), 1e-5f);
     const float farPlane = std::max(cam.farClipPlane(), nearPlane * 1.001f + 1e-5f);
@@ -196,6 +218,7 @@ struct GlRenderer::Impl {
     GLuint target = 0;
     int width = 0;
     int height = 0;
+    PixelRect area; ///< the framebuffer's pixels the scene is shown in: the Screen's area
     bool rendered = false;
 
     bool Init(const RendererConfig& cfg);
@@ -537,18 +560,12 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam) {
 
 // Viewport, scissored clear and the camera's matrices; false when its rect covers no pixel.
 bool GlRenderer::Impl::BeginCamera(const Camera& cam, CameraPass& pass) {
-    const Vec4 r = cam.rect();
-    const auto px = [](float v, int size) {
-        return static_cast<GLint>(std::lround(v * static_cast<float>(size)));
-    };
-    const GLint x0 = std::clamp(px(r.x, width), 0, width);
-    const GLint y0 = std::clamp(px(r.y, height), 0, height);
-    const GLint x1 = std::clamp(px(r.x + r.z, width), 0, width);
-    const GLint y1 = std::clamp(px(r.y + r.w, height), 0, height);
-    if (x1 <= x0 || y1 <= y0) return false;
+    // The camera's viewport within the screen's area, in the framebuffer's pixels.
+    const PixelRect v = OnFramebuffer(cam.pixelRect(), cam.screenSize(), width, height);
+    if (v.empty()) return false;
     ++stats.cameras;
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glViewport(v.x, v.y, v.width, v.height);
+    glScissor(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);
     GLbitfield clear = 0;
     switch (cam.clearFlags) {
@@ -570,7 +587,7 @@ bool GlRenderer::Impl::BeginCamera(const Camera& cam, CameraPass& pass) {
     glDisable(GL_SCISSOR_TEST);
 
     // The viewport's own proportions, which can differ from the camera's Screen service.
-    const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+    const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
     pass.camera = &cam;
     pass.view = cam.worldToCameraMatrix();
     pass.viewProj = ProjectionFor(cam, aspect) * pass.view;
@@ -709,13 +726,16 @@ void GlRenderer::Impl::DrawVignette() {
     const float intensity = std::isfinite(v->intensity) ? std::clamp(v->intensity, 0.0f, 1.0f) : 0.0f;
     if (intensity <= 0.0f) return;
     const float smooth = std::isfinite(v->smoothness) ? std::clamp(v->smoothness, 0.0f, 1.0f) : 0.2f;
-    glViewport(0, 0, width, height);
+    if (area.empty()) return;
+    // The screen's edges are the area's: the bars beside it stay as they are.
+    glViewport(area.x, area.y, area.width, area.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     BlendOver();
     glUseProgram(vignette.id());
-    glUniform4f(vignetteU.viewport, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    const Vec4 a = area.AsVec4();
+    glUniform4f(vignetteU.viewport, a.x, a.y, a.z, a.w);
     glUniform2f(vignetteU.center, v->center.x, v->center.y);
     glUniform4f(vignetteU.color, v->color.r, v->color.g, v->color.b, v->color.a);
     glUniform1f(vignetteU.intensity, intensity);
@@ -729,9 +749,12 @@ void GlRenderer::Impl::DrawVignette() {
 
 void GlRenderer::Impl::DrawOverlay() {
     if (overlayLabels.empty()) return;
+    // Laid out on the screen's area, as the cameras are.
     const float uiScale =
-        config.referenceHeight > 0.0f ? static_cast<float>(height) / config.referenceHeight : 1.0f;
-    const Mat4 toPixels = glm::scale(Mat4(1.0f), Vec3(uiScale, uiScale, 1.0f));
+        config.referenceHeight > 0.0f ? static_cast<float>(area.height) / config.referenceHeight : 1.0f;
+    const Mat4 toPixels =
+        glm::translate(Mat4(1.0f), Vec3(static_cast<float>(area.x), static_cast<float>(area.y), 0.0f)) *
+        glm::scale(Mat4(1.0f), Vec3(uiScale, uiScale, 1.0f));
     textVertices.clear();
     for (const TextLabel* label : overlayLabels)
         mesher.Append(*label, toPixels * label->transform().localToWorldMatrix(), 1.0f, textVertices);
@@ -762,8 +785,16 @@ void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
     width = fbWidth;
     height = fbHeight;
 
+    area = SceneArea(scene, width, height);
     Gather(scene);
     instanced.Upload();
+    if (area != PixelRect{0, 0, width, height}) {
+        // The bars beside a scene shown in a column of a wide surface: no camera draws there.
+        glViewport(0, 0, width, height);
+        glClearColor(config.barColor.r, config.barColor.g, config.barColor.b, config.barColor.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (cameraIndex = 0; cameraIndex < cameras.size(); ++cameraIndex)
         DrawCamera(*cameras[cameraIndex]);
     if (cameras.empty()) {

@@ -18,10 +18,12 @@
 //  - RenderStats per frame (draw calls, triangles, instances drawn, bytes uploaded), pixel
 //    read-back and PNG screenshots.
 //
-// Spaces: interface labels are placed by their object's world matrix in overlay pixels, x right
-// and y up from the bottom-left corner (scaled by framebuffer height / referenceHeight when a
-// reference height is set); world labels lie in their object's x/y plane, readable from its -z
-// side, with fontSize / 10 world units per line of text.
+// Spaces: every camera draws into its viewport within the screen's area (the runtime's Screen:
+// the whole framebuffer, or a centred column of a wide one, whose bars are cleared to
+// `barColor`). Interface labels are placed by their object's world matrix in overlay pixels, x
+// right and y up from the area's bottom-left corner (scaled by the area's height /
+// referenceHeight when a reference height is set); world labels lie in their object's x/y
+// plane, readable from its -z side, with fontSize / 10 world units per line of text.
 //
 // Steady state allocates nothing per frame: every list is kept and reused. All calls need the GL
 // context current on the calling thread.

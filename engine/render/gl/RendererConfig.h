@@ -21,8 +21,12 @@ struct RendererConfig {
     float fontBakeHeight = 32.0f;
 
     /// Interface labels are laid out on a reference screen this many pixels high and scaled to
-    /// the framebuffer; 0 draws them 1:1 in framebuffer pixels.
+    /// the screen's area; 0 draws them 1:1 in framebuffer pixels.
     float referenceHeight = 0.0f;
+
+    /// The colour of the surface outside the screen's area (the bars beside a scene shown in a
+    /// centred column of a wide surface).
+    Color barColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     /// Culls back faces of plain meshes (instanced meshes and text are always drawn two-sided).
     bool cullBackFaces = true;

@@ -190,6 +190,31 @@ struct Picture {
     }
 };
 
+TEST(DesktopCommandLine, AWideWindowsPictureShowsTheGameInACentredColumnAsTallAsTheWindow) {
+    const fs::path png = fs::temp_directory_path() / ("mowforge-wide-" + std::to_string(::getpid()) + ".png");
+    const ProgramResult r = RunGame("--size 1600x900 --screenshot " + png.string() + " --frames 2");
+    if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Picture shot(png);
+    fs::remove(png);
+    ASSERT_EQ(shot.width, 1600);
+    ASSERT_EQ(shot.height, 900);
+    // A 3:4 column of 675 pixels from x = 462, the dark green bars beside it.
+    const auto bar = [](int r, int g, int b) { return r == 29 && g == 58 && b == 27; };
+    const auto columnOf = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            const size_t i = (static_cast<size_t>(y) * shot.width + x) * 4;
+            n += bar(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]) ? 1 : 0;
+        }
+        return n;
+    };
+    for (int x : {0, 300, 461, 1137, 1599})
+        EXPECT_EQ(columnOf(x), shot.height) << "x = " << x << " is bar from top to bottom";
+    for (int x : {462, 800, 1136})
+        EXPECT_EQ(columnOf(x), 0) << "x = " << x << " is the game";
+}
+
 TEST(DesktopCommandLine, AStartThatFailsIsSaidAndDrawnAsTheErrorScreenWithStatusOne) {
     struct Case {
         const char* name;

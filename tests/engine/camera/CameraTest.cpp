@@ -202,6 +202,43 @@ TEST_F(CameraTest, ViewportPlacesTheImageInPartOfTheScreen) {
     ExpectNear(cam.WorldToScreenPoint(Vec3(0, 0, 5)), Vec3(750, 250, 5), 1e-4f, "viewport centre");
 }
 
+TEST_F(CameraTest, AWideScreenShowsEveryViewportInTheCentredColumnAndConvertsThroughIt) {
+    // A wide window's centred 3:4 column, 810 pixels of 2340 from x = 765: the camera's picture
+    // and its conversions both live there, so a point drawn at a pixel is the point picked there.
+    eng::Screen screen(2340, 1080);
+    screen.SetWidestAspect(0.75f);
+    rt.SetService<eng::Screen>(&screen);
+    Camera& full = MakeCamera();
+    Camera& half = MakeCamera();
+    half.SetRect(Vec4(0.5f, 0.0f, 0.5f, 0.5f)); // the column's lower right quarter
+    EXPECT_EQ(full.screenArea(), Vec4(765, 0, 810, 1080));
+    EXPECT_EQ(full.pixelRect(), Vec4(765, 0, 810, 1080));
+    EXPECT_EQ(half.pixelRect(), Vec4(1170, 0, 405, 540));
+    EXPECT_FLOAT_EQ(full.aspect(), 0.75f);
+    EXPECT_EQ(full.screenSize(), Vec2(2340, 1080)) << "the surface itself keeps its size";
+
+    ExpectNear(full.WorldToScreenPoint(Vec3(0, 0, 10)), Vec3(1170, 540, 10), 1e-5f, "view centre");
+    // The top of the view (30 degrees up) meets the top of the column, its right edge at 3/4 of it.
+    const float top = std::tan(30.0f * eng::kDegToRad) * 10.0f;
+    ExpectNear(full.WorldToScreenPoint(Vec3(top * 0.75f, top, 10)), Vec3(1575, 1080, 10), 1e-4f, "corner");
+    for (const Vec2 pixel : {Vec2(765, 0), Vec2(1000, 300), Vec2(1575, 1080)}) {
+        const Vec3 world = full.ScreenToWorldPoint(Vec3(pixel, 7.0f));
+        ExpectNear(full.WorldToScreenPoint(world), Vec3(pixel, 7.0f), 1e-4f, "round trip");
+        const eng::Ray ray = full.ScreenPointToRay(pixel);
+        ExpectNear(ray.origin + ray.direction * ((7.0f - ray.origin.z) / ray.direction.z), world, 1e-4f,
+                   "ray");
+    }
+
+    // Narrowed to a phone's proportions the column is the whole screen again.
+    screen.SetSize(1080, 2340);
+    EXPECT_EQ(full.pixelRect(), Vec4(0, 0, 1080, 2340));
+    // A camera with a screen of its own draws on all of it.
+    screen.SetSize(2340, 1080);
+    full.SetScreenSize(2340, 1080);
+    EXPECT_EQ(full.pixelRect(), Vec4(0, 0, 2340, 1080));
+    rt.SetService<eng::Screen>(nullptr);
+}
+
 TEST_F(CameraTest, SettersRejectValuesThatBreakTheProjection) {
     Camera& cam = MakeCamera();
     const std::vector<std::pair<const char*, std::function<void()>>> bad = {

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/TriggerVolume.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -123,6 +124,57 @@ TEST_F(PointerInputTest, PressOnNothingAndTouchLiftLeaves) {
     rt.Frame(1 / 60.f);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"B.enter@B", "B.down@B", "B.up@B", "B.click@B", "B.exit@none"}));
+}
+
+TEST_F(PointerInputTest, AWideScreenPicksOnlyInItsColumnWhereTheSceneIsDrawn) {
+    // "Far" lies 6 units left of the view: on a wide screen that fills, it is drawn (and picked)
+    // far left; in the centred 3:4 column it falls into the bar, where nothing is drawn.
+    AddTarget("Far", Vec3(-6, 0, 10));
+    rt.Frame(1 / 60.f);
+    struct Case {
+        const char* name;
+        Vec2 size; ///< the screen in pixels
+        float widestAspect;
+        bool farPicked;
+    };
+    const Case cases[] = {
+        {"a wide screen shows a column", {200, 100}, 0.75f, false},
+        {"the same screen filled", {200, 100}, 0.0f, true},
+        {"exactly the aspect", {150, 200}, 0.75f, false},
+        {"narrower than the aspect", {90, 200}, 0.75f, false},
+    };
+    for (const Case& c : cases) {
+        screen.SetSize(static_cast<int>(c.size.x), static_cast<int>(c.size.y));
+        screen.SetWidestAspect(c.widestAspect);
+        // The vertical field of view spans the height, centred on the screen whatever its width:
+        // a unit at depth 10 covers this many pixels, column or not.
+        const float perUnit = 0.5f * c.size.y / (10.0f * std::tan(30.0f * eng::kDegToRad));
+        const auto at = [&](float x) { return Vec2(0.5f * c.size.x + x * perUnit, 0.5f * c.size.y); };
+        const auto picked = [&](Vec2 p) {
+            const auto hit = input.Pick(rt.scene(), p);
+            return hit && hit->object ? hit->object->name() : std::string("none");
+        };
+        EXPECT_EQ(picked(at(-2)), "A") << c.name;
+        EXPECT_EQ(picked(at(2)), "B") << c.name;
+        const Vec2 far = at(-6);
+        const bool farOnScreen = far.x >= 0.0f;
+        EXPECT_EQ(picked(far), c.farPicked ? "Far" : "none")
+            << c.name << (farOnScreen ? "" : " (off screen)");
+    }
+
+    // Presses in the bar do nothing; a drag that leaves the column is over nothing there.
+    screen.SetSize(200, 100);
+    screen.SetWidestAspect(0.75f);
+    const Vec2 bar(10, 50);
+    Send(eng::PointerAction::Down, bar);
+    Send(eng::PointerAction::Up, bar);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    const Vec2 a = ScreenOf(Vec3(-2, 0, 10));
+    Send(eng::PointerAction::Down, a);
+    Send(eng::PointerAction::Move, bar);
+    Send(eng::PointerAction::Up, bar);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A.enter@A", "A.down@A", "A.exit@none", "A.drag@none", "A.up@none"}));
 }
 
 TEST_F(PointerInputTest, InterfaceCameraIsTriedFirst) {

@@ -1,7 +1,9 @@
 #include "engine/camera/CameraRegistry.h"
+#include "engine/camera/Screen.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureGenerator.h"
+#include "engine/ui/TextLabel.h"
 #include "GlTestFixture.h"
 
 #include <cmath>
@@ -401,6 +403,56 @@ TEST_F(GlTest, VignetteDarkensTheCornersOnlyWhileEnabled) {
     v.intensity = 0.0f;
     Draw();
     EXPECT_EQ(At(0, 0), plainCorner);
+}
+
+// ---- A wide screen ----------------------------------------------------------------------------
+
+TEST_F(GlTest, AWideScreenDrawsEverythingInItsCentredColumnAndClearsTheBarsBeside) {
+    RendererConfig config;
+    config.barColor = Color(0, 1, 0, 1);
+    renderer.Shutdown();
+    ASSERT_TRUE(renderer.Init(config));
+    // 128 × 96 at most 3:4 wide: a column of 72 pixels from x = 28, bars of 28 either side.
+    Screen screen(kWidth, kHeight);
+    screen.SetWidestAspect(0.75f);
+    rt.SetService<Screen>(&screen);
+    Camera& cam = AddCamera(Vec3(0, 0, -10), kBlue);
+    AddMesh(Box(Vec3(2.0f)), MakeMaterial("unlit", Color(1, 0, 0, 1)), Vec3(0.0f));
+    auto profile = std::make_shared<PostProcessProfile>();
+    Vignette& vignette = profile->AddVignette();
+    vignette.intensity = 0.8f;
+    renderer.SetPostProcessProfile(profile);
+    Object& o = rt.scene().Create("Label");
+    o.transform().SetPosition(Vec3(20, 48, 0)); // overlay pixels from the column's bottom-left
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.screenSpace = true;
+    label.fontSize = 20.0f;
+    label.color = Color(1, 1, 1, 1);
+    label.SetText("88");
+    Draw();
+
+    const Rgba green{0, 255, 0, 255};
+    // The bars are the bar colour alone, corners too: neither the vignette nor the label is there.
+    EXPECT_EQ(CountDiffering(0, 0, 28, kHeight, green), 0);
+    EXPECT_EQ(CountDiffering(100, 0, kWidth, kHeight, green), 0);
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0, 255})) << "the box in the middle";
+    EXPECT_LT(At(28, 0)[2], 175) << "the vignette darkens the column's own corners";
+    // What the camera says is where the box is drawn: picking and drawing agree.
+    const Vec3 edge = cam.WorldToScreenPoint(Vec3(0.95f, 0.0f, -1.0f));
+    EXPECT_TRUE(Near(At(static_cast<int>(edge.x), kHeight - 1 - static_cast<int>(edge.y)), {255, 0, 0, 255}));
+    EXPECT_EQ(renderer.stats().cameras, 1);
+    vignette.enabled = false;
+    Draw();
+    const int row = kHeight / 2 + 20; // below the box and the label
+    EXPECT_TRUE(Near(At(27, row), green) && Near(At(28, row), kBlueRgb)) << "the column starts at x = 28";
+    EXPECT_TRUE(Near(At(99, row), kBlueRgb) && Near(At(100, row), green)) << "and ends at x = 99";
+    EXPECT_GT(CountDiffering(28, 38, 54, 58, kBlueRgb), 30)
+        << "the label 20 pixels into the column, left of the box";
+
+    screen.SetWidestAspect(0.0f); // fills again: no bars
+    Draw();
+    EXPECT_TRUE(Near(At(2, kHeight / 2 - 20), kBlueRgb, 90));
+    rt.SetService<Screen>(nullptr);
 }
 
 // ---- Read-back ------------------------------------------------------------------------------
