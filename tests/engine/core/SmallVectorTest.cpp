@@ -72,7 +72,7 @@ TEST(SmallVector, FollowsStdVectorThroughRandomEditsWithoutLeaking) {
                 SmallVector<Counted> copy(list);
                 ASSERT_EQ(Values(copy), model);
                 list = std::move(copy);
-                EXPECT_TRUE(copy.empty());
+                EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): what a move leaves
                 break;
             }
             case 6: {
@@ -109,7 +109,7 @@ TEST(SmallVector, ASingleElementLivesInsideTheVector) {
     SmallVector<int*> moved(std::move(list));
     EXPECT_EQ(moved.size(), 2u);
     EXPECT_EQ(moved.back(), &b);
-    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(list.empty()); // NOLINT(bugprone-use-after-move): what a move leaves
 }
 
 TEST(SmallVector, AppendingOneOfItsOwnElementsWhileFullCopiesItBeforeGrowing) {

@@ -10,9 +10,7 @@
 namespace {
 
 using eng::Color;
-using eng::InlineSprite;
 using eng::ParseRichText;
-using eng::TextRun;
 
 const Color kWhite(1, 1, 1, 1);
 const Color kRed(1, 0, 0, 1);
