@@ -59,21 +59,55 @@ Runtime* Runtime::Current() {
 
 void Runtime::SetStage(FrameStage stage, std::function<void()> work) {
     auto& list = _stages[static_cast<size_t>(stage)];
-    list.clear();
-    list.push_back(std::move(work));
+    // Marked rather than erased: a stage may be replaced while a frame walks it.
+    for (StageWork& w : list)
+        w.removed = true;
+    _workRemoved = true;
+    list.push_back({++_lastWorkId, std::move(work), false});
+    DropRemovedWork();
 }
 
-void Runtime::AddStageWork(FrameStage stage, std::function<void()> work) {
-    _stages[static_cast<size_t>(stage)].push_back(std::move(work));
+StageWorkId Runtime::AddStageWork(FrameStage stage, std::function<void()> work) {
+    _stages[static_cast<size_t>(stage)].push_back({++_lastWorkId, std::move(work), false});
+    return {_lastWorkId};
+}
+
+void Runtime::RemoveStageWork(StageWorkId id) {
+    if (!id) return;
+    for (auto& list : _stages)
+        for (StageWork& w : list)
+            if (w.id == id.value && !w.removed) {
+                w.removed = true;
+                _workRemoved = true;
+            }
+    DropRemovedWork();
+}
+
+void Runtime::DropRemovedWork() {
+    if (_inFrame || !_workRemoved) return;
+    for (auto& list : _stages)
+        std::erase_if(list, [](const StageWork& w) { return w.removed; });
+    _workRemoved = false;
 }
 
 void Runtime::Frame(float realSeconds) {
     _time.Advance(_fixedStep > 0.0f ? _fixedStep : realSeconds);
+    _inFrame = true;
+    struct FrameOver {
+        Runtime& rt;
+        ~FrameOver() {
+            rt._inFrame = false;
+            rt.DropRemovedWork();
+        }
+    } over{*this};
     for (size_t i = 0; i < _stages.size(); ++i) {
-        for (auto& work : _stages[i]) {
+        auto& list = _stages[i];
+        // By index: work may add work to this stage while it runs.
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (list[k].removed) continue;
             // Each system guards its own callbacks; this catches faults of a system itself.
             try {
-                work();
+                list[k].work();
             } catch (const std::exception& e) {
                 const char* stage = StageName(static_cast<FrameStage>(i));
                 NoteIfOutOfMemory(e, stage);

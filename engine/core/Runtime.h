@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -29,6 +30,12 @@ enum class FrameStage {
     EndOfFrame,    ///< deferred destruction (built in)
     Render,        ///< drawing (none in the simulator)
     Count
+};
+
+/// Names one piece of work added to a stage, to take it out again; the default names none.
+struct StageWorkId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
 };
 
 class Runtime {
@@ -57,7 +64,14 @@ public:
     /// Installs the work of a stage (replacing what was there). The built-in stages can be
     /// extended with `AddStageWork`.
     void SetStage(FrameStage stage, std::function<void()> work);
-    void AddStageWork(FrameStage stage, std::function<void()> work);
+    /// Adds work to run after what a stage has already (callers that stay for the runtime's
+    /// lifetime may drop the id).
+    StageWorkId AddStageWork(FrameStage stage, std::function<void()> work);
+    /// Takes added work out: it runs no more, also when removed during a frame or by itself.
+    /// An id of no work (removed already, or replaced by `SetStage`) is a no-op.
+    void RemoveStageWork(StageWorkId id);
+    /// How many pieces of work a stage holds (the built-in one included).
+    std::size_t StageWorkCount(FrameStage stage) const { return _stages[static_cast<size_t>(stage)].size(); }
 
     /// Runs one frame of `realSeconds` (the fixed step when one is set).
     void Frame(float realSeconds);
@@ -72,12 +86,24 @@ public:
     bool TakeRestartRequest() { return std::exchange(_restartRequested, false); }
 
 private:
+    struct StageWork {
+        std::uint64_t id = 0;
+        std::function<void()> work;
+        bool removed = false;
+    };
+    /// Drops the removed work (outside a frame only: a frame walks the lists).
+    void DropRemovedWork();
+
     Time _time;
     Random _random;
     TypeRegistry _types;
     std::unique_ptr<Scene> _scene;
     std::unordered_map<std::type_index, void*> _services;
-    std::array<std::vector<std::function<void()>>, static_cast<size_t>(FrameStage::Count)> _stages;
+    // A deque: work a stage adds to the stage running now leaves the running work where it is.
+    std::array<std::deque<StageWork>, static_cast<size_t>(FrameStage::Count)> _stages;
+    std::uint64_t _lastWorkId = 0;
+    bool _inFrame = false;
+    bool _workRemoved = false;
     float _fixedStep = 0.0f;
     bool _restartRequested = false;
     Runtime* _previous = nullptr;

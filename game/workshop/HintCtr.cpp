@@ -15,24 +15,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace game {
 
 namespace {
 
-constexpr float kBob = 18.0f;           // pixels the hand bobs towards its target
-constexpr float kClearance = 24.0f;     // pixels between a target's edge and the fingertip
-constexpr float kTapClearance = 60.0f;  // pixels between the mower and the tap hint
-constexpr float kWordsAbove = 230.0f;   // pixels from a pointed-at point up to the words
-constexpr float kDragSeconds = 1.6f;    // one demonstrated drag, then a short rest
-constexpr float kButtonHalfH = 60.0f;   // the buy button's half height on the screen layer
-constexpr float kTopLimit = 1990.0f;    // the words stay below the money counter
-constexpr float kStopShort = 130.0f;    // a demonstrated drag ends this far before its target
-constexpr float kTapAside = 300.0f;     // the tap hint points at grass beside the mower, not at it
-constexpr float kScreenWidth = 1080.0f; // the hint layer's width in pixels
-constexpr float kCharWidth = 0.5f;      // a character of the words, in font sizes
-constexpr float kPadding = 60.0f;       // pixels of backdrop around the words
+constexpr float kBob = 18.0f;            // pixels the hand bobs towards its target
+constexpr float kClearance = 24.0f;      // pixels between a target's edge and the fingertip
+constexpr float kMowerClearance = 60.0f; // pixels between the mower and a hint over the lawn
+constexpr float kWordsAbove = 230.0f;    // pixels from a pointed-at point up to the words
+constexpr float kDragSeconds = 1.6f;     // one demonstrated drag, then a short rest
+constexpr float kButtonHalfH = 60.0f;    // the buy button's half height on the screen layer
+constexpr float kTopLimit = 1990.0f;     // the words stay below the money counter
+constexpr float kStopShort = 130.0f;     // a demonstrated drag ends this far before its target
+constexpr float kTapAside = 300.0f;      // the tap hint points at grass beside the mower, not at it
+constexpr float kScreenWidth = 1080.0f;  // the hint layer's width in pixels
+constexpr float kCharWidth = 0.5f;       // a character of the words, in font sizes
+constexpr float kPadding = 60.0f;        // pixels of backdrop around the words
 
 struct HintEntry {
     Hint hint;
@@ -116,9 +117,12 @@ std::string_view HintCtr::WordsOf(Hint hint) {
 
 void HintCtr::Start() {
     // Once more after the camera rigs: the mower and the camera move after the behaviours, and
-    // the tap hint makes way for the mower where this frame draws it.
-    scene().runtime().AddStageWork(eng::FrameStage::CameraRig, [self = eng::Ref<HintCtr>(this)] {
-        if (self && self->isActiveAndEnabled() && self->_current == Hint::Tap) self->Show(Hint::Tap, {});
+    // the tap and buy hints, whose words stand over the lawn the mower crosses, make way for it
+    // where this frame draws it. (The drag hints' targets are found again at the next update.)
+    _afterRigs = scene().runtime().AddStageWork(eng::FrameStage::CameraRig, [self = eng::Ref<HintCtr>(this)] {
+        if (self && self->isActiveAndEnabled() &&
+            (self->_current == Hint::Tap || self->_current == Hint::Buy))
+            self->Show(self->_current, {});
     });
     DataManager& dm = *DataManager::Instance();
     _lastBuyTimes = dm.buyTimes.value();
@@ -278,42 +282,74 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
         const float shift = TapHintShift(eng::Vec3(tip.x, tip.y + bob, z), eng::Vec3(x, y + bob, z));
         tip.y += shift;
         y += shift;
+    } else {
+        // The other hints point into the workshop or at the mower: only their words may move, and
+        // only up, away from what the hint points at.
+        y += WordsShift(eng::Vec3(x, y, z));
     }
     SetIfMoved(handT, eng::Vec3(tip.x, tip.y, z), &eng::Transform::position, &eng::Transform::SetPosition);
     SetIfMoved(wordsObject->transform(), eng::Vec3(x, y, z), &eng::Transform::position,
                &eng::Transform::SetPosition);
 }
 
-float HintCtr::TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt) {
+std::optional<LayerBox> HintCtr::MowerKeepOff() const {
     PlayerCtr* player = PlayerCtr::Instance();
+    if (!player) return std::nullopt;
+    const std::optional<LayerBox> mower = BoxOnLayerOf(object(), player->object());
+    // The mower and the camera move after the hints in a frame: a wider margin than elsewhere.
+    if (mower) return mower->Grown(kMowerClearance);
+    return std::nullopt;
+}
+
+std::optional<LayerBox> HintCtr::BoxAt(const eng::Object& o, const eng::Vec3& at) const {
+    const std::optional<LayerBox> box = BoxOnLayerOf(object(), o);
+    if (!box) return std::nullopt;
+    // The box as it will stand: it keeps its shape round the object's origin.
+    const eng::Vec3 from = o.transform().position();
+    const eng::Vec2 by(at.x - from.x, at.y - from.y);
+    return LayerBox{box->min + by, box->max + by};
+}
+
+float HintCtr::WordsHighestShift(const LayerBox& w) {
+    // The words' middle stays under the counter.
+    return kTopLimit + (w.max.y - w.min.y) * 0.5f - w.max.y;
+}
+
+float HintCtr::WordsShift(const eng::Vec3& wordsAt) {
+    eng::Object* wordsObject = words.Get();
+    const std::optional<LayerBox> keepOff = MowerKeepOff();
+    const std::optional<LayerBox> box = wordsObject ? BoxAt(*wordsObject, wordsAt) : std::nullopt;
+    if (!keepOff || !box) return 0.0f;
+    // Bobbing included, whichever way the words bob.
+    const LayerBox w = box->Grown(kBob);
+    if (!w.Overlaps(*keepOff)) return 0.0f;
+    // Above the mower, as far as the counter leaves room.
+    return std::max(0.0f, std::min(keepOff->max.y - w.min.y, WordsHighestShift(*box)));
+}
+
+float HintCtr::TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt) {
     eng::Object* handObject = hand.Get();
     eng::Object* wordsObject = words.Get();
-    if (!player || !handObject || !wordsObject) return 0.0f;
-    const std::optional<LayerBox> mower = BoxOnLayerOf(object(), player->object());
-    const std::optional<LayerBox> handBox = BoxOnLayerOf(object(), *handObject);
-    const std::optional<LayerBox> wordsBox = BoxOnLayerOf(object(), *wordsObject);
-    if (!mower || !handBox || !wordsBox) return 0.0f;
-    // Both boxes as they will stand (each keeps its shape round its origin), bobbing included.
-    const auto moved = [](const LayerBox& b, const eng::Vec3& from, const eng::Vec3& to) {
-        const eng::Vec2 by(to.x - from.x, to.y - from.y);
-        return LayerBox{b.min + by, b.max + by};
-    };
-    const LayerBox h = moved(*handBox, handObject->transform().position(), tip);
-    const LayerBox w = moved(*wordsBox, wordsObject->transform().position(), wordsAt);
+    if (!handObject || !wordsObject) return 0.0f;
+    const std::optional<LayerBox> keepOff = MowerKeepOff();
+    const std::optional<LayerBox> handBox = BoxAt(*handObject, tip);
+    const std::optional<LayerBox> wordsBox = BoxAt(*wordsObject, wordsAt);
+    if (!keepOff || !handBox || !wordsBox) return 0.0f;
+    // Both boxes together, bobbing included.
+    const LayerBox& h = *handBox;
+    const LayerBox& w = *wordsBox;
     const LayerBox hint{glm::min(h.min, w.min) - eng::Vec2(0.0f, kBob), glm::max(h.max, w.max)};
-    // The mower and the camera move after the hints in a frame: a wider margin than elsewhere.
-    const LayerBox keepOff = mower->Grown(kTapClearance);
-    if (!hint.Overlaps(keepOff)) {
+    if (!hint.Overlaps(*keepOff)) {
         _tapSide = 0;
         return 0.0f;
     }
     // Below the mower or above it, whichever is nearer and leaves the hint over the lawn: above
     // `tapFloor` (the workshop's edge) and with the words under the counter.
-    const float down = keepOff.min.y - hint.max.y, up = keepOff.max.y - hint.min.y;
+    const float down = keepOff->min.y - hint.max.y, up = keepOff->max.y - hint.min.y;
     std::optional<LayerBox> floor;
     if (eng::Object* edge = tapFloor.Get()) floor = BoxOnLayerOf(object(), *edge);
     const float lowest = floor ? floor->max.y + kClearance - hint.min.y : down;
-    const float highest = kTopLimit + (w.max.y - w.min.y) * 0.5f - w.max.y;
+    const float highest = WordsHighestShift(w);
     const bool downFits = down >= lowest, upFits = up <= highest;
     // The side taken stays while it fits, so the hint does not hop as the mower drives past.
     int side = 0;
@@ -345,6 +381,10 @@ void HintCtr::Update() {
     NoticeMoves(slots);
     _clock += time().unscaledDeltaTime;
     Show(ChooseHint(Facts(slots)), slots);
+}
+
+void HintCtr::OnDestroy() {
+    scene().runtime().RemoveStageWork(std::exchange(_afterRigs, {}));
 }
 
 void HintCtr::Fields(eng::FieldVisitor& v) {

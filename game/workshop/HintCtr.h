@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Refs.h"
+#include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
 #include "game/data/StoredKeys.h"
 #include "game/foundation/MonoSingleBase.h"
@@ -12,6 +13,7 @@
 #include "game/workshop/ScreenLayer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,7 @@ protected:
     void OnAwake() override { _live = eng::Ref<HintCtr>(this); }
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     static void Remember(Hint hint);
@@ -61,10 +64,20 @@ private:
     /// `wordsAt`, must go to stand clear of the mower and its blades (0 when it is clear already,
     /// or when the mower or the hint is not drawn).
     float TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt);
+    /// How far up the words of another hint, at `wordsAt`, go to stand clear of the mower, as
+    /// far as the counter leaves room (0 when clear already, or not drawn).
+    float WordsShift(const eng::Vec3& wordsAt);
+    /// The mower's box on the hint's layer with the margin a hint keeps from it, if drawn.
+    std::optional<LayerBox> MowerKeepOff() const;
+    /// The box of `o` on the hint's layer once its origin stands at `at`, if drawn.
+    std::optional<LayerBox> BoxAt(const eng::Object& o, const eng::Vec3& at) const;
+    /// The most the words of box `w` may go up: their middle stays under the counter.
+    static float WordsHighestShift(const LayerBox& w);
     /// A point of `o` on the hint's layer; false when no camera sees both.
     bool OnHintLayer(const eng::Object& o, eng::Vec3& out) const;
 
     static inline eng::Ref<HintCtr> _live;
+    eng::StageWorkId _afterRigs; ///< the placement once more after the camera rigs
     Hint _current = Hint::None;
     float _lastClickSpeed = 0.0f;
     std::int32_t _lastBuyTimes = 0;

@@ -3,6 +3,7 @@
 // lawn.
 #include "engine/ui/TextLabel3D.h"
 #include "game/mower/DaoPianCtr.h"
+#include "game/workshop/BuyBtn.h"
 #include "game/workshop/HintCtr.h"
 #include "tests/e2e/render/GameRenderFixture.h"
 
@@ -20,6 +21,30 @@ protected:
         for (game::DaoPianCtr* mount : scene().FindObjectsOfType<game::DaoPianCtr>())
             if (mount->isActiveAndEnabled()) boxes.push_back(ScreenBounds(mount->object()));
         return boxes;
+    }
+    /// The screen boxes of the mower's body and of every blade mount shown now.
+    std::vector<PixelBox> MowerBoxes() {
+        std::vector<PixelBox> boxes = Blades();
+        boxes.push_back(ScreenBounds(Find("Mower/Body")));
+        return boxes;
+    }
+    static bool Overlap(const PixelBox& a, const PixelBox& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    }
+    static std::string Describe(const PixelBox& b) {
+        return std::to_string(b.x0) + "," + std::to_string(b.y0) + ".." + std::to_string(b.x1) + "," +
+               std::to_string(b.y1);
+    }
+    /// A level-4 mower with only `left` of the hints still to learn, after the first frames.
+    void StartLevelFourLearning(std::string_view left) {
+        for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
+            testGame.store.SetInt(key, 4);
+        for (std::string_view key : {game::HintCtr::kTapKey, game::HintCtr::kBuyKey,
+                                     game::HintCtr::kUpgradeKey, game::HintCtr::kMergeKey})
+            if (key != left) testGame.store.SetInt(std::string(key), 1);
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        Do("frames 30");
+        ASSERT_NO_FATAL_FAILURE(Draw());
     }
     /// The money labels shown now.
     std::vector<eng::TextLabel3D*> MoneyLabels() {
@@ -79,40 +104,59 @@ TEST_F(LateGameRender, TheLevelFourRowOfBladesStaysAboveThePanelAndOnScreen) {
 }
 
 TEST_F(LateGameRender, TheTapHintStandsClearOfTheLevelFourMowerAndItsBlades) {
-    for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
-        testGame.store.SetInt(key, 4);
     // Only the tap is left to learn: its hint shows all along.
-    for (std::string_view key :
-         {game::HintCtr::kBuyKey, game::HintCtr::kUpgradeKey, game::HintCtr::kMergeKey})
-        testGame.store.SetInt(std::string(key), 1);
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    Do("frames 30");
-    ASSERT_NO_FATAL_FAILURE(Draw());
-    const auto overlap = [](const PixelBox& a, const PixelBox& b) {
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-    };
+    ASSERT_NO_FATAL_FAILURE(StartLevelFourLearning(game::HintCtr::kTapKey));
     int shown = 0;
     // Runs both ways, the turns and a new lap: the mower crosses the whole screen.
     for (int frame = 0; frame < 2400; frame += 2) {
         Do("frames 2");
         ASSERT_EQ(game::HintCtr::Current()->current(), game::Hint::Tap) << "frame " << frame;
         ++shown;
-        std::vector<PixelBox> mower = Blades();
-        mower.push_back(ScreenBounds(Find("Mower/Body")));
+        const std::vector<PixelBox> mower = MowerBoxes();
         for (const char* part : {"HUD/Hint/Words", "HUD/Hint/Hand"}) {
             const PixelBox hint = ScreenBounds(Find(part));
             ASSERT_FALSE(hint.empty());
             for (const PixelBox& m : mower)
-                ASSERT_FALSE(overlap(hint, m))
-                    << "frame " << frame << ": " << part << " over the mower " << hint.x0 << "," << hint.y0
-                    << ".." << hint.x1 << "," << hint.y1 << " vs " << m.x0 << "," << m.y0 << ".." << m.x1
-                    << "," << m.y1;
+                ASSERT_FALSE(Overlap(hint, m)) << "frame " << frame << ": " << part << " over the mower "
+                                               << Describe(hint) << " vs " << Describe(m);
         }
         // The words and the fingertip over the lawn (the hand's cuff may dip over the panel's edge).
         EXPECT_GT(ScreenBounds(Find("HUD/Hint/Words")).y0, panelTop) << "frame " << frame;
         EXPECT_GT(ScreenBounds(Find("HUD/Hint/Hand")).y1, panelTop) << "frame " << frame;
     }
     EXPECT_GT(shown, 0);
+}
+
+TEST_F(LateGameRender, TheBuyHintsWordsMakeWayForTheLevelFourMowerAndTheHandStaysOnTheButton) {
+    // Only the purchase is left to learn, with the money for it: the buy hint shows all along.
+    ASSERT_NO_FATAL_FAILURE(StartLevelFourLearning(game::HintCtr::kBuyKey));
+    ASSERT_EQ(game::HintCtr::Current()->current(), game::Hint::Buy);
+    const PixelBox button = ScreenBounds(game::BuyBtn::Instance()->object());
+    const PixelBox handAtRest = ScreenBounds(Find("HUD/Hint/Hand"));
+    int madeWay = 0, towards = 0;
+    bool drawnAside = false;
+    for (int frame = 0; frame < 2400; frame += 2) {
+        Do("frames 2");
+        ASSERT_EQ(game::HintCtr::Current()->current(), game::Hint::Buy) << "frame " << frame;
+        const PixelBox words = ScreenBounds(Find("HUD/Hint/Words"));
+        const PixelBox hand = ScreenBounds(Find("HUD/Hint/Hand"));
+        ASSERT_FALSE(words.empty() || hand.empty());
+        for (const PixelBox& m : MowerBoxes())
+            ASSERT_FALSE(Overlap(words, m)) << "frame " << frame << ": the words over the mower "
+                                            << Describe(words) << " vs " << Describe(m);
+        // The hand keeps pointing at the button from just above it, whatever the mower does.
+        ASSERT_LE(std::abs(hand.y0 - handAtRest.y0), 20) << "frame " << frame;
+        ASSERT_FALSE(Overlap(hand, button)) << "frame " << frame;
+        ASSERT_FALSE(Overlap(words, button) || Overlap(words, hand)) << "frame " << frame;
+        ASSERT_LT(words.y1, moneyBox.y0) << "frame " << frame << ": the words reach the counter";
+        const bool aside = words.y0 > hand.y1 + 200;
+        if (aside) ++madeWay;
+        if (Find("Mower").transform().forward().z < -0.9f && ++towards == 90 && aside && !drawnAside) {
+            ASSERT_NO_FATAL_FAILURE(Draw());
+            drawnAside = true;
+        }
+    }
+    EXPECT_GT(madeWay, 0) << "the mower came over the words' place at least once";
 }
 
 } // namespace

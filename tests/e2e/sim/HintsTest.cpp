@@ -4,6 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLabel.h"
 #include "game/run/GameManager.h"
@@ -95,6 +96,17 @@ TEST_F(HintsSim, TheHandAndTheWordsStandClearOfTheBuyButton) {
         Do("frames 1");
     }
     EXPECT_EQ(words->GetComponent<eng::TextLabel>()->text(), "Buy a part");
+}
+
+TEST_F(HintsSim, HintsThatGoTakeTheirWorkAfterTheCameraRigsWithThem) {
+    Do("frames 2");
+    eng::Runtime& runtime = sim->session().runtime();
+    const size_t withHints = runtime.StageWorkCount(eng::FrameStage::CameraRig);
+    ASSERT_NE(game::HintCtr::Current(), nullptr);
+    runtime.scene().Destroy(game::HintCtr::Current()->object());
+    Do("frames 2");
+    EXPECT_EQ(game::HintCtr::Current(), nullptr);
+    EXPECT_EQ(runtime.StageWorkCount(eng::FrameStage::CameraRig), withHints - 1);
 }
 
 TEST_F(HintsSim, AFullGridsButtonReadsFullTakesNoMoneyAndComesBackWhenASlotIsFree) {
