@@ -41,6 +41,29 @@ describe("held sideways", () => {
     });
   });
 
+  test("a phone turned sideways while the game loads still brings the game up under the prompt", IN_BROWSER, async () => {
+    await withContext({ ...PIXEL_7, viewport: SIDEWAYS, screen: SIDEWAYS }, async (context, page) => {
+      // The page holds the game as soon as the module can be told, before its first frame: on a
+      // slow phone an orientation change or a resize comes in just then.
+      await context.addInitScript(() => {
+        const early = setInterval(() => {
+          if (!window.Module?._mowforge_set_hidden) return;
+          clearInterval(early);
+          window.dispatchEvent(new Event("resize"));
+        }, 0);
+      });
+      await openGame(page);
+      assert.equal(await promptShown(page), true, "the prompt shows on a sideways phone");
+      await page.setViewportSize(PIXEL_7.viewport);
+      await page.waitForFunction(() => !window.mowforge.turnPromptShown(), null, { timeout: 10000 });
+      if (!(await state(page)).demo) {
+        const upright = (await state(page)).time;
+        await waitForState(page, (s) => s.time > upright + 0.2, { what: "the game's time to go on upright" });
+      }
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
   test("a wide desktop window has no prompt and shows the portrait column centred", IN_BROWSER, async () => {
     await withContext({ viewport: { width: 1600, height: 900 } }, async (context, page) => {
       await openGame(page);
