@@ -111,8 +111,11 @@ void GameManager::SetFlyCount(eng::Transform& c, std::int32_t n) {
         l.amount += n;
         ++l.count;
         l.sum += at;
-        l.centre = l.sum / static_cast<float>(l.count);
-        label->transform().SetPosition(l.centre);
+        // The label has risen (and gone along with the camera) since its first payment: it moves
+        // only as far as the middle of its payments does.
+        const eng::Vec3 centre = l.sum / static_cast<float>(l.count);
+        label->transform().SetPosition(label->transform().position() + (centre - l.centre));
+        l.centre = centre;
         SetFlyCountText(*label, l.amount);
         return;
     }

@@ -80,8 +80,10 @@ public:
     void SetFlyCount(eng::Transform& c, std::int32_t n);
     /// Units (across the ground) within which payments of one moment share a label.
     static constexpr float kFlyCountMergeDistance = 2.5f;
-    /// Real seconds a label goes on taking payments (the same frame, and a few after).
-    static constexpr double kFlyCountMergeSeconds = 0.25;
+    /// Real seconds a label goes on taking payments: the same frame, and the next ones until it
+    /// has risen about its own height (out-of-step blades side by side would otherwise start a
+    /// label under it that runs into it).
+    static constexpr double kFlyCountMergeSeconds = 0.45;
     /// Records that end marker `index` (1, or anything else for the second) was reached; resets
     /// the field once both were.
     void SetEndCheck(std::int32_t index);

@@ -24,6 +24,13 @@ protected:
         return texts;
     }
     eng::Transform& At(const char* path) { return sim->session().runtime().scene().Find(path)->transform(); }
+    /// The money label showing `text`, or nullptr.
+    eng::Object* Label(const std::string& text) {
+        eng::Camera* main = eng::CameraRegistry::Main(sim->session().runtime().scene());
+        for (eng::TextLabel3D* t : main->object().GetComponentsInChildren<eng::TextLabel3D>())
+            if (t->text() == text) return &t->object();
+        return nullptr;
+    }
 };
 
 TEST_F(MoneyLabelsSim, PaymentsOfOneMomentCloseTogetherShareOneLabelWithTheSum) {
@@ -48,6 +55,22 @@ TEST_F(MoneyLabelsSim, PaymentsOfOneMomentCloseTogetherShareOneLabelWithTheSum) 
     Do("run 2.5");
     for (const std::string& t : Shown()) // the mower's own payments may show by now
         EXPECT_TRUE(t != "$2K" && t != "$45") << "every label goes after its two seconds: " << t;
+}
+
+TEST_F(MoneyLabelsSim, ALaterPaymentJoinsAYoungLabelWhereItHasRisenTo) {
+    Do("frames 1");
+    game::GameManager& gm = *game::GameManager::Instance();
+    // Out-of-step blades side by side pay a few tenths of a second apart: one label takes them,
+    // rather than a second one starting under the first and running into it.
+    gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 500);
+    Do("frames 18");
+    eng::Object* label = Label("$500");
+    ASSERT_NE(label, nullptr);
+    const float risen = label->transform().position().y;
+    gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 500);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"$1K"}));
+    EXPECT_EQ(Label("$1K"), label) << "the young label took the payment";
+    EXPECT_NEAR(label->transform().position().y, risen, 1e-4f) << "it goes on rising from where it was";
 }
 
 } // namespace
