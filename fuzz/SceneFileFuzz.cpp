@@ -8,9 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/runtime/EngineServices.h"
 #include "engine/settings/MemorySettingsStore.h"
-#include "game/data/DataManager.h"
-#include "game/data/GameConfig.h"
-#include "game/data/SaveCtr.h"
+#include "game/data/DataSingletons.h"
 #include "game/GameTypes.h"
 
 #include <cstddef>
@@ -88,8 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // The plain singletons and the configuration go with the runtime.
-    game::DataManager::Clear();
-    game::SaveCtr::Clear();
-    game::GameConfig::Clear();
+    game::ClearDataSingletons();
     return 0;
 }

@@ -79,8 +79,9 @@ void Runtime::RemoveStageWork(StageWorkId id) {
             if (w.id == id.value && !w.removed) {
                 w.removed = true;
                 _workRemoved = true;
+                DropRemovedWork();
+                return;
             }
-    DropRemovedWork();
 }
 
 void Runtime::DropRemovedWork() {

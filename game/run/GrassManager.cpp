@@ -98,15 +98,17 @@ void GrassManager::Create() {
     ClearGrass();
     eng::Random& random = scene().runtime().random();
     try {
-        for (std::int32_t i = 0; i < CountXZ().x; ++i) {
-            for (std::int32_t j = 0; j < CountXZ().y; ++j) {
+        // Read once: the grid can hold millions of tufts.
+        const eng::IVec2 count = CountXZ();
+        const float rotateOffset = RequireConfig().grassConfig.rotateOffset;
+        for (std::int32_t i = 0; i < count.x; ++i) {
+            for (std::int32_t j = 0; j < count.y; ++j) {
                 eng::Object& tuft = MakeTuft(i, j);
                 eng::Transform& t = tuft.transform();
                 if (difScale) {
                     const float r = random.Range(0.5f, 1.0f);
                     t.SetLocalScale(eng::Vec3(r));
                 }
-                const float rotateOffset = RequireConfig().grassConfig.rotateOffset;
                 const float u = random.Range(-offset, offset);
                 const float v = random.Range(-offset, offset);
                 t.SetLocalPosition(t.localPosition() + eng::Vec3(u * 0.5f, 0.0f, v * 0.5f));

@@ -64,6 +64,15 @@ std::vector<ItemPanelCtr*> Slots() {
     return gm->inputPanel->GetComponentsInChildren<ItemPanelCtr>();
 }
 
+/// The mower's part levels added up: it rises exactly when a part goes onto the mower.
+std::int32_t PartLevelSum(DataManager& dm) {
+    std::int32_t sum = 0;
+    for (PartType t :
+         {PartType::DaoPian, PartType::ZhiJia, PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
+        sum += dm.GetPartLvSav(t)->value();
+    return sum;
+}
+
 /// The first slot whose part can go onto the mower, or -1.
 int UpgradeSlot(const std::vector<ItemPanelCtr*>& slots) {
     DataManager& dm = *DataManager::Instance();
@@ -100,14 +109,14 @@ float Smooth(float t) {
 
 } // namespace
 
-bool HintCtr::Made(Hint hint) {
-    const std::string_view key = KeyOf(hint);
-    // Anything but 1 (a missing or damaged value) counts as not made: a hint too many, never lost.
-    return key.empty() || SaveCtr::Instance()->Get(key, 0) == 1;
+bool HintCtr::Made(Hint hint) const {
+    return _made[static_cast<size_t>(hint)];
 }
 
 void HintCtr::Remember(Hint hint) {
-    if (!Made(hint)) SaveCtr::Instance()->Set(KeyOf(hint), 1);
+    if (Made(hint)) return;
+    _made[static_cast<size_t>(hint)] = true;
+    SaveCtr::Instance()->Set(KeyOf(hint), 1);
 }
 
 std::string_view HintCtr::WordsOf(Hint hint) {
@@ -124,11 +133,15 @@ void HintCtr::Start() {
             (self->_current == Hint::Tap || self->_current == Hint::Buy))
             self->Show(self->_current, {});
     });
+    for (Hint hint : {Hint::None, Hint::Tap, Hint::Buy, Hint::Upgrade, Hint::Merge}) {
+        const std::string_view key = KeyOf(hint);
+        // Anything but 1 (a missing or damaged value) counts as not made: a hint too many, never
+        // lost.
+        _made[static_cast<size_t>(hint)] = key.empty() || SaveCtr::Instance()->Get(key, 0) == 1;
+    }
     DataManager& dm = *DataManager::Instance();
     _lastBuyTimes = dm.buyTimes.value();
-    for (PartType t :
-         {PartType::DaoPian, PartType::ZhiJia, PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
-        _lastLevels += dm.GetPartLvSav(t)->value();
+    _lastLevels = PartLevelSum(dm);
     // A game saved before the hints existed has made these moves already.
     if (_lastBuyTimes > 1) {
         Remember(Hint::Tap);
@@ -149,10 +162,7 @@ void HintCtr::NoticeMoves(const std::vector<ItemPanelCtr*>& slots) {
     }
     if (dm.buyTimes.value() > _lastBuyTimes) Remember(Hint::Buy);
     _lastBuyTimes = dm.buyTimes.value();
-    std::int32_t levels = 0;
-    for (PartType t :
-         {PartType::DaoPian, PartType::ZhiJia, PartType::LunTai, PartType::TuiJinQi, PartType::YinQing})
-        levels += dm.GetPartLvSav(t)->value();
+    const std::int32_t levels = PartLevelSum(dm);
     if (levels > _lastLevels) Remember(Hint::Upgrade);
     _lastLevels = levels;
     // A merge leaves one part fewer in the grid and the same worth (a level-L part is worth

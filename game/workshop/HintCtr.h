@@ -12,6 +12,7 @@
 #include "game/workshop/HintRules.h"
 #include "game/workshop/ScreenLayer.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -42,8 +43,8 @@ public:
     static HintCtr* Current() { return _live.Get(); }
     /// The hint shown now.
     Hint current() const { return _current; }
-    /// Whether the move of `hint` was made once (read from the store).
-    static bool Made(Hint hint);
+    /// Whether the move of `hint` was made once (as the store held it at the start, and since).
+    bool Made(Hint hint) const;
     /// The words of a hint.
     static std::string_view WordsOf(Hint hint);
 
@@ -56,7 +57,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    static void Remember(Hint hint);
+    void Remember(Hint hint);
     void NoticeMoves(const std::vector<ItemPanelCtr*>& slots);
     HintFacts Facts(const std::vector<ItemPanelCtr*>& slots) const;
     void Show(Hint hint, const std::vector<ItemPanelCtr*>& slots);
@@ -87,6 +88,9 @@ private:
     float _clock = 0.0f;    ///< seconds the current hint has shown, for its motion
     bool _carrying = false; ///< a part is being carried: the hint is hidden meanwhile
     int _tapSide = 0;       ///< where the tap hint made way for the mower: -1 below it, 1 above, 0 not
+    /// The moves made, by hint: read from the store once at the start (a progress reset restarts
+    /// the scene), then written through, so the frames do not read the store.
+    std::array<bool, 5> _made{};
 };
 
 } // namespace game

@@ -660,7 +660,9 @@ void GlRenderer::Impl::DrawWorldText(const CameraPass& pass) {
             const bool is3D = dynamic_cast<const TextLabel*>(label) == nullptr;
             const float unitsPerFontPixel = is3D ? 0.1f : 1.0f;
             const Mat4& world = label->transform().localToWorldMatrix();
-            if (is3D) AppendOutline(*label, world, unitsPerFontPixel);
+            // A label with an outline of its own draws only that one: the generic rim would
+            // mesh it again for each of its copies.
+            if (is3D && label->outlineWidth <= 0.0f) AppendOutline(*label, world, unitsPerFontPixel);
             mesher.Append(*label, world, unitsPerFontPixel, textVertices);
         }
     if (!bursts.empty()) {
