@@ -2,6 +2,7 @@
 // a buying session, on a disk that fills up, on a path it cannot use, and with a second copy
 // started on the same file.
 #include "engine/settings/SqliteSettingsStore.h"
+#include "tests/common/TestFolder.h"
 #include "tests/e2e/sim/RunSim.h"
 
 #include <chrono>
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using sim::test::Result;
 using sim::test::RunSim;
-
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("mowforge-store-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string SimCommand(const std::string& args) {
     const char* src = std::getenv("MOWFORGE_SOURCE_DIR");
@@ -116,7 +109,8 @@ struct PipedSim {
 };
 
 TEST(SimStore, AKillAtAnyMomentOfABuyingSessionLeavesNoPartUnpaidAndNoPriceWithoutItsPart) {
-    const fs::path dir = FreshDir("kill");
+    const mf::test::TestFolder folder("store-kill");
+    const fs::path& dir = folder.path();
     ::signal(SIGPIPE, SIG_IGN); // a line written to a killed simulator must not end the test
     constexpr int kMoney = 1000000000;
     std::mt19937 random(14);
@@ -154,11 +148,11 @@ TEST(SimStore, AKillAtAnyMomentOfABuyingSessionLeavesNoPartUnpaidAndNoPriceWitho
     for (int n : counts)
         std::printf(" %d", n - 1);
     std::printf("\n");
-    fs::remove_all(dir);
 }
 
 TEST(SimStore, AStoreThatCannotBeUsedLeavesTheRunPlayingWithTheNoticeAndStatusZero) {
-    const fs::path dir = FreshDir("fail");
+    const mf::test::TestFolder folder("store-fail");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "folder");
     std::ofstream(dir / "plain-file") << "x";
     std::string buying;
@@ -195,11 +189,11 @@ TEST(SimStore, AStoreThatCannotBeUsedLeavesTheRunPlayingWithTheNoticeAndStatusZe
     EXPECT_GT(kept["buyTimes"].get<int>(), 1) << "some purchases were saved before the disk filled";
     EXPECT_LT(kept["buyTimes"].get<int>(), 16);
     EXPECT_EQ(PurchasesInGrid(kept), kept["buyTimes"].get<int>() - 1);
-    fs::remove_all(dir);
 }
 
 TEST(SimStore, AStoredFileWithValuesThatCannotBeRightStartsMendedAndSaysSoInTheFirstState) {
-    const fs::path dir = FreshDir("mend");
+    const mf::test::TestFolder folder("store-mend");
+    const fs::path& dir = folder.path();
     const fs::path file = dir / "settings.db";
     {
         auto store = eng::SqliteSettingsStore::Open(file.string());
@@ -229,11 +223,11 @@ TEST(SimStore, AStoredFileWithValuesThatCannotBeRightStartsMendedAndSaysSoInTheF
     EXPECT_EQ(store->GetText("lunzi:unreadable"), "abc");
     EXPECT_EQ(store->GetText("workshopGrid:unreadable"), "{\"slots\":[[7,1]]}");
     EXPECT_EQ(store->GetInt("daopian"), 4);
-    fs::remove_all(dir);
 }
 
 TEST(SimStore, ASecondCopyOnTheSameFileStopsWithStatusThreeAndLeavesTheFirstUnharmed) {
-    const fs::path dir = FreshDir("copies");
+    const mf::test::TestFolder folder("store-copies");
+    const fs::path& dir = folder.path();
     const fs::path file = dir / "settings.db";
     const fs::path out = dir / "first.txt";
     FILE* first = ::popen(
@@ -258,7 +252,6 @@ TEST(SimStore, ASecondCopyOnTheSameFileStopsWithStatusThreeAndLeavesTheFirstUnha
     const std::string firstOut((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(LastState(firstOut)["money"], 4321) << firstOut;
     EXPECT_EQ(StoredState(file)["money"], 4321) << "the first copy's progress is kept";
-    fs::remove_all(dir);
 }
 
 } // namespace
