@@ -76,11 +76,16 @@ void DataManager::Set(PartType partType, std::int32_t lv) {
 bool DataManager::CanUpgrade(const ItemPanelData& itemPanelData) {
     // An empty slot has nothing to offer (and `None` has no level to compare with).
     if (itemPanelData.partType == PartType::None) return false;
-    std::int32_t lv = GetPartLvSav(itemPanelData.partType)->value();
-    // A part still in the air has as good as set its level: a second drop must beat it too.
-    for (const ItemPanelData& drop : _pendingDrops)
-        if (drop.partType == itemPanelData.partType) lv = std::max(lv, drop.lv);
-    return lv < itemPanelData.lv;
+    const std::int32_t stored = GetPartLvSav(itemPanelData.partType)->value();
+    return LevelOnceLanded(itemPanelData.partType, stored, _pendingDrops) < itemPanelData.lv;
+}
+
+std::int32_t DataManager::LevelOnceLanded(PartType partType, std::int32_t stored,
+                                          std::span<const ItemPanelData> inAir) {
+    std::int32_t lv = stored;
+    for (const ItemPanelData& drop : inAir)
+        if (drop.partType == partType) lv = std::max(lv, drop.lv);
+    return lv;
 }
 
 void DataManager::AddPendingDrop(const ItemPanelData& part) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     /// Whether the slot's part is of a higher level than the mower's part of its type will be once
     /// the parts already flying to the mower have landed (false for an empty slot).
     bool CanUpgrade(const ItemPanelData& itemPanelData);
+    /// The level of `partType` once the parts `inAir` have landed, from its `stored` level: a part
+    /// still in the air has as good as set its level, so a second drop must beat it too.
+    static std::int32_t LevelOnceLanded(PartType partType, std::int32_t stored,
+                                        std::span<const ItemPanelData> inAir);
 
     /// Notes a part dropped on the lawn: until it lands it counts in `CanUpgrade`, and the saved
     /// grid carries it, so a restart in between still raises the level.

@@ -6,28 +6,15 @@
 #include "game/feedback/Feedback.h"
 #include "game/foundation/BigNum.h"
 #include "game/run/GameManager.h"
+#include "game/run/PurchaseRules.h"
 #include "game/workshop/ButtonAction.h"
 
 #include <cmath>
-#include <limits>
 
 namespace game {
 
-namespace {
-
-std::int32_t ToInt32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
-} // namespace
-
 std::int32_t BuyBtn::INTCost() const {
-    return ToInt32(eng::RoundHalfEven(static_cast<double>(cost)));
+    return WholePrice(cost);
 }
 
 float BuyBtn::CostOf(std::int32_t index) {
@@ -49,7 +36,7 @@ void BuyBtn::RefreshCost(std::int32_t index) {
 }
 
 void BuyBtn::OnMoneyChanged(std::int32_t value) {
-    if (_btn) _btn->SetInteractable(!_full && cost <= static_cast<float>(value));
+    if (_btn) _btn->SetInteractable(!_full && Affordable(cost, value));
 }
 
 void BuyBtn::RefreshLook() {
@@ -72,20 +59,22 @@ void BuyBtn::Update() {
 
 void BuyBtn::OnClick() {
     GameManager* gm = GameManager::Instance(); // a missing manager is logged by Instance
-    // A purchase that cannot place a part would take the money for nothing: refuse it visibly.
-    if (!gm || !gm->CanAddItem()) {
+    DataManager& store = *DataManager::Instance();
+    IntProperty& money = store.TokenSav.GetSav(TokenType::Money);
+    const Purchase purchase =
+        DecidePurchase({cost, money.value(), gm && gm->HasFreeSlot(), !store.notMaxLvParts.empty()});
+    if (purchase.outcome != PurchaseOutcome::Buy) {
+        // Turned down visibly: the button shakes and nothing is taken.
         if (ButtonAction* action = object().GetComponent<ButtonAction>()) action->Shake();
         Feedback::Send(Cue::Refuse);
         return;
     }
-    DataManager& store = *DataManager::Instance();
     // The count, the money and the new part are saved as one step: never a part without its
     // price paid, nor a price paid without its part.
     SaveCtr::Step step;
-    const std::int32_t price = INTCost();
     store.buyTimes.Add(1);
     std::int32_t taken = 0;
-    store.TokenSav.GetSav(TokenType::Money).Sub(price, taken);
+    money.Sub(purchase.price, taken);
     gm->AddItem();
     Feedback::Send(Cue::Buy);
 }

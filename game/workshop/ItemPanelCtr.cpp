@@ -12,7 +12,9 @@
 #include "game/foundation/ExtentionFun.h"
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/BuyBtn.h"
+#include "game/workshop/DropRules.h"
 #include "game/workshop/InputPanelCtr.h"
+#include "game/workshop/RefundRules.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
 
@@ -81,6 +83,27 @@ eng::Vec3 InParentSpace(const eng::Transform& t, const eng::Vec3& world) {
     return t.parent() ? t.parent()->InverseTransformPoint(world) : world;
 }
 
+MowerLevels StoredLevels(DataManager& dm) {
+    MowerLevels levels{};
+    for (PartType t : EnumTraits<PartType>::members)
+        if (t != PartType::None) levels.at(static_cast<std::size_t>(t)) = dm.GetPartLvSav(t)->value();
+    return levels;
+}
+
+std::string ReasonOf(const Drop& drop) {
+    switch (drop.refusal) {
+    case Refusal::TopLevel:
+        return std::string(RefusalView::kTopLevel);
+    case Refusal::OnlyEqual:
+        return std::string(RefusalView::kOnlyEqual);
+    case Refusal::LevelAlready:
+        return RefusalView::LevelAlready(drop.mowerLv);
+    case Refusal::None:
+        break;
+    }
+    return {};
+}
+
 void DestroyLater(const eng::ObjectRef& ref, float seconds) {
     RequireTweens().DelayedCall(
         seconds,
@@ -135,8 +158,7 @@ void ItemPanelCtr::Pop(eng::Object& target, float from, float to) {
 }
 
 void ItemPanelCtr::SetData(const ItemPanelData& d) {
-    itemPanelData.partType = d.partType;
-    itemPanelData.lv = d.lv;
+    itemPanelData = d;
     eng::Object* prefab = FlatArtTemplate(d.partType, d.lv);
     if (!prefab) return;
     eng::Object& art = scene().Instantiate(*prefab, &Model());
@@ -157,8 +179,7 @@ void ItemPanelCtr::Refresh() {
 }
 
 void ItemPanelCtr::MergeData(const ItemPanelData& data) {
-    itemPanelData.partType = data.partType;
-    itemPanelData.lv = data.lv;
+    itemPanelData = data;
 }
 
 void ItemPanelCtr::SaveGrid() const {
@@ -298,32 +319,29 @@ void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
     // Whatever the drop changes (slots, levels, money) is saved as one step.
     SaveCtr::Step step;
     eng::Object* hit = e.currentObject.Get();
-    if (!hit || IsOwnCollider(hit)) return Back();
-
-    if (ItemPanelCtr* target = hit->GetComponentInParent<ItemPanelCtr>()) {
-        // Anything else of the slot's own hierarchy counts as the slot itself.
-        if (target == this) return Back();
-        const ItemPanelData& there = target->itemPanelData;
-        if (there.partType == PartType::None) return Move(*target);
-        if (there.partType == itemPanelData.partType && there.lv == itemPanelData.lv) {
-            if (DataManager::CheckMaxLv(itemPanelData.partType, itemPanelData.lv))
-                return Refuse(RefusalView::kTopLevel);
-            return Merge(*target);
-        }
-        // Another part: nothing below can take the drop, and the player learns why.
-        if (!hit->CompareTag(kGroundTag) && !hit->CompareTag(kTrashCanTag))
-            return Refuse(RefusalView::kOnlyEqual);
-    }
-    if (hit->CompareTag(kGroundTag)) {
-        DataManager& dm = *DataManager::Instance();
-        if (!dm.CanUpgrade(itemPanelData)) {
-            IntProperty* mower = dm.GetPartLvSav(itemPanelData.partType);
-            return Refuse(RefusalView::LevelAlready(mower ? mower->value() : itemPanelData.lv));
-        }
+    ItemPanelCtr* slot = hit && !IsOwnCollider(hit) ? hit->GetComponentInParent<ItemPanelCtr>() : nullptr;
+    DropTarget target;
+    // Anything else of the slot's own hierarchy counts as the slot itself.
+    target.ownSlot = !hit || IsOwnCollider(hit) || slot == this;
+    if (slot && slot != this) target.slot = slot->itemPanelData;
+    target.lawn = hit && hit->CompareTag(kGroundTag);
+    target.trashcan = hit && hit->CompareTag(kTrashCanTag);
+    DataManager& dm = *DataManager::Instance();
+    const Drop drop = DecideDrop(itemPanelData, target, StoredLevels(dm), dm.pendingDrops());
+    switch (drop.outcome) {
+    case DropOutcome::Back:
+        return Back();
+    case DropOutcome::Move:
+        return Move(*slot);
+    case DropOutcome::Merge:
+        return Merge(*slot);
+    case DropOutcome::Upgrade:
         return Upgrade();
+    case DropOutcome::Discard:
+        return Discard(*hit);
+    case DropOutcome::Refuse:
+        return Refuse(ReasonOf(drop));
     }
-    if (hit->CompareTag(kTrashCanTag)) return Discard(*hit);
-    Back();
 }
 
 // ---- Outcomes ----
@@ -366,45 +384,33 @@ void ItemPanelCtr::SettleEmptied() {
     ExtentionFun::Reset(Model());
 }
 
-void ItemPanelCtr::Move(ItemPanelCtr& target) {
+eng::Object* ItemPanelCtr::HandArtTo(ItemPanelCtr& target) {
     eng::Object* art = Art();
     target.StopModelTweens();
     target.Model().SetLocalScale(eng::Vec3(1.0f));
+    // The target's holder starts at the drop point and slides home carrying the art.
     target.Holder().SetPosition(Holder().position());
     if (art) art->transform().SetParent(&target.Model(), true);
-
     SettleEmptied();
+    return art;
+}
 
+void ItemPanelCtr::Move(ItemPanelCtr& target) {
+    eng::Object* art = HandArtTo(target);
     // The art was held 1.2 times larger; it settles to its own size in its new slot.
     if (art) RequireTweens().CreateSequence().Append(RequireTweens().Scale(*art, 1.0f, kSettleDur));
-
-    target.itemPanelData.partType = itemPanelData.partType;
-    target.itemPanelData.lv = itemPanelData.lv;
+    target.itemPanelData = itemPanelData;
     Empty();
     SaveGrid();
 }
 
 void ItemPanelCtr::Merge(ItemPanelCtr& target) {
     ExtentionFun::ClearAllChild(target.Model3D());
-    ExtentionFun::ClearAllChild(Model3D());
-
-    eng::Object* art = Art();
-    target.StopModelTweens();
-    target.Model().SetLocalScale(eng::Vec3(1.0f));
-    target.Holder().SetPosition(Holder().position());
-    if (art) art->transform().SetParent(&target.Model(), true);
-
-    itemTargetLocalPos = eng::Vec3(0.0f);
-    ExtentionFun::Reset(Holder());
-    StopModelTweens();
-    Model().SetLocalScale(eng::Vec3(1.0f));
-
+    HandArtTo(target);
     target.Pop(target.Model().object(), 0.0f, 1.0f);
-
-    target.itemPanelData.lv = itemPanelData.lv + 1;
-    target.itemPanelData.partType = itemPanelData.partType;
+    target.itemPanelData = ItemPanelData{itemPanelData.partType, itemPanelData.lv + 1};
     Empty();
-    target.Refresh();
+    target.Refresh(); // the moved art goes with the old one: the new level's art is built
     Feedback::Send(Cue::Merge, target.itemPanelData.lv);
     SaveGrid();
 }
@@ -427,10 +433,7 @@ void ItemPanelCtr::Upgrade() {
     eng::Object* copy = holder3D.childCount() > 0 ? &holder3D.GetChild(0).object() : nullptr;
     if (copy) copy->transform().SetParent(&anchor, true);
     ExtentionFun::Reset(holder3D);
-    itemTargetLocalPos = eng::Vec3(0.0f);
-    ExtentionFun::Reset(Holder());
-    StopModelTweens();
-    Model().SetLocalScale(eng::Vec3(1.0f));
+    SettleEmptied();
     // The slot empties and the part is noted as flying in one saved step: a restart before it
     // lands still gives its level, and a second drop meanwhile is measured against it.
     DataManager::Instance()->AddPendingDrop(ItemPanelData{partType, lv});
@@ -467,7 +470,7 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
     // The refund is noted with the emptied slot, in the drop's step, and paid when the art has
     // gone: no restart can keep both the part and the money, or lose both.
     const std::optional<std::int32_t> refund =
-        buy ? std::optional<std::int32_t>(Trashcan::Refund(buy->INTCost(), lv)) : std::nullopt;
+        buy ? std::optional<std::int32_t>(DecideRefund(buy->INTCost(), lv)) : std::nullopt;
     eng::Object* art = Art();
     if (art) art->transform().SetParent(&trashcan.transform(), true);
 

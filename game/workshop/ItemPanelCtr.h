@@ -113,6 +113,9 @@ private:
     /// rest size, and the trashcan closes.
     void CancelGesture();
     void Show3d(bool is3D);
+    /// Hands the flat art over to `target` (its holder starts at this one's place and slides
+    /// home) and settles this slot; returns the art, or nullptr.
+    eng::Object* HandArtTo(ItemPanelCtr& target);
     void Move(ItemPanelCtr& target);
     void Merge(ItemPanelCtr& target);
     void Upgrade();

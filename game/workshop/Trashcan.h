@@ -28,10 +28,6 @@ public:
     /// Restarts the counter's container and shows "$count".
     void PlayCount(std::int32_t count);
 
-    /// The money a discarded part of level `lv` brings at the price `intCost`:
-    /// intCost × 0.25 × 2^(lv − 1) in single precision, rounded halves to even (limited to 32 bits).
-    static std::int32_t Refund(std::int32_t intCost, std::int32_t lv);
-
     void OnPointerEnter(const eng::PointerEventData&) override { SetState(true); }
     void OnPointerExit(const eng::PointerEventData&) override { SetState(false); }
     void OnPointerClick(const eng::PointerEventData&) override {}

@@ -6,15 +6,6 @@ using game::ItemPanelData;
 using game::PartType;
 using wstest::WorkshopWorld;
 
-TEST(TrashcanRefundTest, AQuarterOfThePriceDoublingPerLevel) {
-    struct Case {
-        int cost, lv, refund;
-    } cases[] = {{23, 1, 6}, {23, 2, 12}, {23, 3, 23}, {23, 4, 46}, {69, 1, 17}, {69, 2, 34}, {0, 3, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(game::Trashcan::Refund(c.cost, c.lv), c.refund) << c.cost << " at level " << c.lv;
-    EXPECT_EQ(game::Trashcan::Refund(2000000000, 30), std::numeric_limits<std::int32_t>::max()) << "limited";
-}
-
 struct TrashcanTest : ::testing::Test {
     std::unique_ptr<WorkshopWorld> w;
     void Make(int buyTimes) {

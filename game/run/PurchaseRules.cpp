@@ -1,0 +1,30 @@
+#include "game/run/PurchaseRules.h"
+
+#include "game/foundation/SaturatedInt.h"
+
+#include <algorithm>
+
+namespace game {
+
+std::int32_t WholePrice(float cost) {
+    return WholeAmount(static_cast<double>(cost));
+}
+
+bool Affordable(float cost, std::int32_t money) {
+    return cost <= static_cast<float>(money);
+}
+
+Purchase DecidePurchase(const PurchaseFacts& f) {
+    // A purchase that cannot place a part would take the money for nothing.
+    if (!f.slotFree || !f.partOnSale) return {PurchaseOutcome::NoPlace};
+    if (!Affordable(f.cost, f.money)) return {PurchaseOutcome::Unaffordable};
+    return {PurchaseOutcome::Buy, WholePrice(f.cost)};
+}
+
+std::optional<std::size_t> FirstFreeSlot(const std::vector<bool>& free) {
+    const auto it = std::find(free.begin(), free.end(), true);
+    if (it == free.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - free.begin());
+}
+
+} // namespace game
