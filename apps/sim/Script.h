@@ -1,5 +1,6 @@
 // The simulator's script: one command per line ('#' starts a comment). Lines are checked
-// before they run; a bad one stops the script with its line number.
+// before they run; a bad one stops the script with its line number. The commands themselves
+// are the entries of CommandTable.h.
 #pragma once
 
 #include "game/data/PartType.h"
@@ -31,13 +32,20 @@ public:
         : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
 };
 
-/// Parses and checks one line; an empty or comment-only line gives a command with an empty name.
+/// Parses and checks one line against the command table: its name, its arguments' kinds and the
+/// limits the entry checks. An empty or comment-only line gives a command with an empty name.
 Command ParseLine(const std::string& text, int line);
+
+/// Stops the line: "line N: 'name': what".
+[[noreturn]] void Refuse(const Command& c, const std::string& what);
 
 /// The value of a checked integer argument; one too large for a long long gives its nearest end.
 long long IntegerArg(const std::string& text);
 
 /// The part type a checked line names: its code name (DaoPian) or its English name (blade).
 game::PartType PartTypeArg(const Command& c, const std::string& name);
+
+/// "blade (DaoPian)": the English word first, the name the state uses beside it.
+std::string PartLabel(game::PartType t);
 
 } // namespace sim

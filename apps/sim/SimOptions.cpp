@@ -96,76 +96,140 @@ SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& opt
     return o;
 }
 
+std::uint64_t SeedValue(const std::string& option, const std::string& text) {
+    const double v = ParseNumber(option, text);
+    if (v < 0 || v != static_cast<double>(static_cast<std::uint64_t>(v)))
+        throw std::invalid_argument("--seed: must be a whole number >= 0");
+    return static_cast<std::uint64_t>(v);
+}
+
+std::pair<int, int> ScreenValue(const std::string& option, const std::string& v) {
+    const size_t x = v.find('x');
+    const double w = x == std::string::npos ? 0 : ParseNumber(option, v.substr(0, x));
+    const double h = x == std::string::npos ? 0 : ParseNumber(option, v.substr(x + 1));
+    if (!(w >= 16 && h >= 16 && w <= 8192 && h <= 8192) || w != static_cast<int>(w) ||
+        h != static_cast<int>(h))
+        throw std::invalid_argument("--screen: expected WxH, whole pixels from 16 to 8192 (e.g. 1080x1920)");
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+int SeedsValue(const std::string& option, const std::string& text) {
+    const double v = ParseNumber(option, text);
+    if (!(v >= 1 && v <= 1000) || v != static_cast<double>(static_cast<int>(v)))
+        throw std::invalid_argument("--seeds: must be a whole number from 1 to 1000");
+    return static_cast<int>(v);
+}
+
+// Every option once, in the order `--help` lists them.
+const OptionSpec kOptions[] = {
+    {"--assets", nullptr, "DIR", "the designer's assets folder to load (default: assets)",
+     [](SimOptions& o, const std::string&, const std::string& v) { o.assets = v; }},
+    {"--save", nullptr, "FILE",
+     "keep progress in this SQLite store file, as the desktop game does; a damaged file is set aside as "
+     "FILE.corrupt-TIME (said on stderr) and a fresh store takes its place (default: in memory). One run per "
+     "file: a second one says FILE is in use and exits with status 3. A file that cannot be opened or "
+     "written "
+     "leaves the run playing on in memory with \"Progress is not being saved: REASON\" on stderr (and in the "
+     "state's saveError); status 0",
+     [](SimOptions& o, const std::string&, const std::string& v) { o.save = v; }},
+    {"--memory", nullptr, nullptr, "keep progress in memory only, so every run starts afresh (the default)",
+     [](SimOptions& o, const std::string&, const std::string&) { o.save.reset(); }},
+    {"--seed", nullptr, "N", "the seed of every random draw (default 1)",
+     [](SimOptions& o, const std::string& a, const std::string& v) { o.seed = SeedValue(a, v); }},
+    {"--fps", nullptr, "N", "frames per second of game time, 1 to 1000 (default 60)",
+     [](SimOptions& o, const std::string& a, const std::string& v) {
+         const double fps = ParseNumber(a, v);
+         if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps: must be from 1 to 1000");
+         o.fps = static_cast<float>(fps);
+     }},
+    {"--script", nullptr, "FILE",
+     "run the script lines of FILE, or of standard input with '-' (then each line runs as it arrives); a "
+     "file "
+     "is checked whole before its first line runs",
+     [](SimOptions& o, const std::string&, const std::string& v) { o.script = v; }},
+    {"--seconds", nullptr, "S",
+     "without a script: play S seconds of game time (0 to 10000000) and print the final state as one JSON "
+     "line",
+     [](SimOptions& o, const std::string& a, const std::string& v) {
+         const double seconds = ParseNumber(a, v);
+         if (!(seconds >= 0 && seconds <= 1e7))
+             throw std::invalid_argument("--seconds: must be from 0 to 10000000");
+         o.seconds = seconds;
+     }},
+    {"--set-int", nullptr, "KEY=N",
+     "put an integer into the store before the scene loads, as a saved game would hold it (repeatable; the "
+     "keys are listed below)",
+     [](SimOptions& o, const std::string& a, const std::string& v) {
+         o.overrides.push_back(ParseOverride(SettingOverride::Kind::Int, a, v));
+     }},
+    {"--set-float", nullptr, "KEY=X", "the same for a float key",
+     [](SimOptions& o, const std::string& a, const std::string& v) {
+         o.overrides.push_back(ParseOverride(SettingOverride::Kind::Float, a, v));
+     }},
+    {"--set-text", nullptr, "KEY=T", "the same for a text key",
+     [](SimOptions& o, const std::string& a, const std::string& v) {
+         o.overrides.push_back(ParseOverride(SettingOverride::Kind::Text, a, v));
+     }},
+    {"--lawn", nullptr, "X,Z",
+     "make the whole lawn X by Z units (tufts, surface, turn markers); each side above 0 and at most 10000",
+     [](SimOptions& o, const std::string&, const std::string& v) { o.lawn = game::ParseLawnOption(v); }},
+    {"--report", nullptr, "FILE.svg",
+     "with --seconds S: a greedy player buys, merges, upgrades and discards for S seconds; writes a chart of "
+     "money and part levels over time to FILE.svg and prints the final state with allMaxTime (when every "
+     "part "
+     "was at level 4)",
+     [](SimOptions& o, const std::string&, const std::string& v) { o.report = v; }},
+    {"--stats", nullptr, nullptr,
+     "draw every frame off-screen at the screen's size, as a phone would, and give the last frame's cost in "
+     "the "
+     "state's stats: drawCalls, triangles, grassTufts, grassDrawn (after culling), bytesUploaded (to the "
+     "GPU)",
+     [](SimOptions& o, const std::string&, const std::string&) { o.stats = true; }},
+    {"--screen", nullptr, "WxH", "the phone's screen in pixels (default 1080x2340), for pictures and taps",
+     [](SimOptions& o, const std::string& a, const std::string& v) { o.screen = ScreenValue(a, v); }},
+    {"--audio", nullptr, "FILE.wav",
+     "write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100 Hz), mixed in step with game "
+     "time by the same mixer as the game's and the game times of the player's purchases and merges",
+     [](SimOptions& o, const std::string&, const std::string& v) { o.audio = v; }},
+    {"--seeds", nullptr, "N",
+     "with --report: play seeds 1 to N (1 to 1000), each from an empty store, print one JSON line per seed "
+     "({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\": game times}) and chart the "
+     "median and "
+     "spread",
+     [](SimOptions& o, const std::string& a, const std::string& v) { o.seeds = SeedsValue(a, v); }},
+    {"--log", nullptr, "FILE",
+     "write every log line to FILE as it happens (a state's log field counts repeated lines instead: \"line "
+     "(x12)\")",
+     [](SimOptions& o, const std::string&, const std::string& v) {
+         if (v.empty()) throw std::invalid_argument("--log: needs a file name");
+         o.log = v;
+     }},
+    {"--verbose", nullptr, nullptr, "write every log line to standard error as well",
+     [](SimOptions& o, const std::string&, const std::string&) { o.verbose = true; }},
+    {"--help", "-h", nullptr, "this text",
+     [](SimOptions& o, const std::string&, const std::string&) { o.help = true; }},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+    return nullptr;
+}
+
 } // namespace
+
+std::span<const OptionSpec> SimOptionTable() {
+    return kOptions;
+}
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     SimOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + ": needs a value");
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--assets") {
-            o.assets = value();
-        } else if (a == "--save") {
-            o.save = value();
-        } else if (a == "--memory") {
-            o.save.reset();
-        } else if (a == "--seed") {
-            const double v = ParseNumber(a, value());
-            if (v < 0 || v != static_cast<double>(static_cast<std::uint64_t>(v)))
-                throw std::invalid_argument("--seed: must be a whole number >= 0");
-            o.seed = static_cast<std::uint64_t>(v);
-        } else if (a == "--fps") {
-            const double v = ParseNumber(a, value());
-            if (!(v >= 1 && v <= 1000)) throw std::invalid_argument("--fps: must be from 1 to 1000");
-            o.fps = static_cast<float>(v);
-        } else if (a == "--script") {
-            o.script = value();
-        } else if (a == "--seconds") {
-            const double v = ParseNumber(a, value());
-            if (!(v >= 0 && v <= 1e7)) throw std::invalid_argument("--seconds: must be from 0 to 10000000");
-            o.seconds = v;
-        } else if (a == "--set-int") {
-            o.overrides.push_back(ParseOverride(SettingOverride::Kind::Int, a, value()));
-        } else if (a == "--set-float") {
-            o.overrides.push_back(ParseOverride(SettingOverride::Kind::Float, a, value()));
-        } else if (a == "--set-text") {
-            o.overrides.push_back(ParseOverride(SettingOverride::Kind::Text, a, value()));
-        } else if (a == "--screen") {
-            const std::string& v = value();
-            const size_t x = v.find('x');
-            const double w = x == std::string::npos ? 0 : ParseNumber(a, v.substr(0, x));
-            const double h = x == std::string::npos ? 0 : ParseNumber(a, v.substr(x + 1));
-            if (!(w >= 16 && h >= 16 && w <= 8192 && h <= 8192) || w != static_cast<int>(w) ||
-                h != static_cast<int>(h))
-                throw std::invalid_argument(
-                    "--screen: expected WxH, whole pixels from 16 to 8192 (e.g. 1080x1920)");
-            o.screen = std::make_pair(static_cast<int>(w), static_cast<int>(h));
-        } else if (a == "--lawn") {
-            o.lawn = game::ParseLawnOption(value());
-        } else if (a == "--report") {
-            o.report = value();
-        } else if (a == "--log") {
-            o.log = value();
-            if (o.log->empty()) throw std::invalid_argument("--log: needs a file name");
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--audio") {
-            o.audio = value();
-        } else if (a == "--seeds") {
-            const double v = ParseNumber(a, value());
-            if (!(v >= 1 && v <= 1000) || v != static_cast<double>(static_cast<int>(v)))
-                throw std::invalid_argument("--seeds: must be a whole number from 1 to 1000");
-            o.seeds = static_cast<int>(v);
-        } else {
-            throw std::invalid_argument("unknown option " + game::Quote(a));
-        }
+        const OptionSpec* spec = FindOption(a);
+        if (!spec) throw std::invalid_argument("unknown option " + game::Quote(a));
+        if (spec->value && i + 1 >= args.size()) throw std::invalid_argument(a + ": needs a value");
+        spec->apply(o, a, spec->value ? args[++i] : std::string());
     }
     if (o.report && !o.seconds) throw std::invalid_argument("--report: needs --seconds S");
     if (o.seeds && !o.report) throw std::invalid_argument("--seeds: needs --report FILE.svg");

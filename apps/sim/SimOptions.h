@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,19 @@ struct SimOptions {
     std::optional<int> seeds;                  ///< the balance report over seeds 1 to N
     bool help = false;
 };
+
+/// One command-line option: from it come its parsing and its place in `--help`.
+struct OptionSpec {
+    const char* name;  ///< "--seed"
+    const char* alias; ///< another spelling ("-h"), or nullptr
+    const char* value; ///< the value's word in the help ("N"); nullptr for an option without a value
+    const char* help;  ///< what it does, for `--help` (wrapped there)
+    /// Takes the value into the options; throws std::invalid_argument naming the option.
+    void (*apply)(SimOptions& o, const std::string& option, const std::string& value);
+};
+
+/// Every option, in the order `--help` lists them.
+std::span<const OptionSpec> SimOptionTable();
 
 /// Parses the arguments; throws std::invalid_argument with a message naming the bad option.
 /// A store override must name a key of the game's store with a value of its kind.

@@ -20,8 +20,8 @@ public:
     /// before the first touch; no frame runs. The first script line does it; a run that plays
     /// frames without script lines (the greedy player) starts in its first frame as it always has.
     void StartScene();
-    /// Runs one command (the scene started first); false once the script asked to quit. Throws
-    /// ScriptError.
+    /// Runs one command (the scene started first) by its entry in the command table; false once
+    /// the script asked to quit. Throws ScriptError, also for a command the table does not know.
     bool Execute(const Command& c, std::ostream& out);
     /// Advances whole frames covering `seconds` of game time.
     void Run(double seconds);
