@@ -2,7 +2,6 @@
 #include "game/run/PurchaseRules.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

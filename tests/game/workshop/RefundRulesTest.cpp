@@ -2,7 +2,6 @@
 #include "game/workshop/RefundRules.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
