@@ -1,7 +1,9 @@
-// The game manager: the run state of the mowing loop. It holds the tap bonus and the boost factor
-// that the mower and the blades read, writes the cut width into the grass material, shows the
-// floating money labels, decides when the field is finished and resets it, hands out the ring of
-// cut effects and runs the temporary speed boost after a drive upgrade.
+// The game manager: the run state of the mowing loop, the one component the scene names for it. It
+// holds the tap bonus and the boost factor that the mower and the blades read, writes the cut
+// width into the grass material and counts the start-up frames; its other jobs live in classes
+// of their own that it hands the work to: the money labels (MoneyLabels), the ring of cut effects
+// (CutEffectRing), the speed boost after a drive upgrade (SpeedBoost), the end of the field and
+// its reset (FieldReset) and placing a bought part (BoughtPartPlacer).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -11,10 +13,13 @@
 #include "engine/render/PostProcessProfile.h"
 #include "game/foundation/MonoSingleBase.h"
 #include "game/foundation/SingleBase.h"
+#include "game/run/BoughtPartPlacer.h"
+#include "game/run/CutEffectRing.h"
+#include "game/run/FieldReset.h"
+#include "game/run/MoneyLabels.h"
+#include "game/run/SpeedBoost.h"
 
 #include <cstdint>
-#include <deque>
-#include <vector>
 
 namespace eng {
 class Object;
@@ -22,9 +27,6 @@ class Transform;
 } // namespace eng
 
 namespace game {
-
-class ItemPanelCtr;
-struct GameManagerTestAccess;
 
 class GameManager final : public MonoSingleBase<GameManager> {
 public:
@@ -49,14 +51,6 @@ public:
     // ---- Run state ----
     /// False for the first 21 frame updates, then true: part models flash effects only when true.
     bool needEffect = false;
-    std::int32_t f = 0; ///< frame updates counted for `needEffect`
-    /// The cut-effect ring: copies of `effect` under the mower, oldest first.
-    std::deque<eng::ObjectRef> effePool;
-    /// The workshop slots, found once by the first `AddItem`.
-    std::vector<eng::Ref<ItemPanelCtr>> _itemPanelCtrs;
-    float _area = 0.0f; ///< cut width of the current blade level with bracket level 0
-    /// Idle money labels, ready to be shown again.
-    std::deque<eng::ObjectRef> flyCountQueue;
     bool endCheck1 = false; ///< the blades reached end marker 1 since the last reset
     bool endCheck2 = false; ///< the blades reached end marker 2 since the last reset
     /// Raised when the field is reset; listeners run in subscription order.
@@ -74,16 +68,9 @@ public:
     /// The mower's current cut width (from the blade and bracket levels).
     float weaponWidth() const;
 
-    /// Shows the money label "$n" 0.3 units above `c` for 2 seconds of real time. Payments within
-    /// `kFlyCountMergeSeconds` of a shown label's first and `kFlyCountMergeDistance` of it add to
-    /// it instead: one label at their middle with the sum, in the big-number format.
+    /// Shows the money label "$n" 0.3 units above `c` for 2 seconds of real time; payments of one
+    /// moment close together share a label (MoneyLabels).
     void SetFlyCount(eng::Transform& c, std::int32_t n);
-    /// Units (across the ground) within which payments of one moment share a label.
-    static constexpr float kFlyCountMergeDistance = 2.5f;
-    /// Real seconds a label goes on taking payments: the same frame, and the next ones until it
-    /// has risen about its own height (out-of-step blades side by side would otherwise start a
-    /// label under it that runs into it).
-    static constexpr double kFlyCountMergeSeconds = 0.45;
     /// Records that end marker `index` (1, or anything else for the second) was reached; resets
     /// the field once both were.
     void SetEndCheck(std::int32_t index);
@@ -105,16 +92,18 @@ public:
     /// Starts a speed boost of `speedScaleDur` seconds of real time.
     void SetTempSpeedScale();
 
-    // The purchase half, defined with the workshop (game/workshop/GameManagerAddItem.cpp), which
-    // knows the slots: the run control itself never reaches into the workshop.
-
-    /// Puts a bought part into the first empty workshop slot.
+    /// Puts a bought level-1 part into the first free workshop slot.
     void AddItem();
     /// Whether a purchase would place a part now: a slot is free and a part type is still on sale.
     /// Changes nothing (the slot cache included).
     bool CanAddItem() const;
     /// Whether a workshop slot is free for a bought part. Changes nothing (the slot cache included).
     bool HasFreeSlot() const;
+
+    /// The jobs the manager hands its work to, for a look at their state.
+    const MoneyLabels& moneyLabels() const { return _moneyLabels; }
+    const CutEffectRing& cutEffects() const { return _cutEffects; }
+    const BoughtPartPlacer& boughtParts() const { return _boughtParts; }
 
 protected:
     void OnAwake() override {}
@@ -124,22 +113,15 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend struct GameManagerTestAccess;
-
-    /// A money label shown this frame, and the payments it sums.
-    struct FrameLabel {
-        eng::ObjectRef label;
-        double since = 0; ///< real time of its first payment
-        std::int64_t amount = 0;
-        int count = 0;
-        eng::Vec3 sum{0.0f}, centre{0.0f};
-    };
-    std::vector<FrameLabel> _frameLabels;
-    static void SetFlyCountText(eng::Object& label, std::int64_t amount);
-
-    void ReloadGame();
     void OnDaoPianLvChanged(std::int32_t lv);
-    void EndTempSpeedScale();
+
+    std::int32_t f = 0; ///< frame updates counted for `needEffect`
+    float _area = 0.0f; ///< cut width of the current blade level with bracket level 0
+    MoneyLabels _moneyLabels{*this, flyCount};
+    CutEffectRing _cutEffects{*this, effect};
+    SpeedBoost _speedBoost{*this, {cmTempSpeed, inputPanel, buyBtn, volumeProfile, tempSpeedScale}};
+    FieldReset _fieldReset{endCheck1, endCheck2, reloadGameEvent};
+    BoughtPartPlacer _boughtParts{inputPanel};
 
     // Development operations: no part of the game calls them; they change levels without checks.
     void AddDaoPianLv();

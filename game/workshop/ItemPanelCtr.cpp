@@ -187,6 +187,15 @@ void ItemPanelCtr::SaveGrid() const {
     if (const InputPanelCtr* panel = object().GetComponentInParent<InputPanelCtr>()) panel->SaveGrid();
 }
 
+bool ItemPanelCtr::IsFree() const {
+    return itemCtr && itemCtr->model && itemCtr->model->transform().childCount() == 0;
+}
+
+void ItemPanelCtr::TakeBoughtPart(const ItemPanelData& part) {
+    SetData(part);
+    SaveGrid();
+}
+
 bool ItemPanelCtr::partShown() const {
     if (_gesture || itemPanelData.partType == PartType::None || !itemCtr || !itemCtr->model) return false;
     const eng::Transform& model = Model();

@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/TriggerVolume.h"
 #include "game/data/ItemPanelData.h"
+#include "game/run/PartSlot.h"
 #include "game/workshop/ItemCtr.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class Transform;
 
 namespace game {
 
-class ItemPanelCtr final : public eng::Behaviour,
+class ItemPanelCtr final : public PartSlot,
                            public eng::PointerDownHandler,
                            public eng::DragHandler,
                            public eng::PointerUpHandler,
@@ -59,6 +60,11 @@ public:
     void MergeData(const ItemPanelData& data);
     /// Saves the whole grid of this slot's panel (part of the caller's step, if any).
     void SaveGrid() const;
+
+    /// Whether the flat-art holder has no child: a bought part may go here.
+    bool IsFree() const override;
+    /// `SetData(part)`, then the grid is saved.
+    void TakeBoughtPart(const ItemPanelData& part) override;
 
     /// Whether a part of this slot is being carried by the pointer.
     bool gestureActive() const { return _gesture; }

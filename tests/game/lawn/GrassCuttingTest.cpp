@@ -34,7 +34,7 @@ TEST(GrassCtrCut, EffectPointsAwayFromTheBladeTiltedUp) {
         game::GrassCtr& tuft = TuftAt(w, 5);
         const eng::Vec3 p = tuft.transform().position();
         tuft.OnTriggerEnter(w.Volume("Weapon", p + c.bladeFromTuft));
-        eng::Object& fx = *w.gm->effePool.back();
+        eng::Object& fx = *w.gm->cutEffects().effePool().back();
         EXPECT_TRUE(fx.activeSelf());
         EXPECT_NEAR(glm::distance(fx.transform().position(), p + eng::Vec3(0, 0.35f, 0)), 0.0f, 1e-4f);
         EXPECT_NEAR(glm::distance(fx.transform().forward(), c.direction), 0.0f, 1e-4f)
@@ -59,7 +59,7 @@ TEST(GrassCtrCut, CutOncePerPassAndStandsAgainAtReset) {
     w.Frames(1);
     EXPECT_FALSE(tuft.model->activeSelf());
     EXPECT_FALSE(tuft._collider->enabled());
-    eng::Object* fx = w.gm->effePool.back().Get();
+    eng::Object* fx = w.gm->cutEffects().effePool().back().Get();
 
     // Straight up and back down: the sweep crosses no other tuft.
     blade.transform().SetPosition(tuft.transform().position() + eng::Vec3(0, 100, 0));
@@ -67,7 +67,7 @@ TEST(GrassCtrCut, CutOncePerPassAndStandsAgainAtReset) {
     earn.isInGrass = false;
     blade.transform().SetPosition(tuft.transform().position());
     w.Frames(1);
-    EXPECT_EQ(w.gm->effePool.back().Get(), fx) << "a cut tuft plays no second effect";
+    EXPECT_EQ(w.gm->cutEffects().effePool().back().Get(), fx) << "a cut tuft plays no second effect";
     EXPECT_FALSE(earn.isInGrass) << "cut grass does not count";
 
     w.gm->SetEndCheck(1);

@@ -37,14 +37,14 @@ TEST(GameManagerFlyCount, ReusesIdleLabelsAfterTwoSecondsOfRealTime) {
     w.Frames(60); // 1 s: three still visible, none idle, so a fourth is made
     w.gm->SetFlyCount(blade.transform(), 7);
     EXPECT_EQ(cameraT.childCount(), before + 4);
-    EXPECT_TRUE(w.gm->flyCountQueue.empty());
+    EXPECT_TRUE(w.gm->moneyLabels().flyCountQueue().empty());
 
     w.Frames(62); // the first three are idle again
-    EXPECT_EQ(w.gm->flyCountQueue.size(), 3u);
+    EXPECT_EQ(w.gm->moneyLabels().flyCountQueue().size(), 3u);
     EXPECT_FALSE(label.activeSelf());
     w.gm->SetFlyCount(blade.transform(), 3);
     EXPECT_EQ(cameraT.childCount(), before + 4) << "an idle label is reused";
-    EXPECT_EQ(w.gm->flyCountQueue.size(), 2u);
+    EXPECT_EQ(w.gm->moneyLabels().flyCountQueue().size(), 2u);
 }
 
 struct EndCheckCase {
@@ -119,9 +119,9 @@ TEST(GameManagerEffects, RingOfHundredUnderTheMowerReusesTheOldest) {
     PlayWorld w;
     w.Build();
     w.Frames(1);
-    ASSERT_EQ(w.gm->effePool.size(), 100u);
+    ASSERT_EQ(w.gm->cutEffects().effePool().size(), 100u);
     EXPECT_FALSE(w.effectTemplate->activeSelf());
-    EXPECT_EQ(w.gm->effePool.front()->transform().parent(), &w.player->transform());
+    EXPECT_EQ(w.gm->cutEffects().effePool().front()->transform().parent(), &w.player->transform());
     const eng::Vec3 dir = glm::normalize(eng::Vec3(1, 1, 0));
     eng::Object* first = w.gm->GetEffectd(eng::Vec3(2, 0, 3), dir);
     ASSERT_NE(first, nullptr);
@@ -131,7 +131,7 @@ TEST(GameManagerEffects, RingOfHundredUnderTheMowerReusesTheOldest) {
     for (int i = 0; i < 99; ++i)
         EXPECT_NE(w.gm->GetEffectd(eng::Vec3(0), dir), first);
     EXPECT_EQ(w.gm->GetEffectd(eng::Vec3(0), eng::Vec3(0, 1, 0)), first);
-    EXPECT_EQ(w.gm->effePool.size(), 100u);
+    EXPECT_EQ(w.gm->cutEffects().effePool().size(), 100u);
 }
 
 TEST(GameManagerBoost, TyreUpgradeBoostsThenTheWorkshopReturnsASecondLater) {

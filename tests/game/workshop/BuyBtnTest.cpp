@@ -147,7 +147,7 @@ TEST_F(BuyBtnTest, APurchaseThatCanPlaceNothingTakesNothingAndShakes) {
 TEST_F(BuyBtnTest, CanAddItemNeedsAFreeSlotAndAPartOnSale) {
     Make(0);
     EXPECT_TRUE(w->manager->CanAddItem());
-    EXPECT_TRUE(w->manager->_itemPanelCtrs.empty()) << "the check fills no cache";
+    EXPECT_TRUE(w->manager->boughtParts().cachedSlots().empty()) << "the check fills no cache";
     for (int i = 0; i < WorkshopWorld::kSlots - 1; ++i)
         w->Put(i, PartType::YinQing, 2);
     EXPECT_TRUE(w->manager->CanAddItem()) << "the last slot is free";
