@@ -100,8 +100,22 @@ std::string AssetStore::ReadText(std::string_view kind, std::string_view name, s
 
 nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name) const {
     const std::string text = ReadText(kind, name, ".json");
+    struct TooDeep {};
+    // The parser itself keeps its own stack, so any depth parses; the limit is for what walks
+    // the result. Checked as the text is read: nothing deeper is ever built.
+    using Event = nlohmann::json::parse_event_t;
+    const auto depthCheck = [](int depth, Event event, nlohmann::json&) {
+        // `depth` counts the lists and objects around the one starting here.
+        if ((event == Event::object_start || event == Event::array_start) &&
+            static_cast<std::size_t>(depth) >= kMaxJsonDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, depthCheck);
+    } catch (const TooDeep&) {
+        throw AssetError(PathOf(kind, name).string() + ": lists and objects nested more than " +
+                         std::to_string(kMaxJsonDepth) + " deep, the most an asset file may hold");
     } catch (const nlohmann::json::exception& e) {
         // Parsed again only to say where: the field whose value could not be read.
         JsonPlace place;

@@ -28,6 +28,11 @@ public:
     using Loader = std::function<std::shared_ptr<Asset>(const nlohmann::json& data, const std::string& name,
                                                         AssetStore& store)>;
 
+    /// The deepest nesting of lists and objects an asset file may hold. A designer's file nests a
+    /// few dozen levels at most; much deeper text is a mistake, and the code that walks what was
+    /// read (copies, comparisons, the scene's build) goes as deep as the data does.
+    static constexpr std::size_t kMaxJsonDepth = 100;
+
     explicit AssetStore(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return _root; }
@@ -38,7 +43,8 @@ public:
     /// The file of asset `name` of `kind` ("" for the top folder) with extension `ext`.
     std::filesystem::path PathOf(std::string_view kind, std::string_view name,
                                  std::string_view ext = ".json") const;
-    /// Reads and parses a JSON asset; AssetError naming the file when missing or malformed.
+    /// Reads and parses a JSON asset; AssetError naming the file when missing, malformed or nested
+    /// deeper than kMaxJsonDepth.
     nlohmann::json ReadJson(std::string_view kind, std::string_view name) const;
     /// Reads a file's bytes; AssetError naming the file when missing.
     std::string ReadText(std::string_view kind, std::string_view name, std::string_view ext) const;

@@ -208,32 +208,47 @@ Object& SceneLoader::BuildObject(FileContext& file, const json& node, Object* pa
     return *o;
 }
 
-std::size_t SceneLoader::CountObjects(const json& node) {
-    if (!node.is_object()) return 1; // the build reports it
-    std::size_t count = 1;
+SceneLoader::Extent SceneLoader::Measure(const json& node) {
+    Extent extent;
+    if (!node.is_object()) return extent; // the build reports it
     if (auto t = node.find("template"); t != node.end() && t->is_string()) {
         const std::string name = t->get<std::string>();
         Template(name);
-        count = _templateObjects[name];
+        extent = _templateExtents[name];
     }
+    // The asset store's depth limit bounds this walk; the count stops it early.
     if (auto children = node.find("children"); children != node.end() && children->is_array())
         for (const json& child : *children) {
-            count += CountObjects(child);
-            if (count > kMaxObjectsPerFile) break;
+            const Extent below = Measure(child);
+            extent.objects += below.objects;
+            extent.depth = std::max(extent.depth, below.depth + 1);
+            if (extent.objects > kMaxObjectsPerFile) break;
         }
-    return count;
+    return extent;
 }
 
-std::size_t SceneLoader::CheckObjectCount(const json& tops) {
-    std::size_t count = 0;
-    for (const json& node : tops.is_array() ? tops : json::array({tops})) {
-        count += CountObjects(node);
-        if (count > kMaxObjectsPerFile)
+SceneLoader::Extent SceneLoader::CheckExtent(const json& tops) {
+    Extent all{0, 0};
+    const auto add = [&](const json& node) {
+        const Extent e = Measure(node);
+        all.objects += e.objects;
+        all.depth = std::max(all.depth, e.depth);
+        if (all.objects > kMaxObjectsPerFile)
             throw std::invalid_argument("makes more than the " +
                                         GroupedText(static_cast<std::int64_t>(kMaxObjectsPerFile)) +
                                         " objects a file may make, with the copies of its templates");
+        if (all.depth > kMaxObjectDepth)
+            throw std::invalid_argument("nests objects " + std::to_string(all.depth) +
+                                        " deep, more than the " + std::to_string(kMaxObjectDepth) +
+                                        " a file may nest, with the copies of its templates");
+    };
+    if (tops.is_array()) {
+        for (const json& node : tops)
+            add(node);
+    } else {
+        add(tops);
     }
-    return count;
+    return all;
 }
 
 void SceneLoader::ResolvePending(FileContext& file) {
@@ -263,7 +278,7 @@ std::vector<Object*> SceneLoader::LoadScene(const std::string& name) {
         const json data = _assets.ReadJson("scenes", name);
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
             throw std::invalid_argument("expected {\"objects\": [...]}");
-        CheckObjectCount(data["objects"]);
+        CheckExtent(data["objects"]);
         for (const json& node : data["objects"])
             BuildObject(file, node, nullptr, "");
         ResolvePending(file);
@@ -285,13 +300,17 @@ Object& SceneLoader::Template(const std::string& name) {
     if (auto it = _templates.find(name); it != _templates.end() && it->second) return *it->second;
     if (std::find(_loading.begin(), _loading.end(), name) != _loading.end())
         throw std::invalid_argument("template '" + name + "' contains itself");
+    // Each template being loaded waits on the next: the chain is as long as the stack it takes.
+    if (_loading.size() >= kMaxObjectDepth)
+        throw std::invalid_argument("template '" + name + "': templates copy each other more than " +
+                                    std::to_string(kMaxObjectDepth) + " deep");
     _loading.push_back(name);
     FileContext file(*this, _assets.PathOf("templates", name).string());
     file.isTemplate = true;
-    std::size_t objects = 0;
+    Extent extent;
     try {
         const json data = _assets.ReadJson("templates", name);
-        objects = CheckObjectCount(data);
+        extent = CheckExtent(data);
         BuildObject(file, data, nullptr, "");
         ResolvePending(file);
     } catch (const std::exception& e) {
@@ -304,7 +323,7 @@ Object& SceneLoader::Template(const std::string& name) {
     }
     _loading.pop_back();
     Object& root = *file.tops.front();
-    _templateObjects[name] = objects;
+    _templateExtents[name] = extent;
     root.transform().SetParent(&_scene.templateRoot().transform(), false);
     _scene.GoLive(root);
     _templates[name] = ObjectRef(&root);

@@ -31,6 +31,10 @@ public:
     /// The most objects one file may make, the copies of the templates it names included: a
     /// template copying others a few levels deep multiplies quickly.
     static constexpr std::size_t kMaxObjectsPerFile = 1'000'000;
+    /// The deepest an object may sit in a file, its top object being 1 deep and the objects of
+    /// the templates it copies counted: the designer's files nest about a dozen, and the scene's
+    /// work on a hierarchy (copies, activation, destruction) goes as deep as it does.
+    static constexpr std::size_t kMaxObjectDepth = 32;
 
     SceneLoader(Scene& scene, AssetStore& assets);
 
@@ -49,16 +53,23 @@ private:
     Object& BuildObject(FileContext& file, const nlohmann::json& node, Object* parent,
                         const std::string& path);
     void ResolvePending(FileContext& file);
-    /// The objects `node` and its children make, loading the templates they name; throws once
-    /// the count passes kMaxObjectsPerFile, before anything of the file is built.
-    std::size_t CountObjects(const nlohmann::json& node);
-    std::size_t CheckObjectCount(const nlohmann::json& tops);
+    /// How many objects an entry makes and how deep they nest.
+    struct Extent {
+        std::size_t objects = 1;
+        std::size_t depth = 1;
+    };
+    /// The extent of `node` and its children, loading the templates they name (the count stops
+    /// early once past kMaxObjectsPerFile).
+    Extent Measure(const nlohmann::json& node);
+    /// The extent of a file's top entries (a list, or a template's one object); throws past
+    /// kMaxObjectsPerFile or kMaxObjectDepth, before anything of the file is built.
+    Extent CheckExtent(const nlohmann::json& tops);
 
     Scene& _scene;
     AssetStore& _assets;
     std::map<std::string, ObjectRef> _templates;
-    std::map<std::string, std::size_t> _templateObjects; ///< objects one copy of a template makes
-    std::vector<std::string> _loading;                   ///< template names being loaded, to refuse cycles
+    std::map<std::string, Extent> _templateExtents; ///< what one copy of a template makes
+    std::vector<std::string> _loading;              ///< template names being loaded, to refuse cycles
 };
 
 } // namespace eng

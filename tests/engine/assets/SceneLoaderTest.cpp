@@ -161,6 +161,48 @@ TEST_F(SceneLoaderTest, UnreadableValuesNameTheirFieldAndLinksStayInTheFolder) {
     fs::remove(outside);
 }
 
+// An object entry with `depth` objects in a chain of children; the last copies `leafTemplate`.
+std::string Chain(int depth, const std::string& leafTemplate = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "N", "children": [)";
+    if (!leafTemplate.empty()) text += R"({"name": "Leaf", "template": ")" + leafTemplate + R"("})";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text;
+}
+
+// Deep data is refused by a named limit before anything is built: a file nested thousands of
+// levels deep used to overflow the stack of the build and of the object count.
+TEST_F(SceneLoaderTest, DataNestedPastTheLimitsIsRefusedBeforeAnythingIsBuilt) {
+    constexpr int kDeepest = static_cast<int>(eng::SceneLoader::kMaxObjectDepth);
+    // templates/Deep.json, and a scene that copies it at the end of a chain of two objects.
+    Write("templates/Deep.json", Chain(kDeepest - 1));
+    Write("templates/Abyss.json", Chain(20000));
+    loader.Template("Deep"); // loaded templates stay: loaded first, it is not counted as left behind
+    struct Case {
+        std::string scene;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + Chain(20000) + "]}", "nested more than 100 deep"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"speed": )" +
+             std::string(50000, '[') + std::string(50000, ']') + "}}]}]}",
+         "nested more than 100 deep"},
+        {R"({"objects": [)" + Chain(kDeepest + 1) + "]}", "nests objects 33 deep, more than the 32"},
+        // Each file within the limits, the template's copy at the end of the chain past them.
+        {R"({"objects": [)" + Chain(2, "Deep") + "]}", "nests objects 33 deep"},
+        {R"({"objects": [)" + Chain(1, "Abyss") + "]}", "Abyss.json: lists and objects nested more than 100"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = LoadError(c.scene);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message << "\n  expected: " << c.expected;
+    }
+    // At the limits, the file loads.
+    Write("scenes/deep.json", R"({"objects": [)" + Chain(1, "Deep") + "," + Chain(kDeepest) + "]}");
+    EXPECT_EQ(loader.LoadScene("deep").size(), 2u);
+}
+
 TEST(AssetStoreTest, RefusesNamesThatAreNotPlainNames) {
     for (const char* bad : {"../etc/passwd", "a/b", "a\\b", "..", "", ".hidden", "C:x"}) {
         EXPECT_THROW(eng::AssetStore::CheckName(bad), std::invalid_argument) << bad;
