@@ -67,10 +67,10 @@ private:
     bool _awake = false;
     bool _started = false;
     bool _enableCalled = false; ///< OnEnable ran and OnDisable has not yet
-    bool _startQueued = false;
-    bool _updates = true; ///< cleared when the base Update runs
+    bool _updates = true;       ///< cleared when the base Update runs
     bool _destroyed = false;
     std::int32_t _updateSlot = -1;
+    std::int32_t _startSlot = -1; ///< where it waits in the scene's start queue; -1 when it does not
     std::int32_t _typeSlot = -1;
 };
 

@@ -156,11 +156,18 @@ void Scene::Release(Object& object) {
         RemoveUpdating(*b);
         Unindex(*b);
         // A behaviour enabled after this frame's starts ran and freed before the next frame's
-        // must leave the start queue too; the pass skips the emptied entry.
-        if (b->_startQueued)
-            std::replace(_startQueue.begin(), _startQueue.end(), b.get(), static_cast<Behaviour*>(nullptr));
+        // must leave the start queue too; the pass skips the emptied entry. By its place, not by
+        // a search: a lawn given up as it is built frees millions of queued behaviours.
+        if (b->_startSlot >= 0) {
+            _startQueue[static_cast<size_t>(b->_startSlot)] = nullptr;
+            b->_startSlot = -1;
+        }
     }
-    if (object.transform()._queued) std::erase(_changedWatched, &object.transform());
+    Transform& t = object.transform();
+    if (t._queuedSlot >= 0) {
+        _changedWatched[static_cast<size_t>(t._queuedSlot)] = nullptr; // skipped when taken
+        t._queuedSlot = -1;
+    }
     const ObjectId id = object.id();
     _slots[id.index].object.reset();
     _free.push_back(id.index);
@@ -230,8 +237,8 @@ void Scene::ActivateBehaviour(Behaviour& b) {
         Guard(b, "OnEnable", [&b] { b.OnEnable(); });
         if (!Get(id) || !b._enableCalled) return;
         if (!b._started) {
-            if (!b._startQueued) {
-                b._startQueued = true;
+            if (b._startSlot < 0) {
+                b._startSlot = static_cast<std::int32_t>(_startQueue.size());
                 _startQueue.push_back(&b);
             }
         } else {
@@ -279,7 +286,7 @@ void Scene::RunStarts() {
         Behaviour* b = _startQueue[i];
         if (!b) continue;
         _startQueue[i] = nullptr;
-        b->_startQueued = false;
+        b->_startSlot = -1;
         if (b->_destroyed || !b->_enableCalled || b->_started) continue;
         b->_started = true;
         const ObjectId id = b->object().id();
@@ -388,14 +395,16 @@ void Scene::OnParentChanged(Transform& t) {
 }
 
 void Scene::QueueChanged(Transform& t) {
-    t._queued = true;
+    t._queuedSlot = static_cast<std::int32_t>(_changedWatched.size());
     _changedWatched.push_back(&t);
 }
 
 void Scene::TakeChangedWatched(std::vector<Transform*>& out) {
-    for (Transform* t : _changedWatched)
-        t->_queued = false;
-    out.insert(out.end(), _changedWatched.begin(), _changedWatched.end());
+    for (Transform* t : _changedWatched) {
+        if (!t) continue; // released since it changed
+        t->_queuedSlot = -1;
+        out.push_back(t);
+    }
     _changedWatched.clear();
     // Zero is never an epoch: a fresh transform's stamp does not count as changed.
     if (++_poseEpoch == 0) _poseEpoch = 1;

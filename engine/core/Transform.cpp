@@ -13,7 +13,7 @@ namespace eng {
 // Watched descendants of a dirty node are already queued, since whoever drains the queue reads
 // their world matrices, which cleans the chain above them.
 void Transform::MarkDirty() {
-    if (_watched && !_queued) object().scene().QueueChanged(*this);
+    if (_watched && _queuedSlot < 0) object().scene().QueueChanged(*this);
     if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children)

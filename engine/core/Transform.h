@@ -96,7 +96,7 @@ private:
     mutable Affine _world{1.0f}; ///< world matrices are affine: the last row is not kept
     mutable bool _dirty = true;
     bool _watched = false;           ///< someone (physics) wants to hear when the world pose changes
-    bool _queued = false;            ///< already in the scene's list of changed watched transforms
+    std::int32_t _queuedSlot = -1;   ///< where it is in the scene's list of changed watched ones; -1: not
     bool _isRoot = false;            ///< listed among the scene's top-level transforms
     std::uint32_t _changedEpoch = 0; ///< the scene's pose epoch when the local values last changed
 };

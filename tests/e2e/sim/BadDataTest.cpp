@@ -1,8 +1,8 @@
 // The designer's files gone wrong, as a designer or a damaged disk leaves them: each start ends
 // with one error that names the file and the field, a non-zero status, and neither hangs on a
 // file that is not a file nor runs out of memory first. Each case runs the simulator on its own
-// copy of the assets, within 256 MiB of address space; a guard kills a run that hangs, so a hang
-// fails the case instead of the whole test run.
+// copy of the assets, within 256 MiB of address space (or the case's own limit); a guard kills a
+// run that hangs, so a hang fails the case instead of the whole test run.
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
 
@@ -74,7 +74,8 @@ struct BadCase {
     std::function<void(const AssetsCopy&)> spoil;
     std::string args;                   ///< more options for the simulator
     std::vector<std::string> fragments; ///< the error names these
-    bool needsMemoryLimit = false;      ///< meaningful only within the 256 MiB
+    bool needsMemoryLimit = false;      ///< meaningful only within the address space below
+    int memoryMiB = 256;                ///< the address space the run may take
 };
 
 void EditConfig(const AssetsCopy& a, const std::function<void(json&)>& edit) {
@@ -140,6 +141,26 @@ const std::vector<BadCase>& Cases() {
          "--lawn 500,500",
          {"out of memory in GrassManager.Start", "std::bad_alloc"},
          true},
+        // The more was built before memory ran out, the more there is to give back: the clean-up
+        // is linear in it (it used to take minutes, freeing tuft by tuft).
+        {"LawnAtTheLimitWithin300MiB",
+         nullptr,
+         "--lawn 500,500",
+         {"out of memory in GrassManager.Start"},
+         true,
+         300},
+        {"LawnAtTheLimitWithin600MiB",
+         nullptr,
+         "--lawn 500,500",
+         {"out of memory in GrassManager.Start"},
+         true,
+         600},
+        {"LawnAtTheLimitWithin900MiB",
+         nullptr,
+         "--lawn 500,500",
+         {"out of memory in GrassManager.Start"},
+         true,
+         900},
 
         // Files that are not files.
         {"ConfigIsAFifo",
@@ -265,7 +286,7 @@ TEST_P(BadData, EndsTheStartWithItsNamedErrorAndANonZeroStatus) {
     if (c.needsMemoryLimit) GTEST_SKIP() << "runs only without a sanitizer";
     const std::string limit;
 #else
-    const std::string limit = "ulimit -v 262144; ";
+    const std::string limit = "ulimit -v " + std::to_string(c.memoryMiB * 1024) + "; ";
 #endif
     AssetsCopy assets(c.name);
     if (c.spoil) c.spoil(assets);
