@@ -49,6 +49,13 @@ std::int64_t GrassManager::TuftCount(float offset, eng::Vec2 area) {
                                     eng::NumberText(area.x) + " x " + eng::NumberText(area.y) + " gives " +
                                     eng::GroupedText(tufts) + " tufts, more than the " +
                                     eng::GroupedText(kMaxTufts) + " a lawn may hold");
+    // The grid as built covers offset² per tuft, whatever the area's rounding.
+    const double perSquareUnit = 1.0 / (static_cast<double>(offset) * offset);
+    if (perSquareUnit > static_cast<double>(kMaxTuftsPerSquareUnit))
+        throw std::invalid_argument("offset: " + eng::NumberText(offset) + " packs " +
+                                    eng::GroupedText(std::llround(perSquareUnit)) +
+                                    " tufts into a square unit, more than the " +
+                                    eng::GroupedText(kMaxTuftsPerSquareUnit) + " a lawn may hold");
     return tufts;
 }
 

@@ -21,10 +21,15 @@ public:
     /// The most tufts a lawn may hold: the grid is built whole in one frame, and each tuft is an
     /// object with a trigger volume. The apps' other lawn sizes stay within it too.
     static constexpr std::int64_t kMaxTufts = 4'000'000;
+    /// The most tufts a lawn may pack into one square unit (a spacing of at least 0.125; the
+    /// designer's lawn has 16): a blade touches more tufts a frame the denser they stand, and up
+    /// to this a frame costs what the tuft count says, as on a lawn of the designer's spacing.
+    static constexpr std::int64_t kMaxTuftsPerSquareUnit = 64;
 
     /// The tufts of a grid of spacing `offset` over `area`: columns times rows, each the ceiling
     /// of extent over spacing. Throws std::invalid_argument naming `offset` or `grassArea` when
-    /// there is no such grid or it holds more than kMaxTufts.
+    /// there is no such grid, it holds more than kMaxTufts or packs more than
+    /// kMaxTuftsPerSquareUnit.
     static std::int64_t TuftCount(float offset, eng::Vec2 area);
 
     /// A wire box for the scene editor's view (world centre and size); never drawn in play.

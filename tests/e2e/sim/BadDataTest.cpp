@@ -93,6 +93,11 @@ const std::vector<BadCase>& Cases() {
          {"scenes/Main.json",
           "GrassManager.offset: 0.005 over a grassArea of 10 x 20 gives 8,000,000 tufts, more "
           "than the 4,000,000 a lawn may hold"}},
+        {"DenseGrassOffset",
+         [](const AssetsCopy& a) { a.EditBehaviour("GrassManager", [](json& f) { f["offset"] = 0.0071; }); },
+         "",
+         {"scenes/Main.json",
+          "GrassManager.offset: 0.0071 packs 19,837 tufts into a square unit, more than the 64"}},
         {"HugeGrassArea",
          [](const AssetsCopy& a) {
              a.EditBehaviour("GrassManager", [](json& f) { f["grassArea"] = {100000, 100000}; });

@@ -139,6 +139,34 @@ TEST(GrassManagerGrid, BadSpacingOrAreaIsReportedByName) {
     EXPECT_THROW(Access::CountXZ(*w.grass), std::invalid_argument);
 }
 
+// The lawn's limit counts how densely the tufts stand as well as how many there are: a blade
+// touches more of them a frame the denser they are.
+TEST(GrassManagerGrid, TuftsPackedDenserThanTheLimitAreRefusedWhateverTheirCount) {
+    struct Case {
+        float offset;
+        eng::Vec2 area;
+        const char* error; // nullptr: allowed
+    };
+    const Case cases[] = {
+        {0.0071f, eng::Vec2(10, 20),
+         "offset: 0.0071 packs 19,837 tufts into a square unit, more than the 64"},
+        {0.1f, eng::Vec2(1, 1), "packs 100 tufts"},
+        {0.12f, eng::Vec2(0, 0), "packs 69 tufts"}, // an empty lawn too: the spacing is what is wrong
+        {0.125f, eng::Vec2(10, 20), nullptr},
+        {0.25f, eng::Vec2(0.01f, 0.01f), nullptr}, // one tuft on a tiny area is not dense
+        {0.125f, eng::Vec2(250, 250), nullptr},    // the most tufts at the densest spacing
+    };
+    for (const Case& c : cases) {
+        try {
+            game::GrassManager::TuftCount(c.offset, c.area);
+            EXPECT_EQ(c.error, nullptr) << c.offset << " was allowed";
+        } catch (const std::invalid_argument& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(GrassManagerPaced, WaitsAFrameThenBuildsOneColumnPerFrame) {
     PlayWorld w;
     w.grassArea = eng::Vec2(3, 4);
