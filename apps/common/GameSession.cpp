@@ -27,7 +27,7 @@ void GameSession::Build() {
     ClearDataSingletons();
     _runtime = std::make_unique<eng::Runtime>(options.seed);
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
-    _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store);
+    _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store, options.assetFiles);
     _runtime->SetService<eng::GuardedSettingsStore>(_store.get()); // the on-screen notice reads it
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
     _engine->screen().SetWidestAspect(options.widestAspect);

@@ -39,6 +39,9 @@ struct SessionOptions {
     float widestAspect = 0.75f;
     const char* scene = "Main";
     eng::Vibrator* vibrator = nullptr; ///< the device's vibration motor, if any (not owned)
+    /// With a cache, each asset file is read once for every session that shares it (not owned):
+    /// a batch of runs plays one configuration even if a file changes meanwhile.
+    eng::AssetFileCache* assetFiles = nullptr;
 };
 
 /// A frame that broke the run (a callback ran out of memory): the app stops and says so.

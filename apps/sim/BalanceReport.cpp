@@ -2,6 +2,7 @@
 
 #include "apps/sim/GreedyPlayer.h"
 #include "apps/sim/Simulator.h"
+#include "engine/assets/AssetFileCache.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/data/DataManager.h"
 
@@ -58,10 +59,14 @@ BalanceResult PlayBalanceRun(Simulator& sim, double seconds) {
 
 std::vector<BalanceResult> PlayBalanceSeeds(const game::SessionOptions& base, double seconds, int seeds) {
     std::vector<BalanceResult> results;
+    // Every seed plays the configuration as the batch found it: an edit meanwhile waits for the
+    // next batch instead of splitting this one in two.
+    eng::AssetFileCache files;
     for (int seed = 1; seed <= seeds; ++seed) {
         eng::MemorySettingsStore store;
         game::SessionOptions options = base;
         options.settings = &store;
+        if (!options.assetFiles) options.assetFiles = &files;
         options.seed = static_cast<std::uint64_t>(seed);
         Simulator simulator(options);
         results.push_back(PlayBalanceRun(simulator, seconds));

@@ -31,7 +31,8 @@ struct BalanceResult {
 /// Plays `seconds` of game time with the greedy player, sampling once a game second.
 BalanceResult PlayBalanceRun(Simulator& sim, double seconds);
 /// Plays seeds 1 to `seeds`, each in a new session on an empty store in memory; `base` gives the
-/// assets, frame rate and lawn (its seed and store are replaced).
+/// assets, frame rate and lawn (its seed and store are replaced). The asset files are read once
+/// for the whole batch (through `base.assetFiles` when it has a cache, else one of the batch's).
 std::vector<BalanceResult> PlayBalanceSeeds(const game::SessionOptions& base, double seconds, int seeds);
 /// One seed's line: {"seed", "allMaxAt" (seconds or null), "purchases", "merges"}.
 nlohmann::ordered_json BalanceSeedLine(const BalanceResult& result);

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include "engine/assets/AssetFile.h"
+#include "engine/assets/AssetFileCache.h"
 
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -74,7 +75,8 @@ private:
 
 } // namespace
 
-AssetStore::AssetStore(std::filesystem::path root) : _root(std::move(root)) {}
+AssetStore::AssetStore(std::filesystem::path root, AssetFileCache* files)
+    : _root(std::move(root)), _files(files) {}
 
 void AssetStore::CheckName(std::string_view name) {
     if (name.empty()) throw std::invalid_argument("asset name: empty");
@@ -95,7 +97,8 @@ std::filesystem::path AssetStore::PathOf(std::string_view kind, std::string_view
 }
 
 std::string AssetStore::ReadText(std::string_view kind, std::string_view name, std::string_view ext) const {
-    return ReadAssetFile(_root, PathOf(kind, name, ext));
+    const std::filesystem::path path = PathOf(kind, name, ext);
+    return _files ? _files->Read(_root, path) : ReadAssetFile(_root, path);
 }
 
 nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name) const {

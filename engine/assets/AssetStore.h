@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class AssetFileCache;
+
 /// A failure to find, read or understand an asset; the message names the file.
 class AssetError : public std::runtime_error {
 public:
@@ -33,7 +35,9 @@ public:
     /// read (copies, comparisons, the scene's build) goes as deep as the data does.
     static constexpr std::size_t kMaxJsonDepth = 100;
 
-    explicit AssetStore(std::filesystem::path root);
+    /// The assets below `root`; with `files`, every file is read through that cache (shared with
+    /// other stores, it must outlive them), so stores that share it see the same bytes.
+    explicit AssetStore(std::filesystem::path root, AssetFileCache* files = nullptr);
 
     const std::filesystem::path& root() const { return _root; }
 
@@ -60,6 +64,7 @@ public:
 
 private:
     std::filesystem::path _root;
+    AssetFileCache* _files;
     std::map<std::string, Loader> _loaders;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> _cache;
 };

@@ -23,8 +23,9 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<PathCart>("PathCart");
 }
 
-EngineServices::EngineServices(Runtime& runtime, std::filesystem::path assetsRoot, SettingsStore& settings)
-    : _runtime(runtime), _assets(std::move(assetsRoot)), _loader(runtime.scene(), _assets),
+EngineServices::EngineServices(Runtime& runtime, std::filesystem::path assetsRoot, SettingsStore& settings,
+                               AssetFileCache* assetFiles)
+    : _runtime(runtime), _assets(std::move(assetsRoot), assetFiles), _loader(runtime.scene(), _assets),
       _screen(1080, 2340), _audio(runtime) {
     RegisterEngineTypes(runtime.types());
     RegisterEngineAssetLoaders(_assets);

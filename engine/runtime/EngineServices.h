@@ -26,8 +26,10 @@ void RegisterEngineTypes(TypeRegistry& types);
 
 class EngineServices {
 public:
-    /// Installs every system on `runtime`; `settings` must outlive the services.
-    EngineServices(Runtime& runtime, std::filesystem::path assetsRoot, SettingsStore& settings);
+    /// Installs every system on `runtime`; `settings` must outlive the services, and so must
+    /// `assetFiles` (the asset store reads through it when given).
+    EngineServices(Runtime& runtime, std::filesystem::path assetsRoot, SettingsStore& settings,
+                   AssetFileCache* assetFiles = nullptr);
     ~EngineServices();
     EngineServices(const EngineServices&) = delete;
     EngineServices& operator=(const EngineServices&) = delete;
