@@ -177,8 +177,8 @@ constexpr CommandSpec kCommands[] = {
     {"tap", "", "tap", "tap the lawn: the mower and its earnings speed up for a while", nullptr,
      [](CommandCall& call) { call.sim.gestures().Tap(*call.sim.gestures().ScreenPointOf("lawn")); }},
     {"level", "pi", "level PART LV",
-     "set the mower's PART to level LV (0 to 4) as an upgrade does: the model, the speed and the cut width "
-     "follow, and a tyre, thruster or engine boosts",
+     "set the mower's PART to level LV (0 to 4) as an upgrade does: the model, the speed and the cut "
+     "width follow, and a tyre, thruster or engine boosts",
      CheckMowerLevel,
      [](CommandCall& call) {
          const Command& c = call.command;
@@ -193,39 +193,39 @@ constexpr CommandSpec kCommands[] = {
      }},
     {"buy", "", "buy",
      "tap the buy button: the price is paid and a level-1 part lands in the first free slot (while the "
-     "button "
-     "is hidden, one frame passes and no more)",
+     "button is hidden, one frame passes and no more)",
      nullptr, Buy},
     {"drag", "ww", "drag FROM TO",
-     "press on FROM, move to TO and release there, over 10 frames; a target is a slot index (0 to 14, in the "
-     "order of the state's slots), lawn (a part dropped there upgrades the mower), trash (the part is thrown "
-     "away) or none (off screen); while the speed boost hides the workshop its slots and the trash cannot be "
-     "reached, and the line says so",
+     "press on FROM, move to TO and release there, over 10 frames; a target is a slot index (0 to 14, in "
+     "the order of the state's slots), lawn (a part dropped there upgrades the mower), trash (the part is "
+     "thrown away) or none (off screen); while the speed boost hides the workshop its slots and the trash "
+     "cannot be reached, and the line says so",
      nullptr, Drag},
     {"down", "nn", "down X Y",
      "press the finger at X, Y: fractions of the screen from 0 to 1, X from the left edge, Y from the top "
-     "edge "
-     "(0.5 0.3 is over the lawn); one frame",
+     "edge (0.5 0.3 is over the lawn); one frame",
      nullptr, [](CommandCall& call) { call.sim.gestures().Down(FingerAt(call)); }},
     {"move", "nn", "move X Y", "move the pressed finger there; one frame", nullptr,
      [](CommandCall& call) { call.sim.gestures().Move(FingerAt(call)); }},
     {"up", "nn", "up X Y", "release the finger there; one frame", nullptr,
      [](CommandCall& call) { call.sim.gestures().Up(FingerAt(call)); }},
     {"cancel", "", "cancel",
-     "the system takes the touch away (a call, focus lost): the gesture ends without a release and a carried "
-     "part goes back to its slot; one frame",
+     "the system takes the touch away (a call, focus lost): the gesture ends without a release and a "
+     "carried part goes back to its slot; one frame",
      nullptr, [](CommandCall& call) { call.sim.gestures().Cancel(); }},
     {"fill-all", "i", "fill-all LV",
      "designer's tool: fill the slots with every part type at levels 1 to LV (1 to 4), five types one "
-     "after the other, as far as the slots go",
+     "after the other, as far as the slots go; what those slots held is replaced (not refunded), the "
+     "other slots keep theirs",
      CheckWorkshopLevel,
      [](CommandCall& call) {
          const int lv = std::stoi(call.command.args[0]);
          WithMergeManager(call, [lv](game::MergeManager& merge) { merge.ShowAllMergeItem(lv); });
      }},
     {"fill-line", "ip", "fill-line ROW PART",
-     "designer's tool: fill workshop row ROW (0 to 2, five slots each) with PART at levels 0 to 4", CheckRow,
-     FillLine},
+     "designer's tool: fill workshop row ROW (0 to 2, five slots each) with PART at levels 0 to 4, "
+     "replacing what the row held (not refunded)",
+     CheckRow, FillLine},
     {"clear-3d", "", "clear-3d",
      "designer's tool: remove the 3D models shown in the slots (the slots keep their parts)", nullptr,
      [](CommandCall& call) {
@@ -233,22 +233,24 @@ constexpr CommandSpec kCommands[] = {
      }},
     {"set-config", "", "set-config",
      "the bracket calibration: recompute the cut-width table for every blade level from the bracket's arm "
-     "tips "
-     "and print it as {\"weaponWidth\": rows}; it leaves the bracket at level 0",
+     "tips and print it as {\"weaponWidth\": rows}; it leaves the bracket at level 0",
      nullptr, SetConfig},
     {"settings-open", "", "settings-open",
-     "tap the gear in the HUD's corner: the settings panel opens and the game's time stands still (the mower "
-     "and the earnings wait) until it closes",
+     "tap the gear in the HUD's corner: the settings panel opens and the game's time stands still (the "
+     "mower and the earnings wait) until it closes; while it is open, taps, buy and drags reach nothing "
+     "behind it",
      nullptr, [](CommandCall& call) { SetPanelOpen(call, true); }},
-    {"settings-close", "", "settings-close", "tap the panel's Close button", nullptr,
+    {"settings-close", "", "settings-close",
+     "tap the panel's Close button (while it is closed: one frame, nothing else)", nullptr,
      [](CommandCall& call) { SetPanelOpen(call, false); }},
     {"toggle", "w", "toggle sound|vibration",
-     "tap the panel's Sound or Vibration button: the switch flips and is stored (\"Sound\", \"Haptic\")",
+     "with the settings panel open (settings-open; the line stops while it is closed): tap its Sound or "
+     "Vibration button: the switch flips and is stored (\"Sound\", \"Haptic\")",
      nullptr, Toggle},
     {"reset-progress", "", "reset-progress",
-     "tap the panel's Reset progress button twice (\"Sure?\" in between): every stored key is cleared and "
-     "the "
-     "game starts afresh (time and frames from 0)",
+     "with the settings panel open (settings-open; the line stops while it is closed): tap its Reset "
+     "progress button twice (\"Sure?\" in between): every stored key is cleared and the game starts "
+     "afresh (time and frames from 0)",
      nullptr, ResetProgress},
     {"screenshot", "w", "screenshot FILE.png", "draw this moment off-screen and write it as a PNG", nullptr,
      Screenshot},

@@ -126,11 +126,10 @@ const OptionSpec kOptions[] = {
      [](SimOptions& o, const std::string&, const std::string& v) { o.assets = v; }},
     {"--save", nullptr, "FILE",
      "keep progress in this SQLite store file, as the desktop game does; a damaged file is set aside as "
-     "FILE.corrupt-TIME (said on stderr) and a fresh store takes its place (default: in memory). One run per "
-     "file: a second one says FILE is in use and exits with status 3. A file that cannot be opened or "
-     "written "
-     "leaves the run playing on in memory with \"Progress is not being saved: REASON\" on stderr (and in the "
-     "state's saveError); status 0",
+     "FILE.corrupt-TIME (said on stderr) and a fresh store takes its place (default: in memory). One run "
+     "per file: a second one says FILE is in use and exits with status 3. A file that cannot be opened or "
+     "written leaves the run playing on in memory with \"Progress is not being saved: REASON\" on stderr "
+     "(and in the state's saveError); status 0",
      [](SimOptions& o, const std::string&, const std::string& v) { o.save = v; }},
     {"--memory", nullptr, nullptr, "keep progress in memory only, so every run starts afresh (the default)",
      [](SimOptions& o, const std::string&, const std::string&) { o.save.reset(); }},
@@ -144,8 +143,7 @@ const OptionSpec kOptions[] = {
      }},
     {"--script", nullptr, "FILE",
      "run the script lines of FILE, or of standard input with '-' (then each line runs as it arrives); a "
-     "file "
-     "is checked whole before its first line runs",
+     "file is checked whole before its first line runs",
      [](SimOptions& o, const std::string&, const std::string& v) { o.script = v; }},
     {"--seconds", nullptr, "S",
      "without a script: play S seconds of game time (0 to 10000000) and print the final state as one JSON "
@@ -157,8 +155,8 @@ const OptionSpec kOptions[] = {
          o.seconds = seconds;
      }},
     {"--set-int", nullptr, "KEY=N",
-     "put an integer into the store before the scene loads, as a saved game would hold it (repeatable; the "
-     "keys are listed below)",
+     "put an integer into the store before the scene loads, as a saved game would hold it (repeatable; "
+     "the keys are listed below)",
      [](SimOptions& o, const std::string& a, const std::string& v) {
          o.overrides.push_back(ParseOverride(SettingOverride::Kind::Int, a, v));
      }},
@@ -174,32 +172,30 @@ const OptionSpec kOptions[] = {
      "make the whole lawn X by Z units (tufts, surface, turn markers); each side above 0 and at most 10000",
      [](SimOptions& o, const std::string&, const std::string& v) { o.lawn = game::ParseLawnOption(v); }},
     {"--report", nullptr, "FILE.svg",
-     "with --seconds S: a greedy player buys, merges, upgrades and discards for S seconds; writes a chart of "
-     "money and part levels over time to FILE.svg and prints the final state with allMaxTime (when every "
-     "part "
-     "was at level 4)",
+     "with --seconds S: a greedy player buys, merges, upgrades and discards for S seconds; writes a chart "
+     "of money and part levels over time to FILE.svg and prints the final state with allMaxTime (when "
+     "every part was at level 4) and the game times of the player's purchases and merges",
      [](SimOptions& o, const std::string&, const std::string& v) { o.report = v; }},
     {"--stats", nullptr, nullptr,
-     "draw every frame off-screen at the screen's size, as a phone would, and give the last frame's cost in "
-     "the "
-     "state's stats: drawCalls, triangles, grassTufts, grassDrawn (after culling), bytesUploaded (to the "
-     "GPU)",
+     "draw every frame off-screen at the screen's size, as a phone would, and give the last frame's cost "
+     "in the state's stats: drawCalls, triangles, grassTufts, grassDrawn (after culling), bytesUploaded "
+     "(to the GPU)",
      [](SimOptions& o, const std::string&, const std::string&) { o.stats = true; }},
     {"--screen", nullptr, "WxH", "the phone's screen in pixels (default 1080x2340), for pictures and taps",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.screen = ScreenValue(a, v); }},
     {"--audio", nullptr, "FILE.wav",
-     "write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100 Hz), mixed in step with game "
-     "time by the same mixer as the game's and the game times of the player's purchases and merges",
+     "write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100 Hz), mixed in step with "
+     "game time by the same mixer as the game's",
      [](SimOptions& o, const std::string&, const std::string& v) { o.audio = v; }},
     {"--seeds", nullptr, "N",
-     "with --report: play seeds 1 to N (1 to 1000), each from an empty store, print one JSON line per seed "
-     "({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\": game times}) and chart the "
-     "median and "
-     "spread",
+     "with --report: play seeds 1 to N (1 to 1000), each from an empty store, print one JSON line per "
+     "seed ({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\": game times}) and chart "
+     "the median and spread; the assets are read once, before the first seed, so every seed plays the "
+     "same configuration even if a file changes meanwhile",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.seeds = SeedsValue(a, v); }},
     {"--log", nullptr, "FILE",
-     "write every log line to FILE as it happens (a state's log field counts repeated lines instead: \"line "
-     "(x12)\")",
+     "write every log line to FILE as it happens (a state's log field counts repeated lines instead: "
+     "\"line (x12)\")",
      [](SimOptions& o, const std::string&, const std::string& v) {
          if (v.empty()) throw std::invalid_argument("--log: needs a file name");
          o.log = v;

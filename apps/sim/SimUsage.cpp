@@ -2,6 +2,7 @@
 #include "apps/sim/SimOptions.h"
 #include "game/data/StoredKeys.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace sim {
@@ -90,11 +91,17 @@ std::string ScriptSection() {
 std::string KeysSection() {
     std::string out =
         "\nStore keys (--set-int, --set-float, --set-text; case matters; the state field beside):\n";
+    // The columns as wide as their longest entry and a gap, so no name is cut.
+    size_t keyWidth = 0, kindWidth = 0;
+    for (const game::StoredKey& k : game::StoredKeys()) {
+        keyWidth = std::max(keyWidth, k.key.size() + 1);
+        kindWidth = std::max(kindWidth, game::KindName(k.kind).size() + 2);
+    }
     for (const game::StoredKey& k : game::StoredKeys()) {
         std::string head = "  " + std::string(k.key);
-        head.resize(12, ' ');
+        head.resize(2 + keyWidth, ' ');
         head += game::KindName(k.kind);
-        head.resize(21, ' ');
+        head.resize(2 + keyWidth + kindWidth, ' ');
         std::string meaning(k.meaning);
         if (!k.stateField.empty()) meaning += " (state: " + std::string(k.stateField) + ")";
         out += Wrapped(head, meaning);

@@ -3,6 +3,7 @@
 #include "apps/sim/CommandTable.h"
 
 #include "apps/sim/SimOptions.h"
+#include "game/data/StoredKeys.h"
 #include "tests/e2e/sim/SimWorld.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,21 @@ TEST_F(SimCommands, ALineTheTableDoesNotKnowStopsWithItsLineNumber) {
     EXPECT_TRUE(sim->Execute(Command{5, "", {}}, out)) << "a blank line does nothing";
     EXPECT_FALSE(sim->Execute(ParseLine("quit", 6), out));
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(SimHelp, EveryLineOptionAndStoreKeyHeadsAnEntryWhole) {
+    const std::string& help = SimUsage();
+    std::vector<std::string> heads;
+    for (const CommandSpec& c : Commands())
+        heads.push_back(c.usage);
+    for (const OptionSpec& o : SimOptionTable())
+        heads.push_back(o.name);
+    for (const game::StoredKey& k : game::StoredKeys())
+        heads.push_back(std::string(k.key) + " "); // never cut short to fit its column
+    for (const std::string& head : heads)
+        EXPECT_NE(help.find("\n  " + head), std::string::npos) << head;
+    for (const char* cut : {"workshopGrtext", "hintUpgradinteger"})
+        EXPECT_EQ(help.find(cut), std::string::npos) << cut;
 }
 
 TEST(SimOptionTable, OptionsTakeAValueOnlyWhenTheyNameOne) {
