@@ -6,17 +6,17 @@ namespace eng {
 
 namespace {
 
-Vec3 ReduceSegment(GjkSimplex& s) {
-    const Vec3 a = s.points[0];
-    const Vec3 b = s.points[1];
-    const Vec3 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? -glm::dot(a, ab) / len2 : 1.0f;
-    if (t <= 0.0f) {
+GjkPoint ReduceSegment(GjkSimplex& s) {
+    const GjkPoint a = s.points[0];
+    const GjkPoint b = s.points[1];
+    const GjkPoint ab = b - a;
+    const double len2 = glm::dot(ab, ab);
+    const double t = len2 > 0.0 ? -glm::dot(a, ab) / len2 : 1.0;
+    if (t <= 0.0) {
         s.count = 1;
         return a;
     }
-    if (t >= 1.0f) {
+    if (t >= 1.0) {
         s.points[0] = b;
         s.count = 1;
         return b;
@@ -25,59 +25,59 @@ Vec3 ReduceSegment(GjkSimplex& s) {
 }
 
 // Closest point of triangle abc to the origin, by Voronoi regions; reduces to the region's points.
-Vec3 ReduceTriangle(GjkSimplex& s) {
-    const Vec3 a = s.points[0], b = s.points[1], c = s.points[2];
-    const Vec3 ab = b - a, ac = c - a;
-    const float d1 = glm::dot(ab, -a), d2 = glm::dot(ac, -a);
-    if (d1 <= 0.0f && d2 <= 0.0f) {
+GjkPoint ReduceTriangle(GjkSimplex& s) {
+    const GjkPoint a = s.points[0], b = s.points[1], c = s.points[2];
+    const GjkPoint ab = b - a, ac = c - a;
+    const double d1 = glm::dot(ab, -a), d2 = glm::dot(ac, -a);
+    if (d1 <= 0.0 && d2 <= 0.0) {
         s.count = 1;
         return a;
     }
-    const float d3 = glm::dot(ab, -b), d4 = glm::dot(ac, -b);
-    if (d3 >= 0.0f && d4 <= d3) {
+    const double d3 = glm::dot(ab, -b), d4 = glm::dot(ac, -b);
+    if (d3 >= 0.0 && d4 <= d3) {
         s.points[0] = b;
         s.count = 1;
         return b;
     }
-    const float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0) {
         s.count = 2;
         return a + ab * (d1 / (d1 - d3));
     }
-    const float d5 = glm::dot(ab, -c), d6 = glm::dot(ac, -c);
-    if (d6 >= 0.0f && d5 <= d6) {
+    const double d5 = glm::dot(ab, -c), d6 = glm::dot(ac, -c);
+    if (d6 >= 0.0 && d5 <= d6) {
         s.points[0] = c;
         s.count = 1;
         return c;
     }
-    const float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0) {
         s.points[1] = c;
         s.count = 2;
         return a + ac * (d2 / (d2 - d6));
     }
-    const float va = d3 * d6 - d5 * d4;
-    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) {
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0.0 && (d4 - d3) >= 0.0 && (d5 - d6) >= 0.0) {
         s.points[0] = b;
         s.points[1] = c;
         s.count = 2;
         return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     }
-    const float sum = va + vb + vc;
-    if (!(sum > 0.0f)) {
+    const double sum = va + vb + vc;
+    if (!(sum > 0.0)) {
         // A degenerate (flat) triangle: its closest point lies on an edge.
         GjkSimplex best;
-        Vec3 bestPoint(0.0f);
-        float bestD = -1.0f;
+        GjkPoint bestPoint(0.0);
+        double bestD = -1.0;
         const int edges[3][2] = {{0, 1}, {1, 2}, {0, 2}};
         for (const auto& e : edges) {
             GjkSimplex seg;
             seg.points[0] = s.points[e[0]];
             seg.points[1] = s.points[e[1]];
             seg.count = 2;
-            const Vec3 p = ReduceSegment(seg);
-            const float d = glm::dot(p, p);
-            if (bestD < 0.0f || d < bestD) {
+            const GjkPoint p = ReduceSegment(seg);
+            const double d = glm::dot(p, p);
+            if (bestD < 0.0 || d < bestD) {
                 bestD = d;
                 bestPoint = p;
                 best = seg;
@@ -86,35 +86,35 @@ Vec3 ReduceTriangle(GjkSimplex& s) {
         s = best;
         return bestPoint;
     }
-    const float v = vb / sum, w = vc / sum;
+    const double v = vb / sum, w = vc / sum;
     return a + ab * v + ac * w;
 }
 
-Vec3 ReduceTetrahedron(GjkSimplex& s, bool& inside) {
-    const Vec3 p[4] = {s.points[0], s.points[1], s.points[2], s.points[3]};
+GjkPoint ReduceTetrahedron(GjkSimplex& s, bool& inside) {
+    const GjkPoint p[4] = {s.points[0], s.points[1], s.points[2], s.points[3]};
     // Each face with the vertex opposite to it.
     const int faces[4][4] = {{0, 1, 2, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {1, 3, 2, 0}};
     bool anyOutside = false;
-    float bestD = -1.0f;
-    Vec3 bestPoint(0.0f);
+    double bestD = -1.0;
+    GjkPoint bestPoint(0.0);
     GjkSimplex best;
     for (const auto& f : faces) {
-        const Vec3 a = p[f[0]], b = p[f[1]], c = p[f[2]], d = p[f[3]];
-        const Vec3 n = glm::cross(b - a, c - a);
-        const float signOrigin = glm::dot(-a, n);
-        const float signOpposite = glm::dot(d - a, n);
+        const GjkPoint a = p[f[0]], b = p[f[1]], c = p[f[2]], d = p[f[3]];
+        const GjkPoint n = glm::cross(b - a, c - a);
+        const double signOrigin = glm::dot(-a, n);
+        const double signOpposite = glm::dot(d - a, n);
         // A flat tetrahedron has no inside: test all its faces.
-        const bool flat = std::fabs(signOpposite) <= 1e-7f * (glm::length2(n) + 1e-30f);
-        if (!flat && signOrigin * signOpposite >= 0.0f) continue;
+        const bool flat = std::fabs(signOpposite) <= 1e-7 * (glm::length2(n) + 1e-30);
+        if (!flat && signOrigin * signOpposite >= 0.0) continue;
         anyOutside = true;
         GjkSimplex tri;
         tri.points[0] = a;
         tri.points[1] = b;
         tri.points[2] = c;
         tri.count = 3;
-        const Vec3 q = ReduceTriangle(tri);
-        const float dist = glm::dot(q, q);
-        if (bestD < 0.0f || dist < bestD) {
+        const GjkPoint q = ReduceTriangle(tri);
+        const double dist = glm::dot(q, q);
+        if (bestD < 0.0 || dist < bestD) {
             bestD = dist;
             bestPoint = q;
             best = tri;
@@ -122,7 +122,7 @@ Vec3 ReduceTetrahedron(GjkSimplex& s, bool& inside) {
     }
     if (!anyOutside) {
         inside = true;
-        return Vec3(0.0f);
+        return GjkPoint(0.0);
     }
     s = best;
     return bestPoint;
@@ -130,7 +130,7 @@ Vec3 ReduceTetrahedron(GjkSimplex& s, bool& inside) {
 
 } // namespace
 
-Vec3 GjkReduce(GjkSimplex& simplex, bool& inside) {
+GjkPoint GjkReduce(GjkSimplex& simplex, bool& inside) {
     inside = false;
     switch (simplex.count) {
     case 1:

@@ -256,6 +256,35 @@ TEST(Sweep, TranslationPassesThroughThinBox) {
         SweptOverlaps(kHalfSphere, At({-50, 0, 3}), At({50, 0, 3}), wall, At({0, 0, 0}), At({0, 0, 0})));
 }
 
+// The mower's checkpoint crossing a turn marker in one step, at every place along the marker,
+// both ways, at low frame rates' steps and on lawns from the default to the largest. The search
+// for the origin in a long sliver used to stall and call some of these a miss.
+TEST(Sweep, CheckpointCrossingALongMarkerAnywhereAlongItMeetsIt) {
+    const Box checkpoint{Vec3(0.0f), Vec3(0.3f, 0.4f, 0.3f)};
+    for (const float width : {40.0f, 80.0f, 500.0f, 20000.0f}) {
+        const Box marker{Vec3(0.0f), Vec3(width, 0.6f, 0.3f)};
+        const Mat4 markerAt = At({width * 0.5f, 0.3f, 21.0f});
+        for (const float step : {0.7f, 1.0f, 2.0f, 3.2f}) {
+            int missed = 0;
+            for (int i = 0; i < 1000; ++i) {
+                const float x = width * (static_cast<float>(i) + 0.37f) / 1000.0f;
+                // Clear of the marker at both ends, by a different amount each time.
+                const float before = 0.31f + (step - 0.62f) * static_cast<float>((i * 7) % 100) / 100.0f;
+                const float z0 = 21.0f - before, z1 = z0 + step;
+                missed += SweptOverlaps(checkpoint, At({x, 0.3f, z0}), At({x, 0.3f, z1}), marker, markerAt,
+                                        markerAt)
+                              ? 0
+                              : 1;
+                missed += SweptOverlaps(checkpoint, At({x, 0.3f, 42.0f - z0}, {0, 180, 0}),
+                                        At({x, 0.3f, 42.0f - z1}, {0, 180, 0}), marker, markerAt, markerAt)
+                              ? 0
+                              : 1;
+            }
+            EXPECT_EQ(missed, 0) << "marker " << width << " wide, step " << step;
+        }
+    }
+}
+
 TEST(Sweep, TurningBladeSweepsItsArc) {
     // A long thin blade turning 90 degrees about its end passes over a ball that neither pose touches.
     const Box blade{Vec3(2.0f, 0, 0), Vec3(4.0f, 0.05f, 0.05f)};
