@@ -1,4 +1,6 @@
-// The GLES 3.0 / WebGL 2 renderer: draws a Scene each frame through its cameras.
+// The GLES 3.0 / WebGL 2 renderer: draws a Scene each frame through its cameras. What a frame
+// draws, in which order, batched and culled, is decided without GL by the draw list
+// (engine/render/draw/DrawListBuilder.h); this renderer builds it and plays it.
 //
 // Features:
 //  - cameras in depth order, each with its viewport (rect) and clear flags (SolidColor and Skybox

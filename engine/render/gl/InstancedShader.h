@@ -13,23 +13,12 @@
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/render/draw/InstanceLayout.h"
 
 #include <string>
 #include <vector>
 
 namespace eng {
-
-/// What the renderer writes for one instance into one attribute.
-enum class InstanceValue {
-    WorldMatrix, ///< the renderer's local-to-world matrix: a mat4 over four locations
-    Tint,        ///< the renderer's colour: a vec4
-};
-
-/// One per-instance attribute: its value and its (first) vertex attribute location, 4 to 15.
-struct InstanceAttribute {
-    InstanceValue value = InstanceValue::WorldMatrix;
-    unsigned location = 4;
-};
 
 /// A material property handed to the program as a uniform before each draw.
 struct MaterialUniform {

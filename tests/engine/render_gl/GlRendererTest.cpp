@@ -2,9 +2,9 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureGenerator.h"
 #include "engine/ui/TextLabel.h"
 #include "GlTestFixture.h"
+#include "tests/common/SoftSpotTexture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -129,12 +129,7 @@ TEST_F(GlTest, ATexturesClearTexelsShowWhatIsBehindWhateverTheMaterialsAlpha) {
             rt.scene().DestroyImmediate(root->object());
         AddCamera(Vec3(0, 0, -10), kBlue);
         AddMesh(Box(Vec3(20, 20, 0.1f)), MakeMaterial("unlit", Color(0, 1, 0, 1)), Vec3(0, 0, 2));
-        TextureRecipe spot;
-        spot.pattern = "blob";
-        spot.colorA = Color(1, 1, 1, 1);
-        spot.colorB = Color(1, 1, 1, 0);
-        auto tex = std::make_shared<Texture>();
-        tex->SetPixels(spot.size, spot.size, GenerateTexture(spot));
+        const std::shared_ptr<Texture> tex = mf::test::SoftSpotTexture();
         auto mat = MakeMaterial("unlit", Color(0.03f, 0.07f, 0.02f, c.materialAlpha));
         mat->SetTexture("_MainTex", tex);
         // A square facing the camera, uv 0..1 across it, in front of the wall.

@@ -1,0 +1,172 @@
+#include "engine/render/draw/DrawListBuilder.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Frustum.h"
+#include "engine/render/draw/ViewGeometry.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+DrawRange RangeFrom(size_t first, size_t end) {
+    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - first)};
+}
+
+} // namespace
+
+const DrawList& DrawListBuilder::Build(Scene& scene, int width, int height, const DrawSettings& settings) {
+    _list.Clear();
+    _list.width = width;
+    _list.height = height;
+    _list.area = SceneArea(scene, width, height);
+    _list.clearBars = _list.area != PixelRect{0, 0, width, height};
+    _list.batches = &_batches;
+
+    _batches.BeginFrame(++_frame);
+    _gatherer.Gather(scene, _batches, _gathered, _list.meshes);
+    _batches.Settle();
+    CountInstances();
+
+    _list.camerasGathered = static_cast<std::uint32_t>(_gathered.cameras.size());
+    for (size_t i = 0; i < _gathered.cameras.size(); ++i)
+        AddCamera(*_gathered.cameras[i], static_cast<std::uint32_t>(i));
+    ReadVignette(settings.profile);
+    AddOverlay(settings.referenceHeight);
+    return _list;
+}
+
+void DrawListBuilder::CountInstances() {
+    for (const std::unique_ptr<InstanceBatch>& b : _batches.batches()) {
+        if (!_batches.UsedThisFrame(*b)) continue;
+        ++_list.instanceBatches;
+        for (const InstanceCell& c : b->cells)
+            _list.instances += c.count();
+    }
+}
+
+void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
+    // The camera's viewport within the screen's area, in the framebuffer's pixels.
+    const PixelRect v = OnFramebuffer(cam.pixelRect(), cam.screenSize(), _list.width, _list.height);
+    if (v.empty()) return;
+    CameraDraw c;
+    c.camera = &cam;
+    c.slot = slot;
+    c.viewport = v;
+    switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox: // no sky is drawn: the clear colour stands in for it
+    case CameraClearFlags::SolidColor:
+        c.clearColor = c.clearDepth = true;
+        break;
+    case CameraClearFlags::Depth:
+        c.clearDepth = true;
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    c.clearColour = cam.clearColor;
+    // The viewport's own proportions, which can differ from the camera's Screen service.
+    const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+    c.view = cam.worldToCameraMatrix();
+    c.viewProj = ProjectionFor(cam, aspect) * c.view;
+    const Mat4 camToWorld = glm::inverse(c.view);
+    c.right = Vec3(camToWorld[0]);
+    c.up = Vec3(camToWorld[1]);
+
+    // Opaque meshes in the scene's order; the see-through ones with their depth, set aside.
+    const size_t opaqueFirst = _list.order.size();
+    _depths.clear();
+    for (size_t i = 0; i < _list.meshes.size(); ++i) {
+        const MeshDraw& m = _list.meshes[i];
+        if (!cam.Sees(m.renderer->object())) continue;
+        if (m.transparent) {
+            const Vec3 p = m.renderer->bounds().Center();
+            // View space looks down -z: more negative is farther.
+            _depths.emplace_back((c.view * Vec4(p, 1.0f)).z, static_cast<std::uint32_t>(i));
+            continue;
+        }
+        _list.order.push_back(static_cast<std::uint32_t>(i));
+    }
+    c.opaque = RangeFrom(opaqueFirst, _list.order.size());
+
+    const size_t cellsFirst = _list.cells.size();
+    AddCells(cam, c.viewProj);
+    c.cells = RangeFrom(cellsFirst, _list.cells.size());
+
+    // Far to near.
+    std::sort(_depths.begin(), _depths.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t transparentFirst = _list.order.size();
+    for (const auto& [depth, index] : _depths)
+        _list.order.push_back(index);
+    c.transparent = RangeFrom(transparentFirst, _list.order.size());
+
+    // Interface labels are laid out in interface units (one per font pixel, like an overlay
+    // scaled by its object); 3D labels in world units (a tenth of a unit per font pixel).
+    const size_t labelsFirst = _list.labels.size();
+    for (const TextLabelBase* label : _gathered.worldLabels) {
+        if (!cam.Sees(label->object())) continue;
+        const bool is3D = dynamic_cast<const TextLabel*>(label) == nullptr;
+        // A label with an outline of its own draws only that one: the generic rim would mesh it
+        // again for each of its copies.
+        _list.labels.push_back(LabelDraw{label, label->transform().localToWorldMatrix(), is3D ? 0.1f : 1.0f,
+                                         is3D && label->outlineWidth <= 0.0f});
+    }
+    c.labels = RangeFrom(labelsFirst, _list.labels.size());
+
+    const size_t burstsFirst = _list.bursts.size();
+    for (const ParticleBurst* burst : _gathered.bursts)
+        if (cam.Sees(burst->object())) _list.bursts.push_back(burst);
+    c.bursts = RangeFrom(burstsFirst, _list.bursts.size());
+
+    _list.cameras.push_back(c);
+}
+
+// The cells of every batch on a layer the camera sees whose box its view volume touches.
+void DrawListBuilder::AddCells(const Camera& cam, const Mat4& viewProj) {
+    const Frustum frustum(viewProj);
+    const std::uint32_t mask = cam.cullingMask();
+    for (const std::unique_ptr<InstanceBatch>& b : _batches.batches()) {
+        if (!_batches.UsedThisFrame(*b) || !((mask >> b->layer) & 1u)) continue;
+        for (const InstanceCell& cell : b->cells)
+            if (cell.count() > 0 && frustum.Intersects(cell.bounds)) _list.cells.push_back({b.get(), &cell});
+    }
+}
+
+void DrawListBuilder::AddOverlay(float referenceHeight) {
+    const PixelRect& area = _list.area;
+    // Laid out on the screen's area, as the cameras are.
+    const float uiScale = referenceHeight > 0.0f ? static_cast<float>(area.height) / referenceHeight : 1.0f;
+    const Mat4 toPixels =
+        glm::translate(Mat4(1.0f), Vec3(static_cast<float>(area.x), static_cast<float>(area.y), 0.0f)) *
+        glm::scale(Mat4(1.0f), Vec3(uiScale, uiScale, 1.0f));
+    const size_t first = _list.labels.size();
+    for (const TextLabel* label : _gathered.overlayLabels)
+        _list.labels.push_back(
+            LabelDraw{label, toPixels * label->transform().localToWorldMatrix(), 1.0f, false});
+    _list.overlay = RangeFrom(first, _list.labels.size());
+}
+
+void DrawListBuilder::ReadVignette(const PostProcessProfile* profile) {
+    const Vignette* v = profile ? profile->vignette() : nullptr;
+    if (!profile) {
+        if (Runtime* rt = Runtime::Current())
+            if (PostProcessProfile* p = rt->Service<PostProcessProfile>()) v = p->vignette();
+    }
+    if (!v || !v->enabled || _list.area.empty()) return;
+    const float intensity = std::isfinite(v->intensity) ? std::clamp(v->intensity, 0.0f, 1.0f) : 0.0f;
+    if (intensity <= 0.0f) return;
+    _list.vignette.enabled = true;
+    _list.vignette.center = v->center;
+    _list.vignette.color = v->color;
+    _list.vignette.intensity = intensity;
+    _list.vignette.smoothness = std::isfinite(v->smoothness) ? std::clamp(v->smoothness, 0.0f, 1.0f) : 0.2f;
+}
+
+} // namespace eng

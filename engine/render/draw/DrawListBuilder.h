@@ -1,0 +1,61 @@
+// Builds a frame's DrawList from a scene: gathers it (SceneGatherer), settles the instanced
+// cells, then for each camera that draws takes what it sees (its culling mask; instanced cells
+// only where its view volume touches them), the opaque meshes in the scene's order and the
+// see-through ones far to near; lays the overlay out on the screen's area; reads the vignette.
+// Plain data: no GL, so the whole of it is tested without a context. Steady state allocates
+// nothing: every list is kept and reused.
+#pragma once
+
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/InstanceBatches.h"
+#include "engine/render/draw/SceneGatherer.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class PostProcessProfile;
+class Scene;
+
+struct DrawSettings {
+    /// Interface labels are laid out on a reference screen this many pixels high and scaled to
+    /// the screen's area; 0 lays them out 1:1 in framebuffer pixels.
+    float referenceHeight = 0.0f;
+    /// The post-processing profile whose vignette is drawn; nullptr: the current runtime's
+    /// `PostProcessProfile` service, if any.
+    const PostProcessProfile* profile = nullptr;
+};
+
+class DrawListBuilder {
+public:
+    /// The instanced shaders' layouts and their batches, kept from frame to frame.
+    InstanceBatches& batches() { return _batches; }
+    const InstanceBatches& batches() const { return _batches; }
+
+    /// Starts a new frame and builds its list for a `width` × `height` framebuffer.
+    const DrawList& Build(Scene& scene, int width, int height, const DrawSettings& settings = {});
+    /// Ends the frame built last (see InstanceBatches::EndFrame).
+    void EndFrame(std::uint64_t pruneAfterFrames) { _batches.EndFrame(pruneAfterFrames); }
+
+    const DrawList& list() const { return _list; }
+    /// Frames built so far.
+    std::uint64_t frame() const { return _frame; }
+
+private:
+    void AddCamera(const Camera& cam, std::uint32_t slot);
+    void AddCells(const Camera& cam, const Mat4& viewProj);
+    void AddOverlay(float referenceHeight);
+    void ReadVignette(const PostProcessProfile* profile);
+    void CountInstances();
+
+    SceneGatherer _gatherer;
+    GatheredScene _gathered;
+    InstanceBatches _batches;
+    DrawList _list;
+    std::vector<std::pair<float, std::uint32_t>> _depths; ///< one camera's see-through meshes
+    std::uint64_t _frame = 0;
+};
+
+} // namespace eng
