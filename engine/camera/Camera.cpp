@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace eng {
@@ -17,32 +18,11 @@ constexpr float kMinFov = 1e-3f;
 constexpr float kMaxFov = 179.9f;
 constexpr float kMinNear = 1e-5f;
 constexpr float kMinExtent = 1e-6f;
-// Points this close to the camera plane are projected as if just in front of (or behind) it, so a
-// point at the camera gives huge but finite pixels instead of a division by zero.
-constexpr float kMinDepth = 1e-7f;
 
 bool Finite(float v) {
     return std::isfinite(v);
 }
-
-float SafeDepth(float z) {
-    if (std::fabs(z) >= kMinDepth) return z;
-    return z < 0.0f ? -kMinDepth : kMinDepth;
-}
 } // namespace
-
-struct Camera::Params {
-    bool orthographic;
-    float tanHalfFov;
-    float fovRadians;
-    float nearPlane;
-    float farPlane;
-    float halfHeight;
-    Vec4 pixels; ///< viewport in pixels
-    float aspect;
-    Vec3 position;
-    Quat rotation;
-};
 
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 180.0f)) throw std::invalid_argument("degrees must be in (0, 180)");
@@ -108,77 +88,56 @@ float Camera::aspect() const {
     return px.z / px.w;
 }
 
-Camera::Params Camera::SafeParams() const {
-    Params p{};
+Camera::ProjectionInputs Camera::CurrentInputs() const {
+    const Transform& t = object().transform();
+    return ProjectionInputs{pixelRect(),
+                            t.rotation(),
+                            t.position(),
+                            _fieldOfView,
+                            _nearClipPlane,
+                            _farClipPlane,
+                            _orthographic ? 1.0f : 0.0f,
+                            _orthographicSize};
+}
+
+void Camera::BuildProjection(const ProjectionInputs& in) const {
+    CameraProjection& p = _projection;
     p.orthographic = _orthographic;
-    const float fov = Finite(_fieldOfView) ? std::clamp(_fieldOfView, kMinFov, kMaxFov) : 60.0f;
+    const float fov = Finite(in.fieldOfView) ? std::clamp(in.fieldOfView, kMinFov, kMaxFov) : 60.0f;
     p.fovRadians = fov * kDegToRad;
     p.tanHalfFov = std::tan(p.fovRadians * 0.5f);
-    p.nearPlane = Finite(_nearClipPlane) ? std::max(_nearClipPlane, kMinNear) : 0.3f;
-    const float far = Finite(_farClipPlane) ? _farClipPlane : 1000.0f;
+    p.nearPlane = Finite(in.nearClipPlane) ? std::max(in.nearClipPlane, kMinNear) : 0.3f;
+    const float far = Finite(in.farClipPlane) ? in.farClipPlane : 1000.0f;
     p.farPlane = std::max(far, p.nearPlane * 1.001f + kMinNear);
-    p.halfHeight = Finite(_orthographicSize) ? std::max(_orthographicSize, kMinExtent) : 5.0f;
-    p.pixels = pixelRect();
+    p.halfHeight = Finite(in.orthographicSize) ? std::max(in.orthographicSize, kMinExtent) : 5.0f;
+    p.pixels = in.pixels;
     p.aspect = p.pixels.z / p.pixels.w;
-    const Transform& t = object().transform();
-    p.position = t.position();
-    p.rotation = glm::normalize(t.rotation());
-    return p;
+    p.position = in.position;
+    p.rotation = glm::normalize(in.rotation);
+    p.ComputeMatrices();
 }
 
-Mat4 Camera::worldToCameraMatrix() const {
-    const Params p = SafeParams();
-    // Camera space has +z forward; GL view space looks down -z, hence the mirror on z.
-    const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
-    return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
-}
-
-Mat4 Camera::projectionMatrix() const {
-    const Params p = SafeParams();
-    if (p.orthographic) {
-        const float h = p.halfHeight;
-        const float w = h * p.aspect;
-        return glm::orthoRH_NO(-w, w, -h, h, p.nearPlane, p.farPlane);
+const CameraProjection& Camera::projection() const {
+    static_assert(sizeof(ProjectionInputs) == 16 * sizeof(float), "compared as plain floats");
+    const ProjectionInputs in = CurrentInputs();
+    if (!_projectionBuilt || std::memcmp(&in, &_projectionInputs, sizeof in) != 0) {
+        BuildProjection(in);
+        _projectionInputs = in;
+        _projectionBuilt = true;
     }
-    return glm::perspectiveRH_NO(p.fovRadians, p.aspect, p.nearPlane, p.farPlane);
+    return _projection;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Params p = SafeParams();
-    const Vec3 local = glm::conjugate(p.rotation) * (world - p.position);
-    Vec2 ndc;
-    if (p.orthographic) {
-        ndc = Vec2(local.x / (p.halfHeight * p.aspect), local.y / p.halfHeight);
-    } else {
-        // Same as dividing clip coordinates by w: points behind the camera come out mirrored.
-        const float z = SafeDepth(local.z);
-        ndc = Vec2(local.x / (z * p.tanHalfFov * p.aspect), local.y / (z * p.tanHalfFov));
-    }
-    const Vec2 pixel(p.pixels.x + (ndc.x * 0.5f + 0.5f) * p.pixels.z,
-                     p.pixels.y + (ndc.y * 0.5f + 0.5f) * p.pixels.w);
-    return Vec3(pixel, local.z);
-}
-
-Vec3 Camera::ScreenToLocal(const Params& p, const Vec2& screen, float depth) const {
-    const Vec2 ndc((screen.x - p.pixels.x) / p.pixels.z * 2.0f - 1.0f,
-                   (screen.y - p.pixels.y) / p.pixels.w * 2.0f - 1.0f);
-    if (p.orthographic) return Vec3(ndc.x * p.halfHeight * p.aspect, ndc.y * p.halfHeight, depth);
-    return Vec3(ndc.x * p.tanHalfFov * p.aspect * depth, ndc.y * p.tanHalfFov * depth, depth);
+    return projection().WorldToScreenPoint(world);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-    const Params p = SafeParams();
-    return p.position + p.rotation * ScreenToLocal(p, Vec2(screen), screen.z);
+    return projection().ScreenToWorldPoint(screen);
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
-    const Params p = SafeParams();
-    Ray ray;
-    const Vec3 nearLocal = ScreenToLocal(p, screen, p.nearPlane);
-    ray.origin = p.position + p.rotation * nearLocal;
-    const Vec3 localDir = p.orthographic ? Vec3(0.0f, 0.0f, 1.0f) : glm::normalize(nearLocal);
-    ray.direction = glm::normalize(p.rotation * localDir);
-    return ray;
+    return projection().ScreenPointToRay(screen);
 }
 
 void Camera::Fields(FieldVisitor& v) {

@@ -4,6 +4,7 @@
 // points and screen pixels (x right, y up from the screen's bottom-left corner).
 #pragma once
 
+#include "engine/camera/CameraProjection.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
@@ -79,9 +80,13 @@ public:
     // ---- Matrices (OpenGL clip conventions: view space looks down -z, clip depth -1..1) ----
     /// World to view space. The object's +z becomes view -z, which mirrors the frame, so
     /// triangles wound clockwise in the world are front-facing in clip space.
-    Mat4 worldToCameraMatrix() const;
-    Mat4 projectionMatrix() const;
+    Mat4 worldToCameraMatrix() const { return projection().worldToCamera; }
+    Mat4 projectionMatrix() const { return projection().projection; }
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    /// The projection and pose as they are now, with the values made safe to compute with. Built
+    /// again only when a projection value, the viewport in pixels or the world pose changed since
+    /// the last call; valid until the next call or the camera's destruction.
+    const CameraProjection& projection() const;
 
     // ---- Conversions ----
     /// Pixel position of a world point: x right, y up from the screen's bottom-left corner, z the
@@ -96,9 +101,16 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
-    struct Params; // the projection values made safe to compute with
-    Params SafeParams() const;
-    Vec3 ScreenToLocal(const Params& p, const Vec2& screen, float depth) const;
+    /// Everything `projection` is made from, as plain floats compared bit for bit (a value that
+    /// is not a number still matches itself).
+    struct ProjectionInputs {
+        Vec4 pixels;
+        Quat rotation;
+        Vec3 position;
+        float fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize;
+    };
+    ProjectionInputs CurrentInputs() const;
+    void BuildProjection(const ProjectionInputs& in) const;
 
     float _fieldOfView = 60.0f;
     float _nearClipPlane = 0.3f;
@@ -111,6 +123,9 @@ private:
     Vec4 _rect{0.0f, 0.0f, 1.0f, 1.0f};
     std::int32_t _screenWidth = 0; ///< 0: use the runtime's screen
     std::int32_t _screenHeight = 0;
+    mutable bool _projectionBuilt = false;
+    mutable ProjectionInputs _projectionInputs{};
+    mutable CameraProjection _projection;
 };
 
 } // namespace eng

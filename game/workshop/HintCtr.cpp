@@ -58,12 +58,6 @@ std::string_view KeyOf(Hint hint) {
     return e ? e->key : std::string_view();
 }
 
-std::vector<ItemPanelCtr*> Slots() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->inputPanel || !gm->inputPanel->activeInHierarchy()) return {};
-    return gm->inputPanel->GetComponentsInChildren<ItemPanelCtr>();
-}
-
 /// The mower's part levels added up: it rises exactly when a part goes onto the mower.
 std::int32_t PartLevelSum(DataManager& dm) {
     std::int32_t sum = 0;
@@ -127,10 +121,10 @@ std::string_view HintCtr::WordsOf(Hint hint) {
 void HintCtr::Start() {
     // Once more after the camera rigs: the mower and the camera move after the behaviours, and
     // the tap and buy hints, whose words stand over the lawn the mower crosses, make way for it
-    // where this frame draws it. (The drag hints' targets are found again at the next update.)
+    // where this frame draws it; they are placed only then, once a frame. (The drag hints'
+    // targets are found again at the next update.)
     _afterRigs = scene().runtime().AddStageWork(eng::FrameStage::CameraRig, [self = eng::Ref<HintCtr>(this)] {
-        if (self && self->isActiveAndEnabled() &&
-            (self->_current == Hint::Tap || self->_current == Hint::Buy))
+        if (self && self->isActiveAndEnabled() && PlacedAfterRigs(self->_current))
             self->Show(self->_current, {});
     });
     for (Hint hint : {Hint::None, Hint::Tap, Hint::Buy, Hint::Upgrade, Hint::Merge}) {
@@ -192,13 +186,13 @@ HintFacts HintCtr::Facts(const std::vector<ItemPanelCtr*>& slots) const {
     return f;
 }
 
-bool HintCtr::OnHintLayer(const eng::Object& o, eng::Vec3& out) const {
-    const std::optional<eng::Vec3> p = OnLayerOf(object(), o);
+bool HintCtr::OnHintLayer(const ScreenLayer& layer, const eng::Object& o, eng::Vec3& out) {
+    const std::optional<eng::Vec3> p = layer.PointOf(o);
     if (p) out = *p;
     return p.has_value();
 }
 
-void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
+void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool place) {
     if (hint != _current) _clock = 0.0f;
     _current = hint;
     eng::Object* handObject = hand.Get();
@@ -220,15 +214,17 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
                        &eng::Transform::SetLocalScale);
         }
     }
+    if (!place) return;
 
     // Where the fingertip goes, where it came from (a demonstrated drag), and the words.
+    const ScreenLayer layer(object());
     eng::Vec3 target(0.0f), from(0.0f);
     bool drag = false, down = false;
     const float bob = kBob * 0.5f * (1.0f - std::cos(_clock * 6.0f));
     switch (hint) {
     case Hint::Tap: {
         eng::Object* lawn = tapArea.Get();
-        if (!lawn || !OnHintLayer(*lawn, target)) return Show(Hint::None, slots);
+        if (!lawn || !OnHintLayer(layer, *lawn, target)) return Show(Hint::None, slots);
         // The follow camera keeps the mower near the middle of the lawn: point below and beside it.
         target += eng::Vec3(kTapAside * 0.8f, -kTapAside, 0.0f);
         target.y -= bob;
@@ -236,7 +232,7 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
     }
     case Hint::Buy: {
         BuyBtn* buy = BuyBtn::Instance();
-        if (!buy || !OnHintLayer(buy->object(), target)) return Show(Hint::None, slots);
+        if (!buy || !OnHintLayer(layer, buy->object(), target)) return Show(Hint::None, slots);
         // From above, pointing down, so the button stays in sight.
         target.y += kButtonHalfH + kClearance + bob;
         down = true;
@@ -245,16 +241,16 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
     case Hint::Upgrade: {
         const int i = UpgradeSlot(slots);
         PlayerCtr* player = PlayerCtr::Instance();
-        if (i < 0 || !player || !OnHintLayer(slots[static_cast<size_t>(i)]->object(), from) ||
-            !OnHintLayer(player->object(), target))
+        if (i < 0 || !player || !OnHintLayer(layer, slots[static_cast<size_t>(i)]->object(), from) ||
+            !OnHintLayer(layer, player->object(), target))
             return Show(Hint::None, slots);
         drag = true;
         break;
     }
     case Hint::Merge: {
         const auto [a, b] = MergePair(slots);
-        if (a < 0 || !OnHintLayer(slots[static_cast<size_t>(a)]->object(), from) ||
-            !OnHintLayer(slots[static_cast<size_t>(b)]->object(), target))
+        if (a < 0 || !OnHintLayer(layer, slots[static_cast<size_t>(a)]->object(), from) ||
+            !OnHintLayer(layer, slots[static_cast<size_t>(b)]->object(), target))
             return Show(Hint::None, slots);
         drag = true;
         break;
@@ -289,30 +285,30 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots) {
     if (hint == Hint::Tap) {
         // The mower's box grows with its row of blades: the hand and its words move up or down
         // together until they stand clear of it, so the hint never covers what it speeds up.
-        const float shift = TapHintShift(eng::Vec3(tip.x, tip.y + bob, z), eng::Vec3(x, y + bob, z));
+        const float shift = TapHintShift(layer, eng::Vec3(tip.x, tip.y + bob, z), eng::Vec3(x, y + bob, z));
         tip.y += shift;
         y += shift;
     } else {
         // The other hints point into the workshop or at the mower: only their words may move, and
         // only up, away from what the hint points at.
-        y += WordsShift(eng::Vec3(x, y, z));
+        y += WordsShift(layer, eng::Vec3(x, y, z));
     }
     SetIfMoved(handT, eng::Vec3(tip.x, tip.y, z), &eng::Transform::position, &eng::Transform::SetPosition);
     SetIfMoved(wordsObject->transform(), eng::Vec3(x, y, z), &eng::Transform::position,
                &eng::Transform::SetPosition);
 }
 
-std::optional<LayerBox> HintCtr::MowerKeepOff() const {
+std::optional<LayerBox> HintCtr::MowerKeepOff(const ScreenLayer& layer) {
     PlayerCtr* player = PlayerCtr::Instance();
     if (!player) return std::nullopt;
-    const std::optional<LayerBox> mower = BoxOnLayerOf(object(), player->object());
+    const std::optional<LayerBox> mower = layer.BoxOf(_mowerParts.Of(player->object()));
     // The mower and the camera move after the hints in a frame: a wider margin than elsewhere.
     if (mower) return mower->Grown(kMowerClearance);
     return std::nullopt;
 }
 
-std::optional<LayerBox> HintCtr::BoxAt(const eng::Object& o, const eng::Vec3& at) const {
-    const std::optional<LayerBox> box = BoxOnLayerOf(object(), o);
+std::optional<LayerBox> HintCtr::BoxAt(const ScreenLayer& layer, const eng::Object& o, const eng::Vec3& at) {
+    const std::optional<LayerBox> box = layer.BoxOf(o);
     if (!box) return std::nullopt;
     // The box as it will stand: it keeps its shape round the object's origin.
     const eng::Vec3 from = o.transform().position();
@@ -325,10 +321,10 @@ float HintCtr::WordsHighestShift(const LayerBox& w) {
     return kTopLimit + (w.max.y - w.min.y) * 0.5f - w.max.y;
 }
 
-float HintCtr::WordsShift(const eng::Vec3& wordsAt) {
+float HintCtr::WordsShift(const ScreenLayer& layer, const eng::Vec3& wordsAt) {
     eng::Object* wordsObject = words.Get();
-    const std::optional<LayerBox> keepOff = MowerKeepOff();
-    const std::optional<LayerBox> box = wordsObject ? BoxAt(*wordsObject, wordsAt) : std::nullopt;
+    const std::optional<LayerBox> keepOff = MowerKeepOff(layer);
+    const std::optional<LayerBox> box = wordsObject ? BoxAt(layer, *wordsObject, wordsAt) : std::nullopt;
     if (!keepOff || !box) return 0.0f;
     // Bobbing included, whichever way the words bob.
     const LayerBox w = box->Grown(kBob);
@@ -337,13 +333,13 @@ float HintCtr::WordsShift(const eng::Vec3& wordsAt) {
     return std::max(0.0f, std::min(keepOff->max.y - w.min.y, WordsHighestShift(*box)));
 }
 
-float HintCtr::TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt) {
+float HintCtr::TapHintShift(const ScreenLayer& layer, const eng::Vec3& tip, const eng::Vec3& wordsAt) {
     eng::Object* handObject = hand.Get();
     eng::Object* wordsObject = words.Get();
     if (!handObject || !wordsObject) return 0.0f;
-    const std::optional<LayerBox> keepOff = MowerKeepOff();
-    const std::optional<LayerBox> handBox = BoxAt(*handObject, tip);
-    const std::optional<LayerBox> wordsBox = BoxAt(*wordsObject, wordsAt);
+    const std::optional<LayerBox> keepOff = MowerKeepOff(layer);
+    const std::optional<LayerBox> handBox = BoxAt(layer, *handObject, tip);
+    const std::optional<LayerBox> wordsBox = BoxAt(layer, *wordsObject, wordsAt);
     if (!keepOff || !handBox || !wordsBox) return 0.0f;
     // Both boxes together, bobbing included.
     const LayerBox& h = *handBox;
@@ -357,7 +353,7 @@ float HintCtr::TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt) {
     // `tapFloor` (the workshop's edge) and with the words under the counter.
     const float down = keepOff->min.y - hint.max.y, up = keepOff->max.y - hint.min.y;
     std::optional<LayerBox> floor;
-    if (eng::Object* edge = tapFloor.Get()) floor = BoxOnLayerOf(object(), *edge);
+    if (eng::Object* edge = tapFloor.Get()) floor = layer.BoxOf(*edge);
     const float lowest = floor ? floor->max.y + kClearance - hint.min.y : down;
     const float highest = WordsHighestShift(w);
     const bool downFits = down >= lowest, upFits = up <= highest;
@@ -378,6 +374,14 @@ float HintCtr::TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt) {
     return upFits ? up : std::max(0.0f, std::min(up, highest));
 }
 
+std::vector<ItemPanelCtr*> HintCtr::ActiveSlots() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->inputPanel || !gm->inputPanel->activeInHierarchy()) return {};
+    std::vector<ItemPanelCtr*> slots = _slots.Of(*gm->inputPanel);
+    std::erase_if(slots, [](const ItemPanelCtr* s) { return !s->object().activeInHierarchy(); });
+    return slots;
+}
+
 void HintCtr::Update() {
     // Once every move is known there is nothing left to teach, in this run or any later one.
     if (Made(Hint::Tap) && Made(Hint::Buy) && Made(Hint::Upgrade) && Made(Hint::Merge)) {
@@ -385,12 +389,13 @@ void HintCtr::Update() {
         SetUpdates(false);
         return;
     }
-    const std::vector<ItemPanelCtr*> slots = Slots();
+    const std::vector<ItemPanelCtr*> slots = ActiveSlots();
     _carrying =
         std::any_of(slots.begin(), slots.end(), [](const ItemPanelCtr* s) { return s->gestureActive(); });
     NoticeMoves(slots);
     _clock += time().unscaledDeltaTime;
-    Show(ChooseHint(Facts(slots)), slots);
+    const Hint hint = ChooseHint(Facts(slots));
+    Show(hint, slots, !PlacedAfterRigs(hint));
 }
 
 void HintCtr::OnDestroy() {

@@ -7,8 +7,10 @@
 #include "engine/core/Refs.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
 #include "game/data/StoredKeys.h"
 #include "game/foundation/MonoSingleBase.h"
+#include "game/workshop/ComponentsBelow.h"
 #include "game/workshop/HintRules.h"
 #include "game/workshop/ScreenLayer.h"
 
@@ -58,24 +60,30 @@ protected:
 
 private:
     void Remember(Hint hint);
+    /// The workshop's slots that are active now, in the grid's order (none while it is hidden).
+    std::vector<ItemPanelCtr*> ActiveSlots();
     void NoticeMoves(const std::vector<ItemPanelCtr*>& slots);
     HintFacts Facts(const std::vector<ItemPanelCtr*>& slots) const;
-    void Show(Hint hint, const std::vector<ItemPanelCtr*>& slots);
+    /// Shows `hint` (or hides the hints for None) and places it; with `place` false it is shown
+    /// with its words but placed later (after the camera rigs).
+    void Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool place = true);
+    /// Whether `hint` is placed once a frame after the camera rigs rather than at the update.
+    static bool PlacedAfterRigs(Hint hint) { return hint == Hint::Tap || hint == Hint::Buy; }
     /// How far up (positive) or down the tap hint, its fingertip at `tip` and its words at
     /// `wordsAt`, must go to stand clear of the mower and its blades (0 when it is clear already,
     /// or when the mower or the hint is not drawn).
-    float TapHintShift(const eng::Vec3& tip, const eng::Vec3& wordsAt);
+    float TapHintShift(const ScreenLayer& layer, const eng::Vec3& tip, const eng::Vec3& wordsAt);
     /// How far up the words of another hint, at `wordsAt`, go to stand clear of the mower, as
     /// far as the counter leaves room (0 when clear already, or not drawn).
-    float WordsShift(const eng::Vec3& wordsAt);
+    float WordsShift(const ScreenLayer& layer, const eng::Vec3& wordsAt);
     /// The mower's box on the hint's layer with the margin a hint keeps from it, if drawn.
-    std::optional<LayerBox> MowerKeepOff() const;
+    std::optional<LayerBox> MowerKeepOff(const ScreenLayer& layer);
     /// The box of `o` on the hint's layer once its origin stands at `at`, if drawn.
-    std::optional<LayerBox> BoxAt(const eng::Object& o, const eng::Vec3& at) const;
+    static std::optional<LayerBox> BoxAt(const ScreenLayer& layer, const eng::Object& o, const eng::Vec3& at);
     /// The most the words of box `w` may go up: their middle stays under the counter.
     static float WordsHighestShift(const LayerBox& w);
     /// A point of `o` on the hint's layer; false when no camera sees both.
-    bool OnHintLayer(const eng::Object& o, eng::Vec3& out) const;
+    static bool OnHintLayer(const ScreenLayer& layer, const eng::Object& o, eng::Vec3& out);
 
     static inline eng::Ref<HintCtr> _live;
     eng::StageWorkId _afterRigs; ///< the placement once more after the camera rigs
@@ -91,6 +99,8 @@ private:
     /// The moves made, by hint: read from the store once at the start (a progress reset restarts
     /// the scene), then written through, so the frames do not read the store.
     std::array<bool, 5> _made{};
+    ComponentsBelow<eng::Renderer> _mowerParts; ///< what the mower draws
+    ComponentsBelow<ItemPanelCtr> _slots;       ///< the workshop's slots
 };
 
 } // namespace game

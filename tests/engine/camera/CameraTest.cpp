@@ -327,3 +327,80 @@ TEST_F(CameraTest, APointOnTheCameraPlaneGivesFinitePixels) {
 }
 
 } // namespace
+
+// The camera keeps its projection between conversions: every change of what it is made from (the
+// camera's values, its pose or a parent's, the screen) reaches the very next conversion, as a
+// camera that never projected before gives it.
+TEST_F(CameraTest, AKeptProjectionFollowsEveryChangeOfWhatItIsMadeFrom) {
+    using Change = void (*)(Camera&, eng::Transform & parent, eng::Screen & screen);
+    struct ChangeCase {
+        const char* what;
+        Change change;
+    };
+    const ChangeCase cases[] = {
+        {"camera moved",
+         [](Camera& c, eng::Transform&, eng::Screen&) { c.transform().SetLocalPosition(Vec3(1, 2, 3)); }},
+        {"camera turned", [](Camera& c, eng::Transform&,
+                             eng::Screen&) { c.transform().SetLocalEulerAngles(Vec3(10, 20, 0)); }},
+        {"parent moved", [](Camera&, eng::Transform& p, eng::Screen&) { p.SetPosition(Vec3(-4, 1, 0)); }},
+        {"parent turned", [](Camera&, eng::Transform& p, eng::Screen&) { p.SetEulerAngles(Vec3(0, 35, 5)); }},
+        {"field of view", [](Camera& c, eng::Transform&, eng::Screen&) { c.SetFieldOfView(35.0f); }},
+        {"clip planes", [](Camera& c, eng::Transform&, eng::Screen&) { c.SetClipPlanes(2.0f, 80.0f); }},
+        {"orthographic", [](Camera& c, eng::Transform&, eng::Screen&) { c.SetOrthographic(true); }},
+        {"orthographic size",
+         [](Camera& c, eng::Transform&, eng::Screen&) {
+             c.SetOrthographic(true);
+             c.SetOrthographicSize(9.0f);
+         }},
+        {"viewport",
+         [](Camera& c, eng::Transform&, eng::Screen&) { c.SetRect(Vec4(0.1f, 0.2f, 0.5f, 0.5f)); }},
+        {"own screen size", [](Camera& c, eng::Transform&, eng::Screen&) { c.SetScreenSize(300, 900); }},
+        {"screen resized", [](Camera&, eng::Transform&, eng::Screen& s) { s.SetSize(1080, 2340); }},
+        {"screen's widest aspect",
+         [](Camera&, eng::Transform&, eng::Screen& s) { s.SetWidestAspect(0.75f); }},
+    };
+    const Vec3 point(0.7f, -0.4f, 12.0f);
+    for (const ChangeCase& c : cases) {
+        eng::Runtime local;
+        eng::Screen screen(2340, 1080);
+        local.SetService<eng::Screen>(&screen);
+        auto& parent = local.scene().Create("Rig");
+        auto& o = local.scene().Create("Cam");
+        o.transform().SetParent(&parent.transform());
+        Camera& kept = o.AddComponent<Camera>();
+        const Vec3 before = kept.WorldToScreenPoint(point);
+        const eng::Mat4 projectionBefore = kept.projectionMatrix();
+        c.change(kept, parent.transform(), screen);
+
+        auto& twinParent = local.scene().Create("TwinRig");
+        twinParent.transform().SetLocalPose(parent.transform().localPosition(),
+                                            parent.transform().localRotation(), Vec3(1.0f));
+        auto& twinObject = local.scene().Create("Twin");
+        twinObject.transform().SetParent(&twinParent.transform());
+        twinObject.transform().SetLocalPose(o.transform().localPosition(), o.transform().localRotation(),
+                                            Vec3(1.0f));
+        Camera& fresh = twinObject.AddComponent<Camera>();
+        fresh.SetFieldOfView(kept.fieldOfView());
+        fresh.SetClipPlanes(kept.nearClipPlane(), kept.farClipPlane());
+        fresh.SetOrthographic(kept.orthographic());
+        fresh.SetOrthographicSize(kept.orthographicSize());
+        fresh.SetRect(kept.rect());
+        if (kept.screenArea() != Vec4(screen.area().AsVec4()))
+            fresh.SetScreenSize(static_cast<int>(kept.screenSize().x), static_cast<int>(kept.screenSize().y));
+
+        const Vec3 after = kept.WorldToScreenPoint(point);
+        EXPECT_TRUE(after != before || kept.projectionMatrix() != projectionBefore) << c.what << ": a change";
+        ExpectNear(after, fresh.WorldToScreenPoint(point), 1e-5f, c.what);
+        ExpectNear(kept.ScreenToWorldPoint(Vec3(10, 20, 5)), fresh.ScreenToWorldPoint(Vec3(10, 20, 5)), 1e-5f,
+                   c.what);
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(kept.projectionMatrix()[col][row], fresh.projectionMatrix()[col][row], 1e-5f)
+                    << c.what;
+                EXPECT_NEAR(kept.worldToCameraMatrix()[col][row], fresh.worldToCameraMatrix()[col][row],
+                            1e-4f)
+                    << c.what;
+            }
+        local.SetService<eng::Screen>(nullptr);
+    }
+}
