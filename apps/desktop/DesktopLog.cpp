@@ -19,9 +19,10 @@ DesktopLog::DesktopLog(const std::string& path, bool verbose) {
         std::fprintf(stderr, "mowforge: warning: cannot write the log file %s; errors still show here\n",
                      path.c_str());
     eng::Log::SetSink([this, verbose](const eng::LogLine& line) {
-        const char* prefix = line.level == eng::LogLevel::Error ? "error: " : "";
+        const char* prefix = eng::Log::Prefix(line.level);
         if (_file) _file << prefix << line.text << std::endl; // a crash keeps what came before it
-        if (!verbose && line.level == eng::LogLevel::Error)
+        // With --verbose the log's own echo shows every line already.
+        if (!verbose && line.level != eng::LogLevel::Info)
             std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());
     });
 }

@@ -1,5 +1,6 @@
-// Where the desktop game's log goes: every line to the player's log file, only the errors to the
-// terminal (every line with --verbose), so play does not flood the terminal it was started from.
+// Where the desktop game's log goes: every line to the player's log file, only the warnings and
+// errors to the terminal (every line with --verbose), so play does not flood the terminal it was
+// started from.
 #pragma once
 
 #include <fstream>

@@ -14,8 +14,7 @@
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SettingsPath.h"
-#include "engine/settings/SqliteSettingsStore.h"
-#include "engine/settings/StoreLock.h"
+#include "engine/settings/StoreFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -131,20 +130,6 @@ std::optional<std::string> StorePath(const DesktopOptions& o) {
     return o.save ? *o.save : eng::DefaultSettingsPath();
 }
 
-// The store at `path` (memory without one). One that cannot be opened leaves play in memory with
-// the reason in `failure`, which the window then shows: the game never stops for it.
-std::unique_ptr<eng::SettingsStore> OpenStore(const std::optional<std::string>& path, std::string& failure) {
-    if (path) {
-        try {
-            return eng::SqliteSettingsStore::Open(*path);
-        } catch (const eng::SettingsError& e) {
-            eng::Log::Error(e.what());
-            failure = e.reason();
-        }
-    }
-    return std::make_unique<eng::MemorySettingsStore>();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +151,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        const std::optional<std::string> path = StorePath(options);
+        // Held until the process ends: two copies on one store would overwrite each other. Taken
+        // before anything is written (the log is emptied at each start): a copy turned away
+        // leaves the running copy's files as they were.
+        std::unique_ptr<eng::StoreFile> file;
+        if (path) {
+            file = std::make_unique<eng::StoreFile>(*path);
+            if (file->inUse()) {
+                std::fprintf(stderr, "mowforge: %s\n", file->InUseMessage().c_str());
+                return 3;
+            }
+        }
         std::string logPath;
         try {
             logPath = eng::DefaultLogPath();
@@ -173,22 +170,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mowforge: warning: %s; no log file, errors still show here\n", e.what());
         }
         const desktop::DesktopLog log(logPath, options.verbose);
-        const std::optional<std::string> path = StorePath(options);
-        // Held until the process ends: two copies on one store would overwrite each other.
-        std::unique_ptr<eng::StoreLock> lock;
-        if (path) {
-            lock = std::make_unique<eng::StoreLock>(*path);
-            if (lock->result() == eng::StoreLock::Result::InUse) {
-                std::fprintf(stderr, "mowforge: %s\n", eng::StoreLock::InUseMessage(*path).c_str());
-                return 3;
-            }
-        }
-        std::string failure;
-        std::unique_ptr<eng::SettingsStore> store = OpenStore(path, failure);
+        // A store that cannot be opened leaves play in memory with the reason, which the window
+        // then shows: the game never stops for it.
+        eng::MemorySettingsStore memory;
+        if (file) file->Open();
         game::SessionOptions session;
         session.assets = options.assets;
-        session.settings = store.get();
-        session.settingsFailure = failure;
+        session.settings = file ? &file->store() : &memory;
+        session.settingsFailure = file ? file->failure() : std::string();
         session.fps = 60.0f;
         session.screenWidth = options.width;
         session.screenHeight = options.height;

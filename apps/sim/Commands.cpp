@@ -5,6 +5,7 @@
 #include "apps/sim/CommandTable.h"
 #include "apps/sim/Simulator.h"
 #include "game/data/DataManager.h"
+#include "game/data/StoredKeys.h"
 #include "game/mower/ZhiJiaCtr.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
@@ -44,10 +45,14 @@ void CheckMowerLevel(const Command& c) {
                       PartLabel(PartTypeArg(c, c.args[0])) + "; levels are 0 to 4");
 }
 
+// The balance's range as the store keeps it: a negative balance would be mended at the next start.
 void CheckMoney(const Command& c) {
+    const game::StoredKey& money = *game::FindStoredKey(game::SaveKeys::kMoney);
     const long long n = IntegerArg(c.args[0]);
-    if (n > INT32_MAX) Refuse(c, Quote(c.args[0]) + " is above the largest amount of money, 2147483647");
-    if (n < INT32_MIN) Refuse(c, Quote(c.args[0]) + " is below the smallest amount of money, -2147483648");
+    if (n > money.max)
+        Refuse(c, Quote(c.args[0]) + " is above the largest amount of money, " + std::to_string(money.max));
+    if (n < money.min)
+        Refuse(c, Quote(c.args[0]) + " is below the smallest amount of money, " + std::to_string(money.min));
 }
 
 void CheckWorkshopLevel(const Command& c) {
@@ -184,7 +189,7 @@ constexpr CommandSpec kCommands[] = {
          const Command& c = call.command;
          game::DataManager::Instance()->Set(PartTypeArg(c, c.args[0]), std::stoi(c.args[1]));
      }},
-    {"money", "i", "money N", "set the money to N, any integer up to 2147483647 (the largest amount)",
+    {"money", "i", "money N", "set the money to N, a whole amount from 0 to 2147483647",
      CheckMoney,
      [](CommandCall& call) {
          game::DataManager::Instance()

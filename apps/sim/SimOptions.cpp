@@ -88,8 +88,9 @@ SettingOverride ParseOverride(SettingOverride::Kind kind, const std::string& opt
         if (ec != std::errc() || p != end || o.value.empty())
             throw std::invalid_argument(option + ": " + game::Quote(o.value) + " is not a 32-bit integer");
         if (v < key.min || v > key.max)
-            throw std::invalid_argument(option + ": " + o.key + " holds the " + std::string(key.meaning) +
-                                        ": " + o.value + " is outside it");
+            throw std::invalid_argument(option + ": " + o.key + " takes " + std::to_string(key.min) + " to " +
+                                        std::to_string(key.max) + " (" + std::string(key.meaning) +
+                                        "): " + o.value + " is outside it");
     } else if (kind == SettingOverride::Kind::Float) {
         ParseNumber(option, o.value);
     }

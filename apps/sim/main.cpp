@@ -7,8 +7,7 @@
 #include "engine/audio/WavFileDevice.h"
 #include "engine/core/Log.h"
 #include "engine/settings/MemorySettingsStore.h"
-#include "engine/settings/SqliteSettingsStore.h"
-#include "engine/settings/StoreLock.h"
+#include "engine/settings/StoreFile.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,27 +21,21 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-// The --save file, or memory. A file that cannot be opened leaves play in memory with the reason
-// in `failure`: the run goes on and says so, it does not stop.
-std::unique_ptr<eng::SettingsStore> OpenStore(const sim::SimOptions& o, std::string& failure) {
-    if (!o.save) return std::make_unique<eng::MemorySettingsStore>();
+// Opens the --save file (its lock already held). A file that cannot be used leaves play in
+// memory with the reason in the file's failure: the run goes on and says so, it does not stop.
+void OpenStore(eng::StoreFile& file) {
     // What the store reports while it opens (a damaged file set aside) is for the person at the
     // terminal, not only for the log.
     eng::LogCapture opening;
-    std::unique_ptr<eng::SettingsStore> store;
-    try {
-        store = eng::SqliteSettingsStore::Open(*o.save);
-    } catch (const eng::SettingsError& e) {
-        eng::Log::Error(e.what());
-        failure = e.reason();
-        return std::make_unique<eng::MemorySettingsStore>();
-    }
+    file.Open();
+    if (!file.failure().empty()) return; // the notice says it
     for (const eng::LogLine& line : opening.Lines())
         if (line.level == eng::LogLevel::Error) std::cerr << "mowforge-sim: warning: " << line.text << '\n';
-    return store;
 }
 
-// Where the log goes besides the state's log field: a file, standard error, or both.
+// Where the log goes besides the state's log field: a file, standard error, or both. Opened (and
+// emptied) only once the run holds its store: a copy turned away writes nothing. Each line is
+// flushed as it is written, so a killed run keeps every line before its end.
 bool RouteLog(const sim::SimOptions& o, std::ofstream& file) {
     eng::Log::SetEchoToStderr(o.verbose || std::getenv("MOWFORGE_LOG") != nullptr);
     if (!o.log) return true;
@@ -51,8 +44,9 @@ bool RouteLog(const sim::SimOptions& o, std::ofstream& file) {
         std::cerr << "mowforge-sim: --log: cannot write " << *o.log << '\n';
         return false;
     }
-    eng::Log::SetSink(
-        [&file](const eng::LogLine& line) { file << eng::Log::Prefix(line.level) << line.text << '\n'; });
+    eng::Log::SetSink([&file](const eng::LogLine& line) {
+        file << eng::Log::Prefix(line.level) << line.text << '\n' << std::flush;
+    });
     return true;
 }
 
@@ -67,19 +61,31 @@ struct NoticePrinter {
     }
 };
 
-void ApplyOverrides(const sim::SimOptions& o, eng::SettingsStore& store) {
+// The designer's overrides, written in one step before play. A store that refuses them (a
+// read-only file) leaves the run playing in memory with them, as any write that fails does.
+void ApplyOverrides(const sim::SimOptions& o, eng::StoreFile* file, eng::SettingsStore& memory) {
+    std::vector<eng::SettingEntry> writes;
     for (const auto& s : o.overrides) {
         switch (s.kind) {
         case sim::SettingOverride::Kind::Int:
-            store.SetInt(s.key, std::stoi(s.value));
+            writes.push_back({s.key, std::stoi(s.value)});
             break;
         case sim::SettingOverride::Kind::Float:
-            store.SetFloat(s.key, std::stof(s.value));
+            writes.push_back({s.key, std::stof(s.value)});
             break;
         case sim::SettingOverride::Kind::Text:
-            store.SetText(s.key, s.value);
+            writes.push_back({s.key, s.value});
             break;
         }
+    }
+    if (writes.empty()) return;
+    try {
+        (file ? file->store() : memory).Commit(writes);
+    } catch (const eng::SettingsError& e) {
+        if (!file) throw;
+        eng::Log::Error(e.what());
+        file->PlayInMemory(e.reason());
+        file->store().Commit(writes);
     }
 }
 
@@ -151,29 +157,30 @@ int main(int argc, char** argv) {
         std::cout << sim::SimUsage();
         return 0;
     }
+    // Held until the process ends: two runs on one file would overwrite each other's progress.
+    // Taken before anything is written (the log too): a copy turned away leaves no trace.
+    std::unique_ptr<eng::StoreFile> file;
+    if (options.save) {
+        file = std::make_unique<eng::StoreFile>(*options.save);
+        if (file->inUse()) {
+            std::cerr << "mowforge-sim: " << file->InUseMessage() << '\n';
+            return 3;
+        }
+    }
     std::ofstream logFile;
     if (!RouteLog(options, logFile)) return 2;
     struct SinkReset {
         ~SinkReset() { eng::Log::SetSink({}); }
     } sinkReset;
-    // Held until the process ends: two runs on one file would overwrite each other's progress.
-    std::unique_ptr<eng::StoreLock> lock;
-    if (options.save) {
-        lock = std::make_unique<eng::StoreLock>(*options.save);
-        if (lock->result() == eng::StoreLock::Result::InUse) {
-            std::cerr << "mowforge-sim: " << eng::StoreLock::InUseMessage(*options.save) << '\n';
-            return 3;
-        }
-    }
     NoticePrinter notice;
     try {
-        std::string failure;
-        std::unique_ptr<eng::SettingsStore> store = OpenStore(options, failure);
-        ApplyOverrides(options, *store);
+        eng::MemorySettingsStore memory;
+        if (file) OpenStore(*file);
+        ApplyOverrides(options, file.get(), memory);
         game::SessionOptions session;
         session.assets = options.assets;
-        session.settings = store.get();
-        session.settingsFailure = failure;
+        session.settings = file ? &file->store() : &memory;
+        session.settingsFailure = file ? file->failure() : std::string();
         session.seed = options.seed;
         session.fps = options.fps;
         session.lawnArea = options.lawn;
@@ -192,6 +199,8 @@ int main(int argc, char** argv) {
             simulator.session().engine().audio().SetDevice(
                 std::make_unique<eng::WavFileDevice>(*options.audio));
         notice(simulator.session());
+        // A notice that comes up later is said the moment it does, not only when the run ends.
+        simulator.session().store().SetNoticeObserver([&notice, &simulator] { notice(simulator.session()); });
         // Whatever way the run ends below, a notice that came up meanwhile is printed.
         struct AtEnd {
             NoticePrinter& print;

@@ -179,4 +179,17 @@ std::optional<SettingValue> BrowserSettingsCodec::Decode(std::string_view stored
     return std::nullopt;
 }
 
+UnfitValue BrowserSettingsCodec::Unfit(std::string_view stored) {
+    UnfitValue unfit{std::string(stored), 0};
+    const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
+    if (j.is_object() && j.size() == 1 && j.begin().key() == "i") {
+        const nlohmann::json& v = j.begin().value();
+        if (v.is_number_unsigned())
+            unfit.beyond = 1;
+        else if (v.is_number_integer())
+            unfit.beyond = v.get<std::int64_t>() < 0 ? -1 : 1;
+    }
+    return unfit;
+}
+
 } // namespace eng

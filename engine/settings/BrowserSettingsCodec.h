@@ -30,6 +30,9 @@ public:
     /// The value of a stored text; empty when the text is not one that Encode writes (it was
     /// edited by hand or by something else), so a damaged entry reads as absent.
     static std::optional<SettingValue> Decode(std::string_view stored);
+    /// A stored text that Decode refuses, as a value that fits no kind: the text as it is, and
+    /// for {"i":N} with a whole N beyond 32 bits the side it lies beyond.
+    static UnfitValue Unfit(std::string_view stored);
 
     /// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
     static bool IsUtf8(std::string_view text);

@@ -66,7 +66,13 @@ void BrowserSettingsStore::Commit(const std::vector<SettingEntry>& writes) {
 }
 
 bool BrowserSettingsStore::Has(std::string_view key) const {
-    return Read(key).has_value();
+    return _storage->GetItem(BrowserSettingsCodec::StorageKey(key)).has_value();
+}
+
+std::optional<UnfitValue> BrowserSettingsStore::GetUnfit(std::string_view key) const {
+    const auto stored = _storage->GetItem(BrowserSettingsCodec::StorageKey(key));
+    if (!stored || BrowserSettingsCodec::Decode(*stored)) return std::nullopt;
+    return BrowserSettingsCodec::Unfit(*stored);
 }
 
 std::optional<std::int32_t> BrowserSettingsStore::GetInt(std::string_view key) const {

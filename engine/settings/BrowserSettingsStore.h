@@ -31,11 +31,13 @@ public:
     /// A store over `storage`; throws std::invalid_argument when it is null.
     explicit BrowserSettingsStore(std::unique_ptr<Storage> storage);
 
-    /// Entries whose stored text is damaged read as absent (and are replaced by the next write).
+    /// An entry whose stored text is damaged (or holds a number too large for its kind) is there,
+    /// but reads as none of the kinds: `GetUnfit` shows it, and the next write replaces it.
     bool Has(std::string_view key) const override;
     std::optional<std::int32_t> GetInt(std::string_view key) const override;
     std::optional<float> GetFloat(std::string_view key) const override;
     std::optional<std::string> GetText(std::string_view key) const override;
+    std::optional<UnfitValue> GetUnfit(std::string_view key) const override;
 
     /// Writes throw std::runtime_error naming the key when the storage refuses them; the old value
     /// is kept then.

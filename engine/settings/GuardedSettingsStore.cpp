@@ -46,6 +46,11 @@ std::optional<std::string> GuardedSettingsStore::GetText(std::string_view key) c
     return _backend ? _backend->GetText(key) : std::nullopt;
 }
 
+std::optional<UnfitValue> GuardedSettingsStore::GetUnfit(std::string_view key) const {
+    if (Unsaved(key)) return std::nullopt;
+    return _backend ? _backend->GetUnfit(key) : std::nullopt;
+}
+
 void GuardedSettingsStore::SetInt(std::string_view key, std::int32_t value) {
     Write(key, value);
 }
@@ -132,6 +137,7 @@ void GuardedSettingsStore::Flush() {
     if (!_notice.empty() && _openFailure.empty()) {
         Log::Info("settings: saving works again; everything is saved");
         _notice.clear();
+        if (_noticeObserver) _noticeObserver();
     }
 }
 
@@ -140,6 +146,7 @@ void GuardedSettingsStore::SetFailure(const std::string& reason, const std::stri
     if (notice == _notice) return; // one log line per new failure, not one per retry
     _notice = notice;
     Log::Error("settings: " + detail + " (" + notice + ")");
+    if (_noticeObserver) _noticeObserver();
 }
 
 } // namespace eng

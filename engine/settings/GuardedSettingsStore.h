@@ -7,6 +7,7 @@
 
 #include "engine/settings/SettingsStore.h"
 
+#include <functional>
 #include <map>
 
 namespace eng {
@@ -26,6 +27,7 @@ public:
     std::optional<std::int32_t> GetInt(std::string_view key) const override;
     std::optional<float> GetFloat(std::string_view key) const override;
     std::optional<std::string> GetText(std::string_view key) const override;
+    std::optional<UnfitValue> GetUnfit(std::string_view key) const override;
 
     // Writes never throw for a failing backend (only std::invalid_argument for NaN).
     void SetInt(std::string_view key, std::int32_t value) override;
@@ -47,6 +49,9 @@ public:
     const std::string& Notice() const { return _notice; }
     /// Whether writes wait in memory.
     bool HasUnsaved() const { return !_unsaved.empty(); }
+    /// Called whenever `Notice` changes (comes up, changes its reason or goes), e.g. to say it on a
+    /// terminal at once; empty: nobody.
+    void SetNoticeObserver(std::function<void()> observer) { _noticeObserver = std::move(observer); }
 
 private:
     void Write(std::string_view key, SettingValue value);
@@ -60,6 +65,7 @@ private:
     std::map<std::string, SettingValue, std::less<>> _unsaved;
     int _depth = 0;
     std::string _notice;
+    std::function<void()> _noticeObserver;
 };
 
 } // namespace eng

@@ -16,7 +16,18 @@ std::optional<T> Find(const std::map<std::string, SettingValue, std::less<>>& va
 } // namespace
 
 bool MemorySettingsStore::Has(std::string_view key) const {
-    return _values.find(key) != _values.end();
+    return _values.find(key) != _values.end() || _unfit.find(key) != _unfit.end();
+}
+
+std::optional<UnfitValue> MemorySettingsStore::GetUnfit(std::string_view key) const {
+    auto it = _unfit.find(key);
+    if (it == _unfit.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemorySettingsStore::PutUnfit(std::string_view key, UnfitValue value) {
+    if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
+    _unfit.insert_or_assign(std::string(key), std::move(value));
 }
 
 std::optional<std::int32_t> MemorySettingsStore::GetInt(std::string_view key) const {
@@ -54,6 +65,7 @@ std::vector<SettingEntry> MemorySettingsStore::All() const {
 }
 
 void MemorySettingsStore::Put(std::string_view key, SettingValue value) {
+    if (auto unfit = _unfit.find(key); unfit != _unfit.end()) _unfit.erase(unfit);
     auto it = _values.find(key);
     if (it == _values.end())
         _values.emplace(std::string(key), std::move(value));

@@ -22,6 +22,17 @@ struct SettingEntry {
     SettingValue value;
 };
 
+/// A stored value that fits none of the kinds: an integer beyond 32 bits, a float beyond the
+/// float range, or an entry whose stored form is damaged. Only a file edited by hand (or by some
+/// other program) holds one. It reads as absent from GetInt, GetFloat and GetText, which never
+/// cut a value down; `GetUnfit` shows it, so that the game can mend it with a word instead of
+/// losing it in silence.
+struct UnfitValue {
+    std::string text; ///< the value as it is stored, as text
+    int beyond = 0;   ///< a whole number beyond 32 bits: +1 above, -1 below; 0 for anything else
+    bool operator==(const UnfitValue&) const = default;
+};
+
 /// A store that cannot be opened or cannot write: `what()` is the technical account for the log,
 /// `reason()` the same in plain words for the player ("the disk is full").
 class SettingsError : public std::runtime_error {
@@ -38,7 +49,7 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
-    /// Whether `key` holds a value of any kind.
+    /// Whether `key` holds a value of any kind (also one that fits none, see `GetUnfit`).
     virtual bool Has(std::string_view key) const = 0;
     /// The integer under `key`; empty when absent or of another kind.
     virtual std::optional<std::int32_t> GetInt(std::string_view key) const = 0;
@@ -46,6 +57,9 @@ public:
     virtual std::optional<float> GetFloat(std::string_view key) const = 0;
     /// The text under `key`; empty when absent or of another kind.
     virtual std::optional<std::string> GetText(std::string_view key) const = 0;
+    /// The value under `key` when it fits no kind; empty otherwise (also when absent). This
+    /// default suits stores that can only hold values of the kinds.
+    virtual std::optional<UnfitValue> GetUnfit(std::string_view) const { return std::nullopt; }
 
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;

@@ -1,7 +1,9 @@
 #include "engine/settings/SqliteSettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/settings/MemorySettingsStore.h"
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
@@ -10,6 +12,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace eng {
 
@@ -83,19 +86,26 @@ struct StatementUse {
     }
 };
 
+bool IntegerFits(sqlite3_int64 v) {
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+bool FloatFits(double v) {
+    return !std::isfinite(v) || std::fabs(v) <= FLT_MAX;
+}
+
 // Turns one stored value into a setting; values of other storage classes or out of the 32-bit
 // ranges (only a hand-edited file has them) read as absent instead of being truncated.
 std::optional<SettingValue> ColumnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
+        if (!IntegerFits(v)) return std::nullopt;
         return SettingValue(static_cast<std::int32_t>(v));
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, column);
-        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return std::nullopt;
+        if (!FloatFits(v)) return std::nullopt;
         return SettingValue(static_cast<float>(v));
     }
     case SQLITE_TEXT: {
@@ -106,6 +116,22 @@ std::optional<SettingValue> ColumnValue(sqlite3_stmt* stmt, int column) {
     default:
         return std::nullopt;
     }
+}
+
+// The stored value that ColumnValue reads as absent: a whole number or a float too large for
+// the kinds (the only ones the table's check lets in besides the kinds).
+std::optional<UnfitValue> ColumnUnfit(sqlite3_stmt* stmt, int column) {
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if (IntegerFits(v)) return std::nullopt;
+        return UnfitValue{std::to_string(v), v > 0 ? 1 : -1};
+    }
+    if (type == SQLITE_FLOAT && !FloatFits(sqlite3_column_double(stmt, column))) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return UnfitValue{text != nullptr ? text : "", 0};
+    }
+    return std::nullopt;
 }
 
 std::string AsideName(const std::string& path) {
@@ -188,6 +214,32 @@ sqlite3_stmt* Prepare(sqlite3* db, const std::string& path, const char* sql) {
 
 } // namespace
 
+namespace {
+
+// Whether the file's settings table is the game's: a key that is the primary key (one row per
+// key) and a value column without a declared type (so each value keeps its kind). Another layout
+// would keep several rows of one key, or turn values into other kinds, and lose writes silently.
+bool IsOurLayout(sqlite3* db, const std::string& path) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('settings') ORDER BY cid",
+                                -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) Throw(db, rc, path, "reading the layout");
+    std::vector<std::string> columns;
+    bool keyIsPrimary = false, valueUntyped = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        columns.emplace_back(name != nullptr ? name : "");
+        if (columns.back() == "key") keyIsPrimary = sqlite3_column_int(stmt, 2) == 1;
+        if (columns.back() == "value") valueUntyped = type == nullptr || type[0] == '\0';
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) Throw(db, rc, path, "reading the layout");
+    return columns == std::vector<std::string>{"key", "value"} && keyIsPrimary && valueUntyped;
+}
+
+} // namespace
+
 void SqliteSettingsStore::PrepareStatements(Connection& c, const std::string& path) {
     c.select = Prepare(c.db, path, "SELECT value FROM settings WHERE key = ?1");
     c.upsert = Prepare(c.db, path, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
@@ -265,6 +317,8 @@ std::unique_ptr<SqliteSettingsStore::Connection> SqliteSettingsStore::Connect(co
                   "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'") != "0";
     if (!haveTable && RunPragma(c->db, path, "SELECT count(*) FROM sqlite_schema") != "0")
         throw BadFile("settings store " + path + ": the file is a database of another program");
+    if (haveTable && !IsOurLayout(c->db, path))
+        throw BadFile("settings store " + path + ": its settings table has another layout");
     if (haveTable) PrepareStatements(*c, path);
 
     const std::string mode = RunPragma(c->db, path, "PRAGMA journal_mode=WAL");
@@ -305,17 +359,29 @@ void SqliteSettingsStore::Fail(const char* action) const {
                         PlainReason(rc));
 }
 
-std::optional<SettingValue> SqliteSettingsStore::Read(std::string_view key) const {
-    StatementUse use{_db->select};
+bool SqliteSettingsStore::FindRow(std::string_view key) const {
     if (BindText(_db->select, 1, key) != SQLITE_OK) Fail("binding a key");
     const int rc = sqlite3_step(_db->select);
-    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc == SQLITE_DONE) return false;
     if (rc != SQLITE_ROW) Fail("reading a setting");
+    return true;
+}
+
+std::optional<SettingValue> SqliteSettingsStore::Read(std::string_view key) const {
+    StatementUse use{_db->select};
+    if (!FindRow(key)) return std::nullopt;
     return ColumnValue(_db->select, 0);
 }
 
+std::optional<UnfitValue> SqliteSettingsStore::GetUnfit(std::string_view key) const {
+    StatementUse use{_db->select};
+    if (!FindRow(key)) return std::nullopt;
+    return ColumnUnfit(_db->select, 0);
+}
+
 bool SqliteSettingsStore::Has(std::string_view key) const {
-    return Read(key).has_value();
+    StatementUse use{_db->select};
+    return FindRow(key);
 }
 
 std::optional<std::int32_t> SqliteSettingsStore::GetInt(std::string_view key) const {
@@ -405,6 +471,83 @@ std::vector<SettingEntry> SqliteSettingsStore::All() const {
     }
     if (rc != SQLITE_DONE) Fail("listing the settings");
     return out;
+}
+
+namespace {
+
+// An SQLite URI for reading `path` as a file nobody changes meanwhile.
+std::string ImmutableUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : fs::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+struct ReadOnlyDb {
+    sqlite3* db = nullptr;
+    ~ReadOnlyDb() { sqlite3_close_v2(db); }
+};
+
+// Opens `path` for reading only and copies its rows into `copy`; throws SettingsError (or BadFile)
+// when it cannot be read.
+void CopyRows(const std::string& path, bool immutable, MemorySettingsStore& copy) {
+    ReadOnlyDb r;
+    const std::string name = immutable ? ImmutableUri(path) : path;
+    int rc = sqlite3_open_v2(name.c_str(), &r.db, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0),
+                             nullptr);
+    if (rc != SQLITE_OK) Throw(r.db, rc, path, "opening to read");
+    sqlite3_extended_result_codes(r.db, 1);
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (RunPragma(r.db, path,
+                  "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'") == "0")
+        return;
+    if (!IsOurLayout(r.db, path))
+        throw BadFile("settings store " + path + ": its settings table has another layout");
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(r.db, "SELECT key, value FROM settings", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) Throw(r.db, rc, path, "reading");
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string k(key != nullptr ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        if (auto value = ColumnValue(stmt, 1))
+            copy.Commit({{k, std::move(*value)}});
+        else if (auto unfit = ColumnUnfit(stmt, 1))
+            copy.PutUnfit(k, std::move(*unfit));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) Throw(r.db, rc, path, "reading");
+}
+
+} // namespace
+
+std::unique_ptr<MemorySettingsStore> SqliteSettingsStore::ReadCopy(const std::string& path) {
+    auto copy = std::make_unique<MemorySettingsStore>();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return copy;
+    try {
+        // Without a -wal file no copy is writing and the main file is the whole store: it is read
+        // as a file nobody changes, which needs no -shm file (so nothing is made beside it, and a
+        // folder that cannot be written is no obstacle).
+        CopyRows(path, !fs::exists(path + "-wal", ec), *copy);
+    } catch (const std::exception& e) {
+        Log::Error("settings store " + path + " cannot be read (" + e.what() +
+                   "); play starts from an empty store");
+        copy->Clear();
+    }
+    return copy;
 }
 
 } // namespace eng

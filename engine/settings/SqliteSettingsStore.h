@@ -3,6 +3,7 @@
 // usable store is moved aside (never deleted) with an error in the log, and a fresh store takes its place.
 #pragma once
 
+#include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <memory>
@@ -31,6 +32,12 @@ public:
     /// is not writable, or the path is a folder).
     static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path, Sync sync = Sync::Process);
 
+    /// What the store at `path` holds, copied into memory without writing anything there: for a
+    /// copy of the game that may not write the file (it cannot lock it, or open it to write),
+    /// which then plays from its progress in memory. A file that is missing, not a store of
+    /// this game, or unreadable gives an empty copy (logged, except when missing).
+    static std::unique_ptr<MemorySettingsStore> ReadCopy(const std::string& path);
+
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -44,6 +51,7 @@ public:
     std::optional<std::int32_t> GetInt(std::string_view key) const override;
     std::optional<float> GetFloat(std::string_view key) const override;
     std::optional<std::string> GetText(std::string_view key) const override;
+    std::optional<UnfitValue> GetUnfit(std::string_view key) const override;
 
     void SetInt(std::string_view key, std::int32_t value) override;
     /// Throws `std::invalid_argument` for NaN, which SQLite would silently turn into NULL.
@@ -67,6 +75,8 @@ private:
     static std::unique_ptr<Connection> Connect(const std::string& path, Sync sync);
     static void PrepareStatements(Connection& c, const std::string& path);
 
+    /// Steps the select statement to the row of `key`; the caller resets it (StatementUse).
+    bool FindRow(std::string_view key) const;
     std::optional<SettingValue> Read(std::string_view key) const;
     void Upsert(std::string_view key, const SettingValue& value);
     void Exec(const char* sql, const char* action);

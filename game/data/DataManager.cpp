@@ -31,6 +31,14 @@ DataManager::DataManager()
 void DataManager::Init() {
     save = SaveCtr::Shared();
     InitGameData();
+    MendSwitches();
+}
+
+void DataManager::MendSwitches() {
+    for (std::string_view key : SwitchKeys()) {
+        const StoredKey* stored = FindStoredKey(key);
+        if (stored && save->Exit(key)) save->GetRepaired(key, stored->def, stored->min, stored->max);
+    }
 }
 
 void DataManager::InitGameData() {
@@ -125,21 +133,40 @@ void DataManager::WriteWorkshop() {
                              WorkshopGridSav{_workshopSlots, _pendingDrops, _pendingRefunds}.Encode());
 }
 
-std::vector<ItemPanelData> DataManager::LoadWorkshop() {
+std::vector<ItemPanelData> DataManager::LoadWorkshop(size_t slotCount) {
     SaveCtr& sav = *SaveCtr::Instance();
     const std::optional<eng::SettingValue> raw = sav.GetRaw(SaveKeys::kWorkshopGrid);
-    if (!raw) return {};
-    const std::string* text = std::get_if<std::string>(&*raw);
+    const std::optional<eng::UnfitValue> unfit = raw ? std::nullopt : sav.GetUnfit(SaveKeys::kWorkshopGrid);
+    if (!raw && !unfit) return {};
+    const std::string* text = raw ? std::get_if<std::string>(&*raw) : nullptr;
     std::optional<WorkshopGridSav> grid = text ? WorkshopGridSav::Decode(*text) : std::nullopt;
     SaveCtr::Step step;
     if (!grid) {
-        const std::string aside = SaveKeys::AsideKey(SaveKeys::kWorkshopGrid);
-        sav.Set(aside, text ? *text : std::string("(not a text)"));
+        const std::string aside =
+            sav.KeepAside(SaveKeys::kWorkshopGrid, text    ? *text
+                                                   : unfit ? unfit->text
+                                                           : std::string("(not a text)"));
         eng::Log::Error("settings: the saved workshop grid cannot be read; it is kept as \"" + aside +
                         "\" and the workshop starts empty");
         _workshopSlots.clear();
         WriteWorkshop();
         return {};
+    }
+    const bool trimmed = grid->slots.size() > slotCount;
+    if (trimmed) {
+        // The workshop has fewer slots than the grid: the first ones stay, and when a part is in
+        // the rest the whole grid is kept aside, so none is lost without a word.
+        const auto rest = grid->slots.begin() + static_cast<std::ptrdiff_t>(slotCount);
+        const auto parts = std::count_if(rest, grid->slots.end(),
+                                         [](const ItemPanelData& p) { return p.partType != PartType::None; });
+        if (parts > 0) {
+            const std::string aside = sav.KeepAside(SaveKeys::kWorkshopGrid, *text);
+            eng::Log::Warning("settings: the saved workshop grid has " + std::to_string(grid->slots.size()) +
+                              " slots and the workshop " + std::to_string(slotCount) + " (kept as \"" +
+                              aside + "\"), using the first " + std::to_string(slotCount) + "; " +
+                              std::to_string(parts) + " part(s) beyond them are not in the workshop");
+        }
+        grid->slots.erase(rest, grid->slots.end());
     }
     _workshopSlots = grid->slots;
     // Parts that were in the air when the last run ended land now, and refunds owed are paid.
@@ -147,7 +174,7 @@ std::vector<ItemPanelData> DataManager::LoadWorkshop() {
         if (GetPartLvSav(drop.partType)->value() < drop.lv) Set(drop.partType, drop.lv);
     for (std::int32_t refund : grid->refunds)
         TokenSav.GetSav(TokenType::Money).Add(refund);
-    if (!grid->drops.empty() || !grid->refunds.empty()) WriteWorkshop();
+    if (trimmed || !grid->drops.empty() || !grid->refunds.empty()) WriteWorkshop();
     return grid->slots;
 }
 

@@ -99,11 +99,12 @@ public:
 
     /// Saves the workshop's slots (in slot order) together with the parts still flying.
     void SaveWorkshop(std::vector<ItemPanelData> slots);
-    /// The saved workshop: the slots, and the drops of a run that ended before they landed, which
-    /// are landed here (levels raised, the drops removed from the saved grid). A saved grid that
-    /// cannot be read is kept as it was under `SaveKeys::AsideKey`, logged once, and the workshop
-    /// starts empty.
-    std::vector<ItemPanelData> LoadWorkshop();
+    /// The saved workshop of `slotCount` slots: the slots, and the drops of a run that ended before
+    /// they landed, which are landed here (levels raised, the drops removed from the saved grid).
+    /// A saved grid that cannot be read is kept as it was aside (`SaveCtr::KeepAside`), logged
+    /// once, and the workshop starts empty; one of more slots keeps its first `slotCount` (and
+    /// is kept aside, with a warning, when a part is in the rest).
+    std::vector<ItemPanelData> LoadWorkshop(size_t slotCount);
 
     /// Whether the mower's part `t` is at the highest level.
     bool CheckMaxLv(PartType t);
@@ -130,6 +131,8 @@ private:
     DataManager();
 
     void InitGameData();
+    /// Reads every switch and hint key once, so that a damaged one is mended (and said) at start.
+    void MendSwitches();
     void OnPartLvChanged(PartType t, std::int32_t value);
 
     void WriteWorkshop();

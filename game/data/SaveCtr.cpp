@@ -45,6 +45,10 @@ std::optional<eng::SettingValue> SaveCtr::GetRaw(std::string_view key) const {
     return std::nullopt;
 }
 
+std::optional<eng::UnfitValue> SaveCtr::GetUnfit(std::string_view key) const {
+    return Store().GetUnfit(key);
+}
+
 namespace {
 
 /// A stored value as the warning shows it: a float in its shortest exact form, a text quoted.
@@ -71,23 +75,39 @@ std::string AsideText(const eng::SettingValue& v) {
 
 } // namespace
 
+std::string SaveCtr::KeepAside(std::string_view key, const std::string& text) {
+    int n = 1;
+    while (Exit(SaveKeys::AsideKey(key, n)))
+        ++n;
+    std::string aside = SaveKeys::AsideKey(key, n);
+    Set(aside, text);
+    return aside;
+}
+
 std::int32_t SaveCtr::GetRepaired(std::string_view key, std::int32_t def, std::int32_t lo, std::int32_t hi) {
     const std::optional<eng::SettingValue> raw = GetRaw(key);
-    if (!raw) return def;
+    std::optional<eng::UnfitValue> unfit;
+    if (!raw) {
+        unfit = GetUnfit(key);
+        if (!unfit) return def;
+    }
+    SaveCtr::Step step; // the mended value and the copy aside together
     std::int32_t used = def;
     std::string mend;
-    if (const auto* i = std::get_if<std::int32_t>(&*raw)) {
+    if (const auto* i = raw ? std::get_if<std::int32_t>(&*raw) : nullptr) {
         used = std::clamp(*i, lo, hi);
         if (used == *i) return used;
         mend = "it is outside " + std::to_string(lo) + " to " + std::to_string(hi);
+    } else if (unfit) {
+        if (unfit->beyond != 0) used = unfit->beyond > 0 ? hi : lo;
+        mend = std::string(unfit->beyond != 0 ? "it is beyond the 32-bit integers" : "it is not an integer") +
+               "; kept as \"" + KeepAside(key, unfit->text) + "\"";
     } else {
-        const std::string aside = SaveKeys::AsideKey(key);
-        mend = "it is not an integer; kept as \"" + aside + "\"";
-        Set(aside, AsideText(*raw));
+        mend = "it is not an integer; kept as \"" + KeepAside(key, AsideText(*raw)) + "\"";
     }
     Set(key, used);
-    eng::Log::Warning("settings: \"" + std::string(key) + "\" held " + Shown(*raw) + " (" + mend +
-                      "), using " + std::to_string(used));
+    eng::Log::Warning("settings: \"" + std::string(key) + "\" held " + (raw ? Shown(*raw) : unfit->text) +
+                      " (" + mend + "), using " + std::to_string(used));
     return used;
 }
 

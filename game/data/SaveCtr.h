@@ -26,12 +26,19 @@ public:
     bool Exit(std::string_view key) const;
     /// The value under `key` in the kind it was stored as, or nothing.
     std::optional<eng::SettingValue> GetRaw(std::string_view key) const;
+    /// The value under `key` when it fits no kind (see `eng::UnfitValue`), or nothing.
+    std::optional<eng::UnfitValue> GetUnfit(std::string_view key) const;
 
-    /// The integer under `key`, mended when it cannot be right: one outside `lo` to `hi` is
-    /// replaced by the nearest of the two; one of another kind is kept, as text, under
-    /// `SaveKeys::AsideKey(key)` and replaced by `def`. Each mend writes the mended value and one
-    /// warning line naming the key, the stored value and the value used. `def` when absent.
+    /// The integer under `key`, mended when it cannot be right: one outside `lo` to `hi` (a whole
+    /// number beyond 32 bits too) is replaced by the nearest of the two; one of another kind (or
+    /// that cannot be read at all) by `def`. A value that is not a 32-bit integer is kept, as text,
+    /// aside (`KeepAside`). Each mend writes the mended value and one warning line naming the
+    /// key, the stored value and the value used. `def` when absent.
     std::int32_t GetRepaired(std::string_view key, std::int32_t def, std::int32_t lo, std::int32_t hi);
+    /// Keeps `text`, a stored value of `key` that play cannot use, under the first of
+    /// `SaveKeys::AsideKey(key, 1, 2, ...)` not yet taken, so an earlier one is never overwritten;
+    /// returns that key.
+    std::string KeepAside(std::string_view key, const std::string& text);
 
     /// One player action: every write while it lives is saved together with the others, or not at
     /// all. Steps nest; the outermost one saves.

@@ -25,7 +25,7 @@ constexpr std::array kKeys{
     StoredKey{kYinQing, StoredKind::Int, "level of the engine (YinQing), 0 to 4", "levels.YinQing", kLowestLv,
               kHighestLv},
     StoredKey{kBuyTimes, StoredKind::Int, "purchases so far plus one; the next price follows it", "buyTimes",
-              1},
+              1, INT32_MAX, 1},
     StoredKey{kMoney, StoredKind::Int, "the money balance", "money", 0},
     StoredKey{"Diamond", StoredKind::Int, "the diamond balance (not used in play)", "", 0},
     StoredKey{"None", StoredKind::Int, "the balance of the currency None (not used in play)", "", 0},
@@ -44,8 +44,11 @@ constexpr std::array kKeys{
               "start writes 1)",
               ""},
     StoredKey{kSound, StoredKind::Int,
-              "sound: 0 off, anything else on; absent is on (the settings panel writes it)", "sound"},
+              "sound: 0 off, anything else on; absent is on (the settings panel writes it)", "sound",
+              INT32_MIN, INT32_MAX, 1},
 };
+
+constexpr std::array kSwitchKeys{kHintTap, kHintBuy, kHintUpgrade, kHintMerge, kHaptic, kSound};
 
 } // namespace
 
@@ -59,8 +62,13 @@ const StoredKey* FindStoredKey(std::string_view key) {
     return nullptr;
 }
 
-std::string SaveKeys::AsideKey(std::string_view key) {
-    return std::string(key) + ":unreadable";
+std::span<const std::string_view> SwitchKeys() {
+    return kSwitchKeys;
+}
+
+std::string SaveKeys::AsideKey(std::string_view key, int n) {
+    std::string aside = std::string(key) + ":unreadable";
+    return n <= 1 ? aside : aside + ":" + std::to_string(n);
 }
 
 std::vector<std::string> SaveKeys::ProgressKeys() {

@@ -29,8 +29,9 @@ inline constexpr std::string_view kHintMerge = "hintMerge";
 inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
 
-/// Where an unreadable value of `key` is kept, as text, when a mend replaces it.
-std::string AsideKey(std::string_view key);
+/// Where the `n`-th unreadable value of `key` is kept, as text, when a mend replaces it:
+/// "KEY:unreadable" for the first, then "KEY:unreadable:2", "KEY:unreadable:3", ...
+std::string AsideKey(std::string_view key, int n = 1);
 /// Every key of the player's progress, the keys a reset clears: all of `StoredKeys` but the
 /// device switches ("Haptic", "Sound").
 std::vector<std::string> ProgressKeys();
@@ -45,6 +46,7 @@ struct StoredKey {
     std::string_view stateField;  ///< where the simulator's state shows it ("" when it does not)
     std::int32_t min = INT32_MIN; ///< the integers play makes sense of (integer keys only)
     std::int32_t max = INT32_MAX;
+    std::int32_t def = 0; ///< what play takes when the key is absent or cannot be read (integers)
 };
 
 /// The keys, the part levels first, then the purchase count, the currencies and the switches.
@@ -52,6 +54,10 @@ std::span<const StoredKey> StoredKeys();
 
 /// The entry of `key` (exact, case-sensitive), or nullptr.
 const StoredKey* FindStoredKey(std::string_view key);
+
+/// The switches and hints, which no progress property reads: each read once at the start, so
+/// that a value outside the key's range is mended with a warning like every other.
+std::span<const std::string_view> SwitchKeys();
 
 /// "integer", "float" or "text".
 std::string_view KindName(StoredKind kind);

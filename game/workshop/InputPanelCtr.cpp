@@ -18,9 +18,9 @@ void InputPanelCtr::SaveGrid() const {
 }
 
 void InputPanelCtr::Start() {
-    const std::vector<ItemPanelData> saved = DataManager::Instance()->LoadWorkshop();
-    if (saved.empty()) return; // nothing saved yet: the designer's slots stand as they are
     const std::vector<ItemPanelCtr*> slots = Slots();
+    const std::vector<ItemPanelData> saved = DataManager::Instance()->LoadWorkshop(slots.size());
+    if (saved.empty()) return; // nothing saved yet: the designer's slots stand as they are
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i]->itemPanelData = i < saved.size() ? saved[i] : ItemPanelData{};
         slots[i]->Refresh();

@@ -11,10 +11,8 @@
 // clang-format off
 EM_JS(int, mf_local_storage_available, (), {
     try {
-        const probe = "mowforge:\u0000probe";
-        window.localStorage.setItem(probe, "1");
-        window.localStorage.removeItem(probe);
-        return 1;
+        const s = window.localStorage;
+        return s && typeof s.length === "number" ? 1 : 0;
     } catch (e) {
         return 0;
     }

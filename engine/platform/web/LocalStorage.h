@@ -8,8 +8,9 @@ namespace eng {
 
 class LocalStorage final : public BrowserSettingsStore::Storage {
 public:
-    /// Whether the page may use localStorage (it may not in some private modes, or when the
-    /// user blocked site data): a test write and removal succeed.
+    /// Whether the page may use localStorage at all (it may not in some private modes, or when
+    /// the user blocked site data): it can be read. A storage that is full is still there: its
+    /// progress is read, and the writes it refuses wait and are tried again.
     static bool Available();
 
     std::optional<std::string> GetItem(const std::string& key) const override;

@@ -1,6 +1,7 @@
 // The desktop game's command line as a new player meets it: each wrong option refused with a
 // message that says what to type, a screenshot that never touches the player's own store, and a
 // start that fails shown on the error screen.
+#include "engine/settings/SqliteSettingsStore.h"
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
 
@@ -149,10 +150,16 @@ TEST(DesktopCommandLine, ASecondCopyOnAStoreInUseStopsWithStatusThreeAndAStoreTh
     // started earlier, it could take the store itself and turn the first copy away.
     ASSERT_TRUE(mf::test::HasLineWithin(home / "sim.out", std::chrono::seconds(60)))
         << Bytes(home / "sim.out");
+    // The log of the copy that plays (the same account's), which a copy turned away must not empty.
+    const fs::path log = home / "state" / "mowforge" / "mowforge.log";
+    fs::create_directories(log.parent_path());
+    std::ofstream(log) << "the running copy's lines\n";
     const ProgramResult second =
-        RunGame("--save " + store.string() + " --screenshot " + (home / "x.png").string() + " --frames 1");
+        RunGame("--save " + store.string() + " --screenshot " + (home / "x.png").string() + " --frames 1",
+                "XDG_STATE_HOME=" + (home / "state").string());
     EXPECT_EQ(second.status, 3) << second.out;
     EXPECT_TRUE(Has(second.out, store.string() + " is in use by another copy of mowforge")) << second.out;
+    EXPECT_EQ(Bytes(log), "the running copy's lines\n") << "the log was not opened";
     std::fputs("quit\n", running);
     EXPECT_EQ(WEXITSTATUS(::pclose(running)), 0) << Bytes(home / "sim.out");
     std::signal(SIGPIPE, previousPipeHandler);
@@ -166,6 +173,35 @@ TEST(DesktopCommandLine, ASecondCopyOnAStoreInUseStopsWithStatusThreeAndAStoreTh
                                (home / "plain").string() + " cannot be made (Not a directory)"))
         << r.out;
     EXPECT_TRUE(fs::exists(home / "y.png")) << "the game played on";
+    fs::remove_all(home);
+}
+
+TEST(DesktopCommandLine, WarningsAndErrorsReachTheTerminalAndTheLogFileInformationOnlyTheLog) {
+    const fs::path home = fs::temp_directory_path() / ("mowforge-desktop-warn-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const fs::path store = home / "settings.db";
+    {
+        // A level of another kind and a broken grid: mended at the start with a warning and an error.
+        const auto saved = eng::SqliteSettingsStore::Open(store.string());
+        saved->SetText("lunzi", "abc");
+        saved->SetText("workshopGrid", "broken");
+    }
+    const ProgramResult r =
+        RunGame("--save " + store.string() + " --screenshot " + (home / "s.png").string() + " --frames 2",
+                "XDG_STATE_HOME=" + (home / "state").string());
+    if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string warning = "warning: settings: \"lunzi\" held the text \"abc\" (it is not an integer; "
+                                "kept as \"lunzi:unreadable\"), "
+                                "using 0";
+    const std::string error = "error: settings: the saved workshop grid cannot be read";
+    EXPECT_TRUE(Has(r.out, warning)) << r.out;
+    EXPECT_TRUE(Has(r.out, error)) << r.out;
+    const std::string log = Bytes(home / "state" / "mowforge" / "mowforge.log");
+    EXPECT_TRUE(Has(log, warning)) << log;
+    EXPECT_TRUE(Has(log, error)) << log;
+    EXPECT_FALSE(Has(r.out, "randorm")) << "information lines stay in the log file";
     fs::remove_all(home);
 }
 

@@ -13,7 +13,10 @@
 #include "game/workshop/ItemPanelCtr.h"
 #include "tests/e2e/sim/SimWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace sim::test {
 namespace {
@@ -96,6 +99,33 @@ TEST_F(HintsSim, TheHandAndTheWordsStandClearOfTheBuyButton) {
         Do("frames 1");
     }
     EXPECT_EQ(words->GetComponent<eng::TextLabel>()->text(), "Buy a part");
+}
+
+TEST_F(HintsSim, TheSaveNoticeIsDrawnInFrontOfTheHintsAndTheRefusalWhereverTheyStand) {
+    Do("frames 2");
+    ASSERT_EQ(Hint(), "tap");
+    eng::Scene& scene = sim->session().runtime().scene();
+    // The nearest and the farthest depth of everything below `path` (the HUD's camera looks
+    // along +z: the smaller, the nearer).
+    const auto depths = [&](const char* path) {
+        std::pair<float, float> range{INFINITY, -INFINITY};
+        const std::function<void(eng::Transform&)> walk = [&](eng::Transform& t) {
+            range.first = std::min(range.first, t.position().z);
+            range.second = std::max(range.second, t.position().z);
+            for (eng::Transform* child : t.children())
+                walk(*child);
+        };
+        eng::Object* o = scene.Find(path);
+        if (o) walk(o->transform());
+        return range;
+    };
+    const auto notice = depths("HUD/SaveNotice");
+    ASSERT_TRUE(std::isfinite(notice.first));
+    for (const char* other : {"HUD/Hint", "HUD/Refusal"}) {
+        const auto range = depths(other);
+        ASSERT_TRUE(std::isfinite(range.first)) << other;
+        EXPECT_LT(notice.second, range.first) << "all of the notice stands in front of all of " << other;
+    }
 }
 
 TEST_F(HintsSim, HintsThatGoTakeTheirWorkAfterTheCameraRigsWithThem) {

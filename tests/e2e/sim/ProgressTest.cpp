@@ -200,9 +200,11 @@ TEST_F(ProgressSim, ACancelledTouchPutsThePartBackAtOnce) {
 }
 
 TEST_F(ProgressSim, StoredValuesThatCannotBeRightAreMendedOnceWithAWarningAndPlayGoesOn) {
+    // A value of no kind: what a file or the browser's storage holds beyond the kinds.
+    using Unfit = eng::UnfitValue;
     struct Case {
         const char* key;
-        eng::SettingValue stored;
+        std::variant<eng::SettingValue, Unfit> stored;
         int used;
     };
     std::vector<Case> cases;
@@ -213,30 +215,52 @@ TEST_F(ProgressSim, StoredValuesThatCannotBeRightAreMendedOnceWithAWarningAndPla
         cases.push_back({key, INT_MIN, 0});
         cases.push_back({key, std::string("3"), 0});
         cases.push_back({key, 2.0f, 0});
+        cases.push_back({key, Unfit{"3000000000", 1}, 4});
+        cases.push_back({key, Unfit{"-3000000000", -1}, 0});
+        cases.push_back({key, Unfit{"1.0e+300", 0}, 0});
     }
     cases.push_back({"Money", -5, 0});
     cases.push_back({"Money", INT_MIN, 0});
     cases.push_back({"Money", std::string("lots"), 0});
+    cases.push_back({"Money", Unfit{"3000000000", 1}, INT_MAX});
+    cases.push_back({"Money", Unfit{"-3000000000", -1}, 0});
+    cases.push_back({"Money", Unfit{R"({"i":1.5})", 0}, 0});
+    cases.push_back({"Money", Unfit{"garbage", 0}, 0});
     cases.push_back({"buyTimes", 0, 1});
     cases.push_back({"buyTimes", -7, 1});
     cases.push_back({"buyTimes", 1.5f, 1});
+    cases.push_back({"buyTimes", Unfit{"5000000000", 1}, INT_MAX});
+    // The switches and hints: a hint beyond 1 counts as done, anything of another kind is the default.
+    for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"}) {
+        cases.push_back({key, 7, 1});
+        cases.push_back({key, -1, 0});
+        cases.push_back({key, std::string("done"), 0});
+        cases.push_back({key, Unfit{"3000000000", 1}, 1});
+    }
+    cases.push_back({"Sound", std::string("off"), 1});
+    cases.push_back({"Sound", 0.5f, 1});
+    cases.push_back({"Haptic", std::string("on"), 0});
+    cases.push_back({"Haptic", Unfit{R"({"f":1e39})", 0}, 0});
     for (const Case& c : cases) {
         store = eng::MemorySettingsStore();
         eng::LogCapture log;
         Restart([&](eng::SettingsStore& s) {
-            if (const auto* i = std::get_if<std::int32_t>(&c.stored)) s.SetInt(c.key, *i);
-            if (const auto* f = std::get_if<float>(&c.stored)) s.SetFloat(c.key, *f);
-            if (const auto* t = std::get_if<std::string>(&c.stored)) s.SetText(c.key, *t);
+            if (const auto* u = std::get_if<Unfit>(&c.stored)) return store.PutUnfit(c.key, *u);
+            const eng::SettingValue& v = std::get<eng::SettingValue>(c.stored);
+            if (const auto* i = std::get_if<std::int32_t>(&v)) s.SetInt(c.key, *i);
+            if (const auto* f = std::get_if<float>(&v)) s.SetFloat(c.key, *f);
+            if (const auto* t = std::get_if<std::string>(&v)) s.SetText(c.key, *t);
         });
+        const auto shown = [](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                return v;
+            else
+                return std::to_string(v);
+        };
         const std::string what = std::string(c.key) + " " +
-                                 std::visit(
-                                     [](const auto& v) {
-                                         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                                             return v;
-                                         else
-                                             return std::to_string(v);
-                                     },
-                                     c.stored);
+                                 (std::holds_alternative<Unfit>(c.stored)
+                                      ? std::get<Unfit>(c.stored).text
+                                      : std::visit(shown, std::get<eng::SettingValue>(c.stored)));
         EXPECT_EQ(store.GetInt(c.key), c.used) << what;
         int warnings = 0;
         for (const eng::LogLine& l : log.Lines())
@@ -245,7 +269,8 @@ TEST_F(ProgressSim, StoredValuesThatCannotBeRightAreMendedOnceWithAWarningAndPla
                 l.text.find("using " + std::to_string(c.used)) != std::string::npos)
                 ++warnings;
         EXPECT_EQ(warnings, 1) << what;
-        if (!std::holds_alternative<std::int32_t>(c.stored)) {
+        const auto* value = std::get_if<eng::SettingValue>(&c.stored);
+        if (!value || !std::holds_alternative<std::int32_t>(*value)) {
             EXPECT_TRUE(store.Has(game::SaveKeys::AsideKey(c.key))) << what << ": kept aside";
         }
         Do("run 4");

@@ -10,10 +10,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -54,6 +58,11 @@ long long PurchasesInGrid(const json& state) {
     for (const json& slot : state["slots"])
         if (slot["partType"] != "None") n += 1LL << (slot["lv"].get<int>() - 1);
     return n;
+}
+
+/// The number of slots of a stored workshop grid.
+size_t WorkshopSlots(const std::string& grid) {
+    return json::parse(grid)["slots"].size();
 }
 
 /// What purchases 1 to `count` cost, as the buy button charges them.
@@ -252,6 +261,284 @@ TEST(SimStore, ASecondCopyOnTheSameFileStopsWithStatusThreeAndLeavesTheFirstUnha
     const std::string firstOut((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(LastState(firstOut)["money"], 4321) << firstOut;
     EXPECT_EQ(StoredState(file)["money"], 4321) << "the first copy's progress is kept";
+}
+
+/// The command prefix that runs a program as an account without the test's rights: `nobody`
+/// when the tests run as root (who may write anywhere), nothing otherwise.
+std::string AsAnotherUser() {
+    return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups -- " : "";
+}
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Every file of a folder with its bytes (folders inside as "(folder)").
+std::map<std::string, std::string> Folder(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files[e.path().filename().string()] = e.is_directory() ? "(folder)" : Bytes(e.path());
+    return files;
+}
+
+/// Runs `sql` on the SQLite file at `path`, as a hand or another program would.
+void RawSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+/// The state lines of a run's output.
+std::vector<json> States(const std::string& out) {
+    std::vector<json> states;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line.front() == '{') states.push_back(json::parse(line));
+    return states;
+}
+
+TEST(SimStore, ACopyThatCannotTakeTheLockPlaysInMemoryFromTheStoreAndNeverWritesIt) {
+    const mf::test::TestFolder folder("store-unlockable");
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path& dir)> make;
+        std::string user, reason;
+    };
+    const Case cases[] = {
+        {"its lock file is a folder", [](const fs::path& dir) { fs::create_directory(dir / "s.db.lock"); },
+         "", "the save file cannot be locked against a second copy ("},
+        // The store is readable, its folder is not writable: no lock file can be made there.
+        {"its folder cannot be written", [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
+         AsAnotherUser(), "the save file cannot be locked against a second copy ("},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = folder.path() / std::to_string(++n);
+        fs::create_directories(dir);
+        const fs::path file = dir / "s.db";
+        const Result made =
+            RunSim("--save " + file.string() + " --script -", "money 477\nfill-all 2\nstate\n");
+        ASSERT_EQ(made.status, 0) << made.out;
+        fs::remove(dir / "s.db.lock");
+        c.make(dir);
+        const auto before = Folder(dir);
+        const mf::test::ProgramResult r = mf::test::RunProgram(
+            c.user + SimCommand("--save " + file.string() + " --script -"), "state\nmoney 5\nbuy\nstate\n");
+        fs::permissions(dir, fs::perms(0755));
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("mowforge-sim: Progress is not being saved: " + c.reason), std::string::npos)
+            << r.out;
+        const std::vector<json> states = States(r.out);
+        ASSERT_EQ(states.size(), 2u) << r.out;
+        EXPECT_EQ(states[0]["money"], 477) << "played from what the store holds";
+        EXPECT_EQ(states[0]["slots"], LastState(made.out)["slots"]) << "the whole grid of parts";
+        EXPECT_EQ(states[1]["money"], 5) << "and on in memory";
+        EXPECT_TRUE(Folder(dir) == before) << "nothing was written beside the store, nor in it";
+    }
+}
+
+TEST(SimStore, EveryNameOfAStoreInUseIsTurnedAwayWithStatusThree) {
+    const mf::test::TestFolder folder("store-names");
+    const fs::path& dir = folder.path();
+    const fs::path file = dir / "s.db";
+    fs::create_symlink("s.db", dir / "alias.db");
+    fs::create_directories(dir / "sub");
+    fs::create_symlink("../alias.db", dir / "sub" / "chain.db");
+    const fs::path out = dir / "first.txt";
+    FILE* first = ::popen(
+        (SimCommand("--save " + file.string() + " --script -") + " > " + out.string() + " 2>&1").c_str(),
+        "w");
+    ASSERT_NE(first, nullptr);
+    std::fputs("money 4321\nstate\n", first);
+    std::fflush(first);
+    ASSERT_TRUE(mf::test::HasLineWithin(out, std::chrono::seconds(60))) << "the first copy did not start";
+    struct Case {
+        std::string name, user;
+        fs::path path;
+    };
+    std::vector<Case> cases = {{"a link to it", "", dir / "alias.db"},
+                               {"a link to the link", "", dir / "sub/chain.db"}};
+    // The lock file is the running copy's account's; another account may not write it, and is
+    // still kept out by it.
+    if (::geteuid() == 0) cases.push_back({"the store of another account", AsAnotherUser(), file});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mf::test::ProgramResult second = mf::test::RunProgram(
+            c.user + SimCommand("--save " + c.path.string() + " --script -"), "money 1\nstate\n");
+        EXPECT_EQ(second.status, 3) << second.out;
+        EXPECT_NE(second.out.find(c.path.string() + " is in use by another copy of mowforge"),
+                  std::string::npos)
+            << second.out;
+        EXPECT_EQ(second.out.find('{'), std::string::npos) << "the second copy played nothing";
+    }
+    std::fputs("quit\n", first);
+    EXPECT_EQ(WEXITSTATUS(::pclose(first)), 0);
+    EXPECT_EQ(StoredState(file)["money"], 4321) << "the first copy's progress is kept";
+    EXPECT_FALSE(fs::exists(dir / "alias.db.lock"));
+}
+
+TEST(SimStore, ACopyTurnedAwayOpensNoLogAndTheLogOfARunningCopyHasEveryLineWhenItIsKilled) {
+    const mf::test::TestFolder folder("store-log");
+    const fs::path& dir = folder.path();
+    const fs::path file = dir / "s.db";
+    const fs::path log = dir / "run.log";
+    {
+        auto store = eng::SqliteSettingsStore::Open(file.string());
+        store->SetInt("daopian", 9); // a mend at the start: a warning line in the log
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    PipedSim first("--save " + file.string() + " --log " + log.string() + " --script -");
+    ASSERT_GT(first.pid, 0);
+    first.Send("state\n");
+    ASSERT_FALSE(first.Line().empty()) << "the first copy did not start";
+    const std::string store = Bytes(file), lines = Bytes(log);
+    ASSERT_NE(lines.find("warning: settings: \"daopian\" held 9"), std::string::npos)
+        << "each line is in the file as soon as it is written: " << lines;
+    for (const fs::path& target : {file, log}) {
+        SCOPED_TRACE(target.string());
+        const Result second =
+            RunSim("--save " + file.string() + " --log " + target.string() + " --script -", "state\n");
+        EXPECT_EQ(second.status, 3) << second.out;
+        EXPECT_TRUE(Bytes(file) == store) << "the store is as the running copy left it";
+        EXPECT_EQ(Bytes(log), lines) << "the running copy's log is as it was";
+    }
+    EXPECT_TRUE(first.Kill());
+    EXPECT_EQ(Bytes(log), lines) << "a killed run keeps its log";
+}
+
+TEST(SimStore, AStoreOfAnotherLayoutIsSetAsideWholeAndAFreshOneKeepsEveryWrite) {
+    const mf::test::TestFolder folder("store-layout");
+    const fs::path& dir = folder.path();
+    const fs::path file = dir / "s.db";
+    RawSql(
+        file,
+        "CREATE TABLE settings (key TEXT, value); INSERT INTO settings VALUES ('Money', 477), ('Money', 9)");
+    const std::string original = Bytes(file);
+    const Result r = RunSim("--save " + file.string() + " --script -", "money 5\nmoney 6\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("mowforge-sim: warning: settings store " + file.string() +
+                         " is unusable and was moved to " + file.string() + ".corrupt-"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("its settings table has another layout"), std::string::npos) << r.out;
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("s.db.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(Bytes(aside[0]) == original) << "kept byte for byte";
+    EXPECT_EQ(StoredState(file)["money"], 6) << "the last write is the one kept";
+}
+
+TEST(SimStore, ValuesBeyondTheirKindAreMendedWithAWarningAndKeptAsideAndASecondBadOneBesideTheFirst) {
+    const mf::test::TestFolder folder("store-beyond");
+    const fs::path& dir = folder.path();
+    const fs::path file = dir / "s.db";
+    std::string grid = "{\"slots\":[";
+    for (int i = 0; i < 20; ++i)
+        grid += std::string(i ? "," : "") + (i >= 15 || i == 0 ? "[1,3]" : "[0,-1]");
+    grid += "]}";
+    eng::SqliteSettingsStore::Open(file.string())->SetText("workshopGrid", grid);
+    RawSql(file,
+           "INSERT INTO settings VALUES ('Money', 3000000000), ('daopian', 1e300), ('lunzi', -3000000000),"
+           " ('Sound', 'off'), ('hintTap', 7), ('hintBuy', -2), ('Haptic', 2.5)");
+    const Result r = RunSim("--save " + file.string() + " --script -", "state\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const json s = LastState(r.out);
+    std::set<std::string> log(s["log"].begin(), s["log"].end());
+    for (
+        const std::string expected : {
+            R"(warning: settings: "Money" held 3000000000 (it is beyond the 32-bit integers; kept as "Money:unreadable"), using 2147483647)",
+            R"(warning: settings: "daopian" held 1.0e+300 (it is not an integer; kept as "daopian:unreadable"), using 0)",
+            R"(warning: settings: "lunzi" held -3000000000 (it is beyond the 32-bit integers; kept as "lunzi:unreadable"), using 0)",
+            R"(warning: settings: "Sound" held the text "off" (it is not an integer; kept as "Sound:unreadable"), using 1)",
+            R"(warning: settings: "hintTap" held 7 (it is outside 0 to 1), using 1)",
+            R"(warning: settings: "hintBuy" held -2 (it is outside 0 to 1), using 0)",
+            R"(warning: settings: "Haptic" held the float 2.5 (it is not an integer; kept as "Haptic:unreadable"), using 0)",
+            R"(warning: settings: the saved workshop grid has 20 slots and the workshop 15 (kept as "workshopGrid:unreadable"), using the first 15; 5 part(s) beyond them are not in the workshop)",
+        })
+        EXPECT_EQ(log.count(expected), 1u) << expected << "\n" << s["log"].dump(1);
+    EXPECT_EQ(s["log"].size(), 8u) << s["log"].dump(1);
+    EXPECT_EQ(s["money"], 2147483647);
+    EXPECT_EQ(s["slots"][0]["lv"], 3);
+    {
+        const auto store = eng::SqliteSettingsStore::Open(file.string());
+        EXPECT_EQ(store->GetText("Money:unreadable"), "3000000000");
+        EXPECT_EQ(store->GetText("daopian:unreadable"), "1.0e+300");
+        EXPECT_EQ(store->GetText("lunzi:unreadable"), "-3000000000");
+        EXPECT_EQ(store->GetText("Sound:unreadable"), "off");
+        EXPECT_EQ(store->GetText("Haptic:unreadable"), "2.5");
+        EXPECT_EQ(store->GetText("workshopGrid:unreadable"), grid);
+        EXPECT_EQ(store->GetInt("Sound"), 1);
+        EXPECT_EQ(store->GetInt("hintTap"), 1);
+        EXPECT_EQ(WorkshopSlots(*store->GetText("workshopGrid")), 15u);
+    }
+    // Mended once: the next start has nothing to say; a second bad value goes beside the first.
+    RawSql(file, "UPDATE settings SET value = 4000000000 WHERE key = 'Money'");
+    const json again = StoredState(file);
+    EXPECT_EQ(
+        again["log"],
+        (json{
+            R"(warning: settings: "Money" held 4000000000 (it is beyond the 32-bit integers; kept as "Money:unreadable:2"), using 2147483647)"}));
+    const auto store = eng::SqliteSettingsStore::Open(file.string());
+    EXPECT_EQ(store->GetText("Money:unreadable"), "3000000000");
+    EXPECT_EQ(store->GetText("Money:unreadable:2"), "4000000000");
+}
+
+TEST(SimStore, AStoreThatIsNoFileOrCannotTakeTheOverridesPlaysInMemoryWithStatusZero) {
+    const mf::test::TestFolder folder("store-readonly");
+    const fs::path& dir = folder.path();
+    const fs::path file = dir / "s.db";
+    ASSERT_EQ(RunSim("--save " + file.string() + " --set-int Money=477 --seconds 0").status, 0);
+    fs::permissions(file, fs::perms(0444));
+    fs::permissions(dir, fs::perms(0777)); // its lock file may be made, the store not written
+    const std::string stored = Bytes(file);
+    struct Case {
+        std::string name, command, notice;
+        int money;
+    };
+    const Case cases[] = {
+        {"--set-int on a read-only store",
+         AsAnotherUser() + SimCommand("--save " + file.string() + " --set-int Money=5 --seconds 1"),
+         "Progress is not being saved: the save file cannot be written (it or its folder is read-only)", 5},
+        {"a device", SimCommand("--save /dev/zero --seconds 0"),
+         "Progress is not being saved: the save path /dev/zero is not a file (a device, a pipe or a socket)",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mf::test::ProgramResult r = mf::test::RunProgram(c.command);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("mowforge-sim: " + c.notice), std::string::npos) << r.out;
+        EXPECT_EQ(LastState(r.out)["money"], c.money) << r.out;
+    }
+    EXPECT_TRUE(Bytes(file) == stored) << "the read-only store is as it was";
+    EXPECT_FALSE(fs::exists("/dev/zero.lock"));
+    fs::permissions(dir, fs::perms(0755));
+}
+
+TEST(SimStore, TheSaveNoticeIsSaidWhenItComesUpNotWhenTheRunEnds) {
+    const mf::test::TestFolder folder("store-notice");
+    const fs::path& dir = folder.path();
+    std::string buying;
+    for (int i = 0; i < 120; ++i)
+        buying += "money 100000\nbuy\n";
+    // The file may grow to 100 KiB, then every write fails as on a full disk.
+    const mf::test::ProgramResult r =
+        mf::test::RunProgram("bash -c \"trap '' XFSZ; ulimit -f 100; exec " +
+                                 SimCommand("--save " + (dir / "s.db").string() + " --script -") + "\"",
+                             buying + "state\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const size_t notice = r.out.find("mowforge-sim: Progress is not being saved");
+    ASSERT_NE(notice, std::string::npos) << r.out;
+    EXPECT_LT(notice, r.out.find('{')) << "said before the state line after it: " << r.out;
 }
 
 } // namespace

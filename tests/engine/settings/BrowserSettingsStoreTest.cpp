@@ -45,16 +45,20 @@ TEST_F(BrowserSettingsStoreTest, ReadsEntriesPutThereByHand) {
     EXPECT_EQ(store.GetInt("daopian"), 3);
     EXPECT_EQ(store.GetFloat("ratio"), 0.1f);
     EXPECT_EQ(store.GetInt("neg"), std::numeric_limits<std::int32_t>::min());
-    // Out of range for the kind: damaged, so absent rather than wrapped or clamped.
-    EXPECT_FALSE(store.Has("big"));
-    EXPECT_FALSE(store.Has("Diamond"));
+    // Out of range for the kind: of no kind rather than wrapped or clamped, and shown as it is.
+    EXPECT_FALSE(store.GetFloat("big"));
+    EXPECT_FALSE(store.GetInt("Diamond"));
+    EXPECT_TRUE(store.Has("Diamond"));
+    EXPECT_EQ(store.GetUnfit("big"), (UnfitValue{R"({"f":1e300})", 0}));
+    EXPECT_EQ(store.GetUnfit("Diamond"), (UnfitValue{R"({"i":4294967296})", 1}));
+    EXPECT_FALSE(store.GetUnfit("Money"));
     // Other pages' data on the same origin is not ours.
     const auto all = store.All();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].key, "Money");
 }
 
-TEST_F(BrowserSettingsStoreTest, DamagedEntriesReadAsAbsentAndAreReplacedByTheNextWrite) {
+TEST_F(BrowserSettingsStoreTest, DamagedEntriesReadAsNoKindShowAsTheyAreAndAreReplacedByTheNextWrite) {
     const char* damaged[] = {"",
                              "5",
                              "{",
@@ -62,6 +66,9 @@ TEST_F(BrowserSettingsStoreTest, DamagedEntriesReadAsAbsentAndAreReplacedByTheNe
                              "[]",
                              R"({"i":"5"})",
                              R"({"i":1.5})",
+                             R"({"i":1e10})",
+                             R"({"f":1e39})",
+                             "garbage",
                              R"({"f":"nan"})",
                              R"({"f":null})",
                              R"({"t":5})",
@@ -74,12 +81,21 @@ TEST_F(BrowserSettingsStoreTest, DamagedEntriesReadAsAbsentAndAreReplacedByTheNe
         SCOPED_TRACE(text);
         data->items = {{"mowforge:Money", text}};
         BrowserSettingsStore store = Make();
-        EXPECT_FALSE(store.Has("Money"));
+        EXPECT_TRUE(store.Has("Money"));
         EXPECT_FALSE(store.GetInt("Money"));
         EXPECT_FALSE(store.GetText("Money"));
+        EXPECT_EQ(store.GetUnfit("Money"), (UnfitValue{text, 0}));
         EXPECT_TRUE(store.All().empty());
         store.SetInt("Money", 12);
         EXPECT_EQ(Make().GetInt("Money"), 12);
+        EXPECT_FALSE(Make().GetUnfit("Money"));
+    }
+    // A whole number beyond 32 bits says which side it is on, so that it can be clamped.
+    for (const auto& [text, beyond] :
+         {std::pair{R"({"i":3000000000})", 1}, std::pair{R"({"i":-3000000000})", -1},
+          std::pair{R"({"i":18446744073709551615})", 1}}) {
+        data->items = {{"mowforge:Money", text}};
+        EXPECT_EQ(Make().GetUnfit("Money"), (UnfitValue{text, beyond})) << text;
     }
 }
 

@@ -291,6 +291,25 @@ const BadFileCase kBadFiles[] = {
          db.Query("CREATE TABLE settings (name TEXT, data BLOB)");
          db.Query("INSERT INTO settings VALUES ('Money', x'00')");
      }},
+    // A settings table whose key is no key keeps a row per write and reads the oldest one.
+    {"a settings table of another layout: no key constraint",
+     [](const std::string& p) {
+         RawDb db(p);
+         db.Query("CREATE TABLE settings (key TEXT, value)");
+         db.Query("INSERT INTO settings VALUES ('Money', 477), ('Money', 500)");
+     }},
+    // A typed value column turns the text '5' into the integer 5.
+    {"a settings table of another layout: a typed value",
+     [](const std::string& p) {
+         RawDb db(p);
+         db.Query("CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER)");
+         db.Query("INSERT INTO settings VALUES ('Money', 477)");
+     }},
+    {"a settings table of another layout: a third column",
+     [](const std::string& p) {
+         RawDb db(p);
+         db.Query("CREATE TABLE settings (key TEXT PRIMARY KEY, value, at INTEGER)");
+     }},
     {"garbage with WAL and SHM companions",
      [](const std::string& p) {
          WriteBytes(p, RandomBytes(4096, 3));
@@ -352,21 +371,31 @@ TEST(SqliteSettingsStore, SecondBadFileDoesNotOverwriteTheFirst) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
-TEST(SqliteSettingsStore, HandEditedValuesOutsideTheKindsReadAsAbsent) {
+TEST(SqliteSettingsStore, HandEditedValuesOutsideTheKindsReadAsNoKindAndShowAsTheyAre) {
     TempDir dir;
     const std::string path = dir.File("settings.db");
     SqliteSettingsStore::Open(path)->SetInt("keep", 1);
     {
         RawDb raw(path);
         raw.Query("INSERT INTO settings VALUES ('big', 4294967296)");
+        raw.Query("INSERT INTO settings VALUES ('low', -3000000000)");
         raw.Query("INSERT INTO settings VALUES ('huge', 1e300)");
     }
     auto store = SqliteSettingsStore::Open(path);
     EXPECT_FALSE(store->GetInt("big"));
-    EXPECT_FALSE(store->Has("big"));
     EXPECT_FALSE(store->GetFloat("huge"));
+    EXPECT_TRUE(store->Has("big")) << "there is a value, of no kind";
+    EXPECT_EQ(store->GetUnfit("big"), (UnfitValue{"4294967296", 1}));
+    EXPECT_EQ(store->GetUnfit("low"), (UnfitValue{"-3000000000", -1}));
+    EXPECT_EQ(store->GetUnfit("huge"), (UnfitValue{"1.0e+300", 0}));
+    EXPECT_FALSE(store->GetUnfit("keep"));
+    EXPECT_FALSE(store->GetUnfit("absent"));
     ASSERT_EQ(store->All().size(), 1u);
     EXPECT_EQ(store->All()[0].key, "keep");
+    // A copy in memory holds them as the file does.
+    const auto copy = SqliteSettingsStore::ReadCopy(path);
+    EXPECT_EQ(copy->GetUnfit("big"), store->GetUnfit("big"));
+    EXPECT_EQ(copy->GetInt("keep"), 1);
     // The schema refuses kinds the store cannot hold.
     EXPECT_THROW(RawDb(path).Query("INSERT INTO settings VALUES ('blob', x'00')"), std::runtime_error);
 }
