@@ -189,8 +189,7 @@ constexpr CommandSpec kCommands[] = {
          const Command& c = call.command;
          game::DataManager::Instance()->Set(PartTypeArg(c, c.args[0]), std::stoi(c.args[1]));
      }},
-    {"money", "i", "money N", "set the money to N, a whole amount from 0 to 2147483647",
-     CheckMoney,
+    {"money", "i", "money N", "set the money to N, a whole amount from 0 to 2147483647", CheckMoney,
      [](CommandCall& call) {
          game::DataManager::Instance()
              ->TokenSav.GetSav(game::TokenType::Money)

@@ -2,6 +2,7 @@
 // message that says what to type, a screenshot that never touches the player's own store, and a
 // start that fails shown on the error screen.
 #include "engine/settings/SqliteSettingsStore.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
 
@@ -32,18 +33,8 @@ ProgramResult RunGame(const std::string& args, const std::string& env = "") {
                                 mf::test::SourceAssetsDir().string() + " " + args);
 }
 
-std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file of a folder with its bytes: the store with its -wal and -shm companions.
-std::map<std::string, std::string> Folder(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = Bytes(e.path());
-    return files;
-}
+using mf::test::Bytes;
+using mf::test::Folder;
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
