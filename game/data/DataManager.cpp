@@ -115,11 +115,11 @@ void DataManager::AddPendingRefund(std::int32_t refund) {
     WriteWorkshop();
 }
 
-void DataManager::PayRefund(std::int32_t refund) {
+void DataManager::PayRefund(std::int32_t owed, std::int32_t paid) {
     SaveCtr::Step step;
-    const auto it = std::find(_pendingRefunds.begin(), _pendingRefunds.end(), refund);
+    const auto it = std::find(_pendingRefunds.begin(), _pendingRefunds.end(), owed);
     if (it != _pendingRefunds.end()) _pendingRefunds.erase(it);
-    TokenSav.GetSav(TokenType::Money).Add(refund);
+    TokenSav.GetSav(TokenType::Money).Add(paid);
     WriteWorkshop();
 }
 

@@ -93,9 +93,9 @@ public:
     /// Notes the refund of a discarded part, paid a moment later by `PayRefund`; the saved grid
     /// carries it until then, so a restart in between still pays it.
     void AddPendingRefund(std::int32_t refund);
-    /// Adds a refund noted by `AddPendingRefund` to the money, in one saved step with the grid
-    /// that no longer carries it.
-    void PayRefund(std::int32_t refund);
+    /// Pays the refund noted as `owed` by `AddPendingRefund`: adds `paid` (the refund priced now)
+    /// to the money, in one saved step with the grid that no longer carries it.
+    void PayRefund(std::int32_t owed, std::int32_t paid);
 
     /// Saves the workshop's slots (in slot order) together with the parts still flying.
     void SaveWorkshop(std::vector<ItemPanelData> slots);

@@ -477,8 +477,10 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
     Feedback::Send(Cue::Trash);
     BuyBtn* buy = BuyBtn::Instance(); // a missing button is logged by Instance
     // The refund is noted with the emptied slot, in the drop's step, and paid when the art has
-    // gone: no restart can keep both the part and the money, or lose both.
-    const std::optional<std::int32_t> refund =
+    // gone: no restart can keep both the part and the money, or lose both. It is priced when it
+    // is paid (a purchase meanwhile moves the price on); until then the grid owes it at the
+    // price of the release, which is what a restart in between pays.
+    const std::optional<std::int32_t> owed =
         buy ? std::optional<std::int32_t>(DecideRefund(buy->INTCost(), lv)) : std::nullopt;
     eng::Object* art = Art();
     if (art) art->transform().SetParent(&trashcan.transform(), true);
@@ -486,14 +488,16 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
     SettleEmptied();
 
     const eng::ObjectRef artRef(art);
-    auto refundStep = [artRef, refund] {
+    auto refundStep = [artRef, owed, lv] {
         if (eng::Object* a = artRef.Get()) {
             a->SetActive(false);
             DestroyLater(artRef, kDiscardDestroy);
         }
-        if (!refund) return;
-        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(*refund);
-        DataManager::Instance()->PayRefund(*refund);
+        if (!owed) return;
+        const BuyBtn* buyNow = BuyBtn::Instance();
+        const std::int32_t refund = buyNow ? DecideRefund(buyNow->INTCost(), lv) : *owed;
+        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(refund);
+        DataManager::Instance()->PayRefund(*owed, refund);
     };
     if (art) {
         eng::TweenSystem& tw = RequireTweens();
@@ -505,7 +509,7 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
     } else {
         RequireTweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
     }
-    if (refund) DataManager::Instance()->AddPendingRefund(*refund);
+    if (owed) DataManager::Instance()->AddPendingRefund(*owed);
     Empty();
     SaveGrid();
 }

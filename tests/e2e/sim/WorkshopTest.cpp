@@ -126,6 +126,15 @@ TEST_F(WorkshopSim, ADiscardRefundsAQuarterOfThePriceDoubledPerLevelAndShowsIt) 
     EXPECT_EQ(s["trashText"], "$23");
 }
 
+TEST_F(WorkshopSim, ARefundIsPricedWhenItIsPaidNotAtTheRelease) {
+    // A purchase between the release and the refund step moves the price from 23 on to 69: the
+    // level-1 part brings 69 × 0.25 = 17 (not 6), on top of the 77 left after the purchase.
+    Do("money 100\nfill-all 1\ndrag 0 trash\nbuy\nrun 0.5");
+    const json s = State();
+    EXPECT_EQ(s["money"], 94);
+    EXPECT_EQ(s["trashText"], "$17");
+}
+
 TEST_F(WorkshopSim, TheTrashcanLooksFollowThePointerDraggingOrNot) {
     Place(0, PartType::DaoPian, 1);
     const auto trash = *sim->gestures().ScreenPointOf("trash");
