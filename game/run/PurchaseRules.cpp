@@ -11,7 +11,8 @@ std::int32_t WholePrice(float cost) {
 }
 
 bool Affordable(float cost, std::int32_t money) {
-    return cost <= static_cast<float>(money);
+    // As whole amounts: above 2^24 a float cannot tell a balance from the price next to it.
+    return WholePrice(cost) <= money;
 }
 
 Purchase DecidePurchase(const PurchaseFacts& f) {

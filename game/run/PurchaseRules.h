@@ -33,7 +33,7 @@ struct Purchase {
 
 /// `cost` as a whole amount: rounded halves to even, limited to 32 bits.
 std::int32_t WholePrice(float cost);
-/// Whether `money` covers `cost` (what enables the button).
+/// Whether `money` covers the whole price of `cost` (what enables the button).
 bool Affordable(float cost, std::int32_t money);
 /// The outcome of a press.
 Purchase DecidePurchase(const PurchaseFacts& facts);

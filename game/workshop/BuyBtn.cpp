@@ -1,5 +1,6 @@
 #include "game/workshop/BuyBtn.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/data/DataManager.h"
@@ -10,6 +11,7 @@
 #include "game/workshop/ButtonAction.h"
 
 #include <cmath>
+#include <string>
 
 namespace game {
 
@@ -75,6 +77,13 @@ void BuyBtn::OnClick() {
     store.buyTimes.Add(1);
     std::int32_t taken = 0;
     money.Sub(purchase.price, taken);
+    if (taken != purchase.price) {
+        // Decided against this very balance, so this cannot happen; should it, nothing is bought.
+        store.buyTimes.Add(-1);
+        eng::Log::Error("buy: the money (" + std::to_string(taken) + ") does not cover the price (" +
+                        std::to_string(purchase.price) + "); nothing is bought");
+        return;
+    }
     gm->AddItem();
     Feedback::Send(Cue::Buy);
 }

@@ -71,6 +71,26 @@ TEST_F(WorkshopSim, BuyingFillsTheFirstEmptySlotWithALevelOnePartAndMovesThePric
     EXPECT_EQ(State()["money"], 8) << "a disabled button buys nothing";
 }
 
+TEST_F(WorkshopSim, ThePriceIsComparedWithTheMoneyAsAWholeAmount) {
+    // Purchase 1208 costs 16,795,428. In single precision one less rounds up to the price, so a
+    // float comparison would enable the button for a price the money does not cover.
+    game::DataManager::Instance()->buyTimes.Set(1208);
+    Do("money 16795427\nframes 1");
+    EXPECT_FALSE(State()["buyInteractable"].get<bool>());
+    Do("buy\nrun 0.1");
+    json s = State();
+    EXPECT_EQ(s["money"], 16795427) << "nothing taken";
+    EXPECT_EQ(s["buyTimes"], 1208);
+    EXPECT_EQ(s["slots"][0]["partType"], "None") << "and nothing given";
+    Do("money 16795428\nframes 1");
+    EXPECT_TRUE(State()["buyInteractable"].get<bool>());
+    Do("buy\nrun 0.1");
+    s = State();
+    EXPECT_EQ(s["money"], 0);
+    EXPECT_EQ(s["buyTimes"], 1209);
+    EXPECT_EQ(s["slots"][0]["lv"], 1);
+}
+
 TEST_F(WorkshopSim, AFullGridTakesNoMoneyAndKeepsTheCount) {
     for (size_t i = 0; i < Slots().size(); ++i)
         Place(i, PartType::LunTai, 1);

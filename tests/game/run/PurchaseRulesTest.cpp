@@ -24,6 +24,10 @@ TEST(PurchaseRules, APressBuysOnlyWhatItCanPayForAndPlace) {
         {"every part type at its highest level", {23.0f, 100, true, false}, {PurchaseOutcome::NoPlace}},
         {"nowhere to place it comes before the money", {23.0f, 0, false, true}, {PurchaseOutcome::NoPlace}},
         {"a price of half a unit rounds to even", {2.5f, 10, true, true}, {PurchaseOutcome::Buy, 2}},
+        {"the whole price is what the money must cover", {2.5f, 2, true, true}, {PurchaseOutcome::Buy, 2}},
+        {"one short of a price past 2^24, where floats cannot tell them apart",
+         {16795428.0f, 16795427, true, true},
+         {PurchaseOutcome::Unaffordable}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::DecidePurchase(c.facts), c.expected) << c.name;
