@@ -2,6 +2,8 @@
 // page's test hooks, the contract that the end-to-end tests (and tests outside the project) read.
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -14,15 +16,20 @@ class GameSession;
 
 class StateWriter {
 public:
-    explicit StateWriter(GameSession& session);
+    /// The first state's `log` holds the lines from the log's place `logFrom` on: by default every
+    /// line the process has logged (an app's one run); a test that plays several sessions in one
+    /// process passes the place where its session starts.
+    explicit StateWriter(GameSession& session, eng::Log::Cursor logFrom = 0);
     ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
 
     /// Counts the field resets from now on (State does it too, on its first call).
     void Subscribe();
-    /// Everything a test may ask about the run now; `log` holds the lines since the last call, each
-    /// distinct line once, a repeated one with its count ("text (x12)").
+    /// Everything a test may ask about the run now, from the writers of StateFields.h; `log` holds
+    /// the lines since the last call, each distinct line once, a repeated one with its count
+    /// ("text (x12)"), read through this writer's own place in the log (the log keeps them for
+    /// other readers).
     nlohmann::json State();
     /// Every stored key with its value.
     nlohmann::json Settings() const;
@@ -38,6 +45,7 @@ private:
     bool _subscribed = false;
     const eng::RenderStats* _renderStats = nullptr;
     int _subscribedRestarts = 0; ///< the session's restarts when it subscribed
+    eng::Log::Cursor _logRead;   ///< the log's place after the lines the last state showed
 };
 
 } // namespace game

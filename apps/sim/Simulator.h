@@ -14,7 +14,9 @@ namespace sim {
 
 class Simulator {
 public:
-    explicit Simulator(const game::SessionOptions& options);
+    /// The session of `options`; the first state's `log` holds the lines from the log's place
+    /// `logFrom` on (by default all the process logged, so the start's lines are there too).
+    explicit Simulator(const game::SessionOptions& options, eng::Log::Cursor logFrom = 0);
 
     /// Starts the scene's behaviours before the first frame, as the scene has started on screen
     /// before the first touch; no frame runs. The first script line does it; a run that plays

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace eng {
@@ -9,6 +10,7 @@ struct LogState {
     bool echo = false;
     Log::Sink sink;
     std::vector<LogLine> lines;
+    Log::Cursor written = 0; ///< lines written so far; lines.back() is line written - 1
     LogCapture* capture = nullptr;
 };
 
@@ -59,6 +61,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.capture) s.capture->_lines.push_back(line);
     if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
     s.lines.push_back(std::move(line));
+    ++s.written;
 }
 
 void Log::SetEchoToStderr(bool on) {
@@ -69,10 +72,16 @@ void Log::SetSink(Sink sink) {
     State().sink = std::move(sink);
 }
 
-std::vector<LogLine> Log::TakeLines() {
-    std::vector<LogLine> out;
-    out.swap(State().lines);
-    return out;
+Log::Cursor Log::End() {
+    return State().written;
+}
+
+std::vector<LogLine> Log::LinesSince(Cursor from) {
+    const LogState& s = State();
+    const Cursor firstKept = s.written - s.lines.size();
+    if (from >= s.written) return {};
+    const auto skip = static_cast<std::ptrdiff_t>(from > firstKept ? from - firstKept : 0);
+    return std::vector<LogLine>(s.lines.begin() + skip, s.lines.end());
 }
 
 const std::vector<LogLine>& Log::Lines() {

@@ -3,6 +3,7 @@
 // singletons) reports through it and none of them holds a runtime.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,10 +37,17 @@ public:
     /// Every line also goes to `sink` while one is set (an app's log file); an empty one removes it.
     /// A sink that throws loses that line, nothing else.
     static void SetSink(Sink sink);
-    /// Lines kept since the last `TakeLines` (bounded, oldest dropped first).
-    static std::vector<LogLine> TakeLines();
-    /// Lines kept so far, without taking them.
+    /// A place in the log: the number of lines written before it. Each reader keeps its own, so
+    /// reading takes nothing away from another reader.
+    using Cursor = std::uint64_t;
+    /// The place after the last line written so far.
+    static Cursor End();
+    /// The lines written from `from` on that are still kept, oldest first (the log keeps its
+    /// latest lines only, a few thousand: older ones are dropped first).
+    static std::vector<LogLine> LinesSince(Cursor from);
+    /// Lines kept so far.
     static const std::vector<LogLine>& Lines();
+    /// Drops the lines kept so far (the places of later lines go on counting).
     static void ClearLines();
 };
 

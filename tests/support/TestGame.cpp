@@ -16,7 +16,8 @@ game::SessionOptions TestGame::Options() const {
 
 void TestGame::StartSession(const game::SessionOptions& options) {
     sim.reset();
-    sim = std::make_unique<::sim::Simulator>(options);
+    // The first state shows this session's lines, not those of a game a test played before.
+    sim = std::make_unique<::sim::Simulator>(options, eng::Log::End());
 }
 
 std::string TestGame::Do(const std::string& lines) {

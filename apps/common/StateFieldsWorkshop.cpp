@@ -1,0 +1,73 @@
+// The state's fields of the workshop: the buy button, the money display, the hints and refusals,
+// the slots and the trash.
+#include "apps/common/StateFields.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextLabel3D.h"
+#include "game/run/GameManager.h"
+#include "game/workshop/AssetNum.h"
+#include "game/workshop/BuyBtn.h"
+#include "game/workshop/HintCtr.h"
+#include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/RefusalView.h"
+#include "game/workshop/Trashcan.h"
+
+#include <string>
+
+namespace game {
+
+using nlohmann::json;
+
+namespace {
+
+std::string TextOf(eng::Object* o) {
+    if (!o) return "";
+    if (auto* l = o->GetComponentInChildren<eng::TextLabel>(true)) return l->text();
+    if (auto* l = o->GetComponentInChildren<eng::TextLabel3D>(true)) return l->text();
+    return "";
+}
+
+} // namespace
+
+void WriteWorkshopHud(const StateSources& from, json& s) {
+    if (BuyBtn* buy = BuyBtn::Instance()) {
+        s["price"] = Round6(buy->cost);
+        s["priceText"] = TextOf(&buy->object());
+        eng::Button* btn = buy->object().GetComponent<eng::Button>();
+        s["buyInteractable"] = btn && btn->interactable();
+    }
+    // The first-time hint shown now: null, "tap", "buy", "upgrade" or "merge".
+    s["hint"] = nullptr;
+    if (const auto* hints = HintCtr::Current())
+        if (const auto name = HintName(hints->current())) s["hint"] = std::string(*name);
+    // Why the last drop was refused, while it shows: null or the words.
+    s["refusal"] = nullptr;
+    if (const auto* refusal = RefusalView::Current(); refusal && !refusal->shown().empty())
+        s["refusal"] = refusal->shown();
+    if (auto* money = from.runtime.scene().FindObjectOfType<AssetNum>())
+        s["moneyText"] = TextOf(&money->object());
+}
+
+void WriteWorkshopSlots(const StateSources& from, json& s) {
+    json slots = json::array();
+    json shown = json::array();
+    json dragging = nullptr;
+    if (GameManager* gm = from.manager; gm && gm->inputPanel) {
+        for (ItemPanelCtr* slot : gm->inputPanel->GetComponentsInChildren<ItemPanelCtr>(true)) {
+            if (slot->gestureActive()) dragging = slots.size();
+            slots.push_back({{"partType", std::string(EnumName(slot->itemPanelData.partType))},
+                             {"lv", slot->itemPanelData.lv}});
+            shown.push_back(slot->partShown());
+        }
+    }
+    s["slots"] = slots;
+    s["dragging"] = dragging;
+    s["slotsShown"] = shown;
+    if (Trashcan* trash = Trashcan::Instance()) {
+        s["trashText"] = trash->_countText ? trash->_countText->text() : "";
+        s["trashHover"] = trash->icon2 && trash->icon2->activeSelf();
+    }
+}
+
+} // namespace game
