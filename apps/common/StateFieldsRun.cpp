@@ -9,6 +9,7 @@
 #include "game/run/PlayerCtr.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace game {
@@ -73,7 +74,12 @@ void WriteRunValues(const StateSources& from, json& s) {
     s["buyShown"] = gm->buyBtn && gm->buyBtn->activeSelf();
     s["needEffect"] = gm->needEffect;
     s["weaponWidth"] = Round6(gm->weaponWidth());
-    s["offsetWidth"] = Round6(gm->GetOffsetWidth());
+    // The next lane offset comes from the field's two turn markers; a field without them has none.
+    try {
+        s["offsetWidth"] = Round6(gm->GetOffsetWidth());
+    } catch (const std::out_of_range&) {
+        s["offsetWidth"] = nullptr;
+    }
     if (eng::Material* m = gm->material.Get()) s["area"] = Round6(m->GetFloat(eng::PropertyToId("_area")));
 }
 
