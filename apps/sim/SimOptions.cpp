@@ -128,9 +128,10 @@ const OptionSpec kOptions[] = {
     {"--save", nullptr, "FILE",
      "keep progress in this SQLite store file, as the desktop game does; a damaged file is set aside as "
      "FILE.corrupt-TIME (said on stderr) and a fresh store takes its place (default: in memory). One run "
-     "per file: a second one says FILE is in use and exits with status 3. A file that cannot be opened or "
-     "written leaves the run playing on in memory with \"Progress is not being saved: REASON\" on stderr "
-     "(and in the state's saveError); status 0",
+     "per file (links followed): a second one says FILE is in use and exits with status 3, having written "
+     "nothing. A file that cannot be locked, opened or written leaves the run playing on in memory (from "
+     "what the file holds) with \"Progress is not being saved: REASON\" on stderr (and in the state's "
+     "saveError); status 0",
      [](SimOptions& o, const std::string&, const std::string& v) { o.save = v; }},
     {"--memory", nullptr, nullptr, "keep progress in memory only, so every run starts afresh (the default)",
      [](SimOptions& o, const std::string&, const std::string&) { o.save.reset(); }},
@@ -195,7 +196,8 @@ const OptionSpec kOptions[] = {
      "same configuration even if a file changes meanwhile",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.seeds = SeedsValue(a, v); }},
     {"--log", nullptr, "FILE",
-     "write every log line to FILE as it happens (a state's log field counts repeated lines instead: "
+     "write every log line to FILE as it happens, once the run holds its store (a state's log field counts "
+     "repeated lines instead: "
      "\"line (x12)\")",
      [](SimOptions& o, const std::string&, const std::string& v) {
          if (v.empty()) throw std::invalid_argument("--log: needs a file name");
