@@ -28,9 +28,10 @@ Drop DecideDrop(const ItemPanelData& part, const DropTarget& target, const Mower
     }
     if (target.lawn) {
         if (part.partType == PartType::None) return {};
+        // A part of the type still in the air has as good as set its level: that is the one to beat.
         const std::int32_t stored = levels.at(static_cast<std::size_t>(part.partType));
-        if (DataManager::LevelOnceLanded(part.partType, stored, inAir) >= part.lv)
-            return Refuse(Refusal::LevelAlready, stored);
+        const std::int32_t landed = DataManager::LevelOnceLanded(part.partType, stored, inAir);
+        if (landed >= part.lv) return Refuse(Refusal::LevelAlready, landed);
         return {DropOutcome::Upgrade};
     }
     if (target.trashcan) return {DropOutcome::Discard};

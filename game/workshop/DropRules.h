@@ -36,7 +36,8 @@ enum class Refusal {
 struct Drop {
     DropOutcome outcome = DropOutcome::Back;
     Refusal refusal = Refusal::None;
-    /// With `LevelAlready`: the mower's level the part failed to beat.
+    /// With `LevelAlready`: the mower's level the part failed to beat, counting the parts of its
+    /// type in the air as landed.
     std::int32_t mowerLv = 0;
 
     bool operator==(const Drop&) const = default;

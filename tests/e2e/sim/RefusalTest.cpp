@@ -50,6 +50,17 @@ TEST_F(RefusalSim, ARefusedDropSaysWhyAndLeavesEverythingAsItWas) {
     }
 }
 
+TEST_F(RefusalSim, ADropWhileAPartOfItsTypeFliesIsRefusedWithTheLevelInTheAir) {
+    Do("frames 1");
+    Place(0, PartType::DaoPian, 3);
+    Place(1, PartType::DaoPian, 2);
+    Do("drag 0 lawn\ndrag 1 lawn\nframes 2");
+    const json s = State();
+    EXPECT_EQ(s["levels"]["DaoPian"], 0) << "the first is still flying";
+    EXPECT_EQ(s["refusal"], "Lv 3 already");
+    EXPECT_EQ(s["slots"][1]["lv"], 2) << "back in its slot";
+}
+
 TEST_F(RefusalSim, AnAllowedDropSaysNothing) {
     Do("frames 1");
     Place(0, PartType::ZhiJia, 1);
