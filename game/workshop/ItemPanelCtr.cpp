@@ -146,13 +146,16 @@ void ItemPanelCtr::Empty() {
 }
 
 void ItemPanelCtr::StopModelTweens() {
-    if (itemCtr && itemCtr->model) RequireTweens().Kill(*itemCtr->model);
+    if (!itemCtr || !itemCtr->model) return;
+    RequireTweens().Kill(*itemCtr->model);
+    // A refusal's shake stopped midway would leave the art off the centre of its slot for good.
+    itemCtr->model->transform().SetLocalPosition(eng::Vec3(0.0f));
 }
 
-void ItemPanelCtr::Pop(eng::Object& target, float from, float to) {
+void ItemPanelCtr::PopModel(float from, float to) {
     const GameConfig::InputCtrConfig& input = RequireConfig().inputCtrConfig;
-    RequireTweens().Kill(target);
-    eng::TweenHandle pop = RequireTweens().Scale(target, to, input.outBackDur);
+    StopModelTweens();
+    eng::TweenHandle pop = RequireTweens().Scale(Model().object(), to, input.outBackDur);
     pop.From(from);
     EaseByCurveOrOutBack(pop, input.outBackCurve);
 }
@@ -271,7 +274,7 @@ void ItemPanelCtr::OnPointerDown(const eng::PointerEventData& e) {
     _gesture = itemPanelData.partType != PartType::None && itemCtr;
     if (!_gesture) return;
     offset = InParentSpace(Holder(), e.worldPosition);
-    Pop(Model().object(), kPressFrom, kPressTo);
+    PopModel(kPressFrom, kPressTo);
     DrawCarried(true);
 }
 
@@ -416,7 +419,7 @@ void ItemPanelCtr::Move(ItemPanelCtr& target) {
 void ItemPanelCtr::Merge(ItemPanelCtr& target) {
     ExtentionFun::ClearAllChild(target.Model3D());
     HandArtTo(target);
-    target.Pop(target.Model().object(), 0.0f, 1.0f);
+    target.PopModel(0.0f, 1.0f);
     target.itemPanelData = ItemPanelData{itemPanelData.partType, itemPanelData.lv + 1};
     Empty();
     target.Refresh(); // the moved art goes with the old one: the new level's art is built

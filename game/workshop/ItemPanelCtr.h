@@ -97,13 +97,15 @@ private:
     eng::Object* Art() const;
     bool IsOwnCollider(const eng::Object* hit) const;
     void Empty();
-    /// Stops the pops still running on `model`, so a reset size is not overwritten afterwards.
+    /// Stops the pops and the shake still running on `model`, so a reset size is not overwritten
+    /// afterwards, and puts it back at the centre of the slot.
     void StopModelTweens();
     /// Puts the holder and model of a slot whose art just left back at rest: no 3D model, no
     /// offset, no running pops, unit scale.
     void SettleEmptied();
-    /// A uniform scale pop of `target` from `from` to `to` over the slot pop time and curve.
-    void Pop(eng::Object& target, float from, float to);
+    /// A uniform scale pop of `model` from `from` to `to` over the slot pop time and curve, in
+    /// place of whatever it was playing.
+    void PopModel(float from, float to);
 
     /// Puts the item holder's whole hierarchy (flat art and 3D model) on the drag layer while
     /// `carried`, with the holder's shadow shown; otherwise every object goes back to the layer

@@ -3,6 +3,8 @@
 #include "game/workshop/ItemPanelCtr.h"
 #include "tests/e2e/sim/SimWorld.h"
 
+#include <functional>
+
 namespace sim::test {
 namespace {
 
@@ -59,6 +61,36 @@ TEST_F(RefusalSim, ADropWhileAPartOfItsTypeFliesIsRefusedWithTheLevelInTheAir) {
     EXPECT_EQ(s["levels"]["DaoPian"], 0) << "the first is still flying";
     EXPECT_EQ(s["refusal"], "Lv 3 already");
     EXPECT_EQ(s["slots"][1]["lv"], 2) << "back in its slot";
+}
+
+TEST_F(RefusalSim, AGestureDuringTheRefusalsShakeLeavesThePartAtRestInItsSlot) {
+    struct Case {
+        const char* name;
+        std::function<void()> within; ///< done while slot 0's part still shakes
+    };
+    const Case cases[] = {
+        {"a press and release", [this] { Do("drag 0 0"); }},
+        {"a merge onto it", [this] { Do("drag 2 0"); }},
+        {"a cancelled touch",
+         [this] {
+             sim->gestures().Down(*sim->gestures().ScreenPointOf("0"));
+             Do("cancel");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Do("frames 1");
+        Place(0, PartType::ZhiJia, 1);
+        Place(1, PartType::LunTai, 1);
+        Place(2, PartType::ZhiJia, 1);
+        Do("drag 0 1"); // refused: the part shakes on its way home for 0.3 s
+        eng::Transform& model = Slots().at(0)->itemCtr->modelTransform();
+        ASSERT_NE(model.localPosition(), eng::Vec3(0.0f)) << "shaking";
+        c.within();
+        Do("run 1");
+        EXPECT_EQ(model.localPosition(), eng::Vec3(0.0f)) << "the art is back at the centre of its slot";
+    }
 }
 
 TEST_F(RefusalSim, AnAllowedDropSaysNothing) {
