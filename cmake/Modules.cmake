@@ -26,12 +26,15 @@ function(mf_sanitizer_defaults target)
   endif()
 endfunction()
 
-# mf_module(<target> <dir> [DEPS <targets...>] [EXCLUDE <file names...>])
+# mf_module(<target> <dir> [DEPS <targets...>] [EXCLUDE <file names...>] [INTERNAL <headers...>])
 # A static library of every .cpp in <dir> (an interface library when it has none); EXCLUDE drops
-# the sources of those whole file names (e.g. a backend a platform lacks). A name that is not in
-# <dir> is an error, so an exclusion cannot outlive its file unnoticed.
+# the sources of those whole file names (e.g. a backend a platform lacks). INTERNAL names the
+# module's internal headers: the engine's own code, the tests and the benchmarks may include
+# them, the game and the apps may not (scripts/check-layers reads this list); every other header
+# of <dir> is the module's public face. A name that is not in <dir> is an error, so neither list
+# can outlive its file unnoticed.
 function(mf_module target dir)
-  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE;INTERNAL" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   foreach(name IN LISTS M_EXCLUDE)
     set(path ${CMAKE_SOURCE_DIR}/${dir}/${name})
@@ -39,6 +42,11 @@ function(mf_module target dir)
       message(FATAL_ERROR "mf_module(${target}): EXCLUDE names ${name}, which is not a source in ${dir}")
     endif()
     list(REMOVE_ITEM sources ${path})
+  endforeach()
+  foreach(name IN LISTS M_INTERNAL)
+    if(NOT name MATCHES "\\.h$" OR NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${name})
+      message(FATAL_ERROR "mf_module(${target}): INTERNAL names ${name}, which is not a header in ${dir}")
+    endif()
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
