@@ -13,14 +13,20 @@ DesktopLog::DesktopLog(const std::string& path, bool verbose) {
     if (!path.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        _file.open(path, std::ios::out | std::ios::trunc);
+        _file = std::make_unique<eng::FileOutput>(path);
+        if (!_file->ok()) {
+            std::fprintf(stderr, "mowforge: warning: cannot write the log file %s; errors still show here\n",
+                         path.c_str());
+            _file.reset();
+        }
     }
-    if (!path.empty() && !_file)
-        std::fprintf(stderr, "mowforge: warning: cannot write the log file %s; errors still show here\n",
-                     path.c_str());
     eng::Log::SetSink([this, verbose](const eng::LogLine& line) {
         const char* prefix = eng::Log::Prefix(line.level);
-        if (_file) _file << prefix << line.text << std::endl; // a crash keeps what came before it
+        // Written as it comes, so a crash keeps what came before it.
+        if (_file && !_file->Write(prefix + line.text + '\n')) {
+            std::fprintf(stderr, "mowforge: warning: %s; errors still show here\n", _file->error().c_str());
+            _file.reset();
+        }
         // With --verbose the log's own echo shows every line already.
         if (!verbose && line.level != eng::LogLevel::Info)
             std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());

@@ -3,22 +3,25 @@
 // started from.
 #pragma once
 
-#include <fstream>
+#include "engine/core/FileOutput.h"
+
+#include <memory>
 #include <string>
 
 namespace desktop {
 
 class DesktopLog {
 public:
-    /// Opens (and empties) the log file at `path`; a warning on stderr when it cannot be written,
-    /// and the game goes on with the terminal only. An empty path: the terminal only, silently.
+    /// Opens (and empties) the log file at `path`; a warning on stderr when it cannot be opened
+    /// or stops taking lines, and the game goes on with the terminal only. An empty path: the terminal only,
+    /// silently.
     DesktopLog(const std::string& path, bool verbose);
     ~DesktopLog();
     DesktopLog(const DesktopLog&) = delete;
     DesktopLog& operator=(const DesktopLog&) = delete;
 
 private:
-    std::ofstream _file;
+    std::unique_ptr<eng::FileOutput> _file; ///< none when it cannot be written
 };
 
 } // namespace desktop

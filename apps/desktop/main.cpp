@@ -6,6 +6,7 @@
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/ErrorScreen.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/FixedStepAccumulator.h"
 #include "engine/core/Log.h"
 #if MOWFORGE_OPENAL
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         std::printf("%s", desktop::DesktopUsage());
         return 0;
     }
+    eng::FailWritesPastTheFileSizeLimit();
     if (!options.screenshot && !HaveDisplay()) {
         std::fprintf(
             stderr, "mowforge: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"

@@ -171,7 +171,7 @@ void Screenshot(CommandCall& call) {
     const auto& screen = session.engine().screen();
     const std::string failure =
         game::TakeScreenshot(session, call.command.args[0], 1, screen.width(), screen.height(), false);
-    if (!failure.empty()) Refuse(call.command, failure);
+    if (!failure.empty()) throw OutputError(call.command.line, "'screenshot': " + failure);
 }
 
 constexpr CommandSpec kCommands[] = {

@@ -32,6 +32,13 @@ public:
         : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
 };
 
+/// A line that ran but whose file could not be written whole (a picture on a full disk): the
+/// run stops with status 1, as for every output that cannot be written.
+class OutputError : public ScriptError {
+public:
+    using ScriptError::ScriptError;
+};
+
 /// Parses and checks one line against the command table: its name, its arguments' kinds and the
 /// limits the entry checks. An empty or comment-only line gives a command with an empty name.
 Command ParseLine(const std::string& text, int line);

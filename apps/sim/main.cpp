@@ -5,6 +5,7 @@
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/Simulator.h"
 #include "engine/audio/WavFileDevice.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/StoreFile.h"
@@ -35,17 +36,20 @@ void OpenStore(eng::StoreFile& file) {
 
 // Where the log goes besides the state's log field: a file, standard error, or both. Opened (and
 // emptied) only once the run holds its store: a copy turned away writes nothing. Each line is
-// flushed as it is written, so a killed run keeps every line before its end.
-bool RouteLog(const sim::SimOptions& o, std::ofstream& file) {
+// written to the file as it comes, so a killed run keeps every line before its end; a file that
+// stops taking them is said once, and the run goes on (the state's log field still has every line).
+bool RouteLog(const sim::SimOptions& o, std::unique_ptr<eng::FileOutput>& file) {
     eng::Log::SetEchoToStderr(o.verbose || std::getenv("MOWFORGE_LOG") != nullptr);
     if (!o.log) return true;
-    file.open(*o.log, std::ios::out | std::ios::trunc);
-    if (!file) {
+    file = std::make_unique<eng::FileOutput>(*o.log);
+    if (!file->ok()) {
         std::cerr << "mowforge-sim: --log: cannot write " << *o.log << '\n';
         return false;
     }
-    eng::Log::SetSink([&file](const eng::LogLine& line) {
-        file << eng::Log::Prefix(line.level) << line.text << '\n' << std::flush;
+    eng::Log::SetSink([out = file.get()](const eng::LogLine& line) {
+        if (!out->ok()) return;
+        if (!out->Write(eng::Log::Prefix(line.level) + line.text + '\n'))
+            std::cerr << "mowforge-sim: warning: --log: " << out->error() << "; no more lines go there\n";
     });
     return true;
 }
@@ -106,6 +110,9 @@ int RunScript(sim::Simulator& simulator, std::istream& in, bool checkFirst) {
                 std::cout.flush();
             }
         }
+    } catch (const sim::OutputError& e) {
+        std::cerr << "mowforge-sim: " << e.what() << '\n';
+        return 1;
     } catch (const sim::ScriptError& e) {
         std::cerr << "mowforge-sim: " << e.what() << '\n';
         return 2;
@@ -133,13 +140,73 @@ void PlayRealTime(sim::Simulator& simulator) {
 }
 
 int WriteChart(const std::string& path, const std::string& svg) {
-    std::ofstream out(path);
-    out << svg;
-    out.close();
-    if (!out) {
-        std::cerr << "mowforge-sim: --report: cannot write " << path << '\n';
+    if (const std::string failure = eng::WriteWholeFile(path, svg); !failure.empty()) {
+        std::cerr << "mowforge-sim: --report: " << failure << '\n';
         return 1;
     }
+    return 0;
+}
+
+// The --audio file as the run's sound device (nullptr without one); the session owns it.
+eng::WavFileDevice* AttachAudio(sim::Simulator& simulator, const sim::SimOptions& o) {
+    if (!o.audio) return nullptr;
+    std::unique_ptr<eng::WavFileDevice> device;
+    try {
+        device = std::make_unique<eng::WavFileDevice>(*o.audio);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("--audio: ") + e.what());
+    }
+    eng::WavFileDevice* wav = device.get();
+    simulator.session().engine().audio().SetDevice(std::move(device));
+    return wav;
+}
+
+// The run's status once its sound file is complete: a file that could not be written whole is
+// no success.
+int FinishAudio(eng::WavFileDevice* wav, int status) {
+    if (!wav || wav->Close()) return status;
+    std::cerr << "mowforge-sim: --audio: " << wav->error() << "; the sound file is not whole\n";
+    return status == 0 ? 1 : status;
+}
+
+// Plays the run the options ask for; its exit status.
+int Play(sim::Simulator& simulator, const sim::SimOptions& options) {
+    if (options.stats) {
+        if (const std::string drawing = simulator.DrawEveryFrame(); !drawing.empty()) {
+            std::cerr << "mowforge-sim: --stats: " << drawing << '\n';
+            return 1;
+        }
+    }
+
+    if (options.report) {
+        auto result = sim::PlayBalanceRun(simulator, *options.seconds);
+        result.seed = options.seed;
+        if (const int status = WriteChart(*options.report, sim::BalanceChartSvg({result}, *options.seconds)))
+            return status;
+        auto state = simulator.state().State();
+        state["allMaxTime"] = result.allMaxTime;
+        const auto line = sim::BalanceSeedLine(result);
+        state["purchases"] = line["purchases"];
+        state["merges"] = line["merges"];
+        std::cout << state.dump() << '\n';
+        return 0;
+    }
+    if (options.script) {
+        if (*options.script == "-") return RunScript(simulator, std::cin, false);
+        std::ifstream in(*options.script);
+        if (!in) {
+            std::cerr << "mowforge-sim: cannot read script " << *options.script << '\n';
+            return 2;
+        }
+        return RunScript(simulator, in, true);
+    }
+    if (options.seconds) {
+        simulator.StartScene(); // so that even --seconds 0 shows the started scene
+        simulator.Run(*options.seconds);
+        std::cout << simulator.state().State().dump() << '\n';
+        return 0;
+    }
+    PlayRealTime(simulator);
     return 0;
 }
 
@@ -157,6 +224,7 @@ int main(int argc, char** argv) {
         std::cout << sim::SimUsage();
         return 0;
     }
+    eng::FailWritesPastTheFileSizeLimit();
     // Held until the process ends: two runs on one file would overwrite each other's progress.
     // Taken before anything is written (the log too): a copy turned away leaves no trace.
     std::unique_ptr<eng::StoreFile> file;
@@ -167,7 +235,7 @@ int main(int argc, char** argv) {
             return 3;
         }
     }
-    std::ofstream logFile;
+    std::unique_ptr<eng::FileOutput> logFile;
     if (!RouteLog(options, logFile)) return 2;
     struct SinkReset {
         ~SinkReset() { eng::Log::SetSink({}); }
@@ -195,9 +263,7 @@ int main(int argc, char** argv) {
             return WriteChart(*options.report, sim::BalanceChartSvg(results, *options.seconds));
         }
         sim::Simulator simulator(session);
-        if (options.audio)
-            simulator.session().engine().audio().SetDevice(
-                std::make_unique<eng::WavFileDevice>(*options.audio));
+        eng::WavFileDevice* wav = AttachAudio(simulator, options);
         notice(simulator.session());
         // A notice that comes up later is said the moment it does, not only when the run ends.
         simulator.session().store().SetNoticeObserver([&notice, &simulator] { notice(simulator.session()); });
@@ -207,44 +273,7 @@ int main(int argc, char** argv) {
             sim::Simulator& simulator;
             ~AtEnd() { print(simulator.session()); }
         } atEnd{notice, simulator};
-        if (options.stats) {
-            if (const std::string drawing = simulator.DrawEveryFrame(); !drawing.empty()) {
-                std::cerr << "mowforge-sim: --stats: " << drawing << '\n';
-                return 1;
-            }
-        }
-
-        if (options.report) {
-            auto result = sim::PlayBalanceRun(simulator, *options.seconds);
-            result.seed = options.seed;
-            if (const int status =
-                    WriteChart(*options.report, sim::BalanceChartSvg({result}, *options.seconds)))
-                return status;
-            auto state = simulator.state().State();
-            state["allMaxTime"] = result.allMaxTime;
-            const auto line = sim::BalanceSeedLine(result);
-            state["purchases"] = line["purchases"];
-            state["merges"] = line["merges"];
-            std::cout << state.dump() << '\n';
-            return 0;
-        }
-        if (options.script) {
-            if (*options.script == "-") return RunScript(simulator, std::cin, false);
-            std::ifstream in(*options.script);
-            if (!in) {
-                std::cerr << "mowforge-sim: cannot read script " << *options.script << '\n';
-                return 2;
-            }
-            return RunScript(simulator, in, true);
-        }
-        if (options.seconds) {
-            simulator.StartScene(); // so that even --seconds 0 shows the started scene
-            simulator.Run(*options.seconds);
-            std::cout << simulator.state().State().dump() << '\n';
-            return 0;
-        }
-        PlayRealTime(simulator);
-        return 0;
+        return FinishAudio(wav, Play(simulator, options));
     } catch (const std::exception& e) {
         std::cerr << "mowforge-sim: " << e.what() << '\n';
         return 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -14,31 +15,31 @@ namespace {
 
 constexpr std::int64_t kHeaderBytes = 44;
 
-void Put32(std::ofstream& f, std::uint32_t v) {
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    f.write(reinterpret_cast<const char*>(b), 4);
+void Put32(std::string& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-void Put16(std::ofstream& f, std::uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    f.write(reinterpret_cast<const char*>(b), 2);
+void Put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
 }
 
-void WriteHeader(std::ofstream& f, std::int64_t samples) {
+std::string Header(std::int64_t samples) {
     const auto data = static_cast<std::uint32_t>(samples * 2);
-    f.write("RIFF", 4);
-    Put32(f, 36 + data);
-    f.write("WAVEfmt ", 8);
-    Put32(f, 16);
-    Put16(f, 1); // PCM
-    Put16(f, 1); // mono
-    Put32(f, kAudioRate);
-    Put32(f, kAudioRate * 2);
-    Put16(f, 2);
-    Put16(f, 16);
-    f.write("data", 4);
-    Put32(f, data);
+    std::string h = "RIFF";
+    Put32(h, 36 + data);
+    h += "WAVEfmt ";
+    Put32(h, 16);
+    Put16(h, 1); // PCM
+    Put16(h, 1); // mono
+    Put32(h, kAudioRate);
+    Put32(h, kAudioRate * 2);
+    Put16(h, 2);
+    Put16(h, 16);
+    h += "data";
+    Put32(h, data);
+    return h;
 }
 
 std::uint32_t Get32(const unsigned char* p) {
@@ -47,10 +48,9 @@ std::uint32_t Get32(const unsigned char* p) {
 
 } // namespace
 
-WavFileDevice::WavFileDevice(const std::filesystem::path& path)
-    : _file(path, std::ios::binary | std::ios::trunc), _path(path) {
-    if (!_file) throw std::runtime_error("cannot write the sound file " + path.string());
-    WriteHeader(_file, 0);
+WavFileDevice::WavFileDevice(const std::filesystem::path& path) : _file(path) {
+    if (!_file.ok()) throw std::runtime_error(_file.error());
+    _file.Write(Header(0));
 }
 
 WavFileDevice::~WavFileDevice() {
@@ -58,23 +58,27 @@ WavFileDevice::~WavFileDevice() {
 }
 
 void WavFileDevice::Update(Mixer& mixer, double seconds) {
-    if (!_file.is_open()) return;
+    if (_closed) return;
     const auto target = static_cast<std::int64_t>(std::llround(seconds * kAudioRate));
     std::array<std::int16_t, 1024> block;
     while (_written < target) {
         const int n = static_cast<int>(std::min<std::int64_t>(block.size(), target - _written));
         mixer.Mix(block.data(), n);
-        // Little-endian on every platform we build for; the header says so.
-        _file.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n) * 2);
+        // Little-endian on every platform we build for; the header says so. After a failed
+        // write the mix goes on, as the game's time does, and nothing more is written.
+        _file.Write(
+            std::string_view(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(n) * 2));
         _written += n;
     }
 }
 
-void WavFileDevice::Close() {
-    if (!_file.is_open()) return;
-    _file.seekp(0);
-    WriteHeader(_file, _written);
-    _file.close();
+bool WavFileDevice::Close() {
+    if (!_closed) {
+        _closed = true;
+        _file.WriteAt(0, Header(_written));
+        _file.Close();
+    }
+    return _file.ok();
 }
 
 std::vector<std::int16_t> ReadWav(const std::filesystem::path& path) {

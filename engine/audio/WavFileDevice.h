@@ -1,13 +1,13 @@
 // The mix written to a WAV file (mono, 16-bit PCM at the mixer's rate) in step with the run's
 // time instead of a sound card's clock: the simulator's ears. The header's sizes are completed
-// when the device closes.
+// when the device closes; a file that cannot be written whole says so instead of ending cut.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FileOutput.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace eng {
@@ -22,13 +22,16 @@ public:
     void Update(Mixer& mixer, double seconds) override;
     bool playing() const override { return true; }
     std::int64_t samplesWritten() const { return _written; }
-    /// Completes the header; later updates write nothing.
-    void Close();
+    /// Completes the header and closes the file; later updates write nothing. False when the
+    /// file could not be written whole (`error` says why).
+    bool Close();
+    /// The first write that failed ("cannot write PATH (No space left on device)"), or empty.
+    const std::string& error() const { return _file.error(); }
 
 private:
-    std::ofstream _file;
-    std::filesystem::path _path;
+    FileOutput _file;
     std::int64_t _written = 0;
+    bool _closed = false;
 };
 
 /// The samples of a mono 16-bit WAV file written by WavFileDevice; throws std::runtime_error

@@ -9,6 +9,7 @@
 //   Public face ......... GlRenderer's methods, read-back and screenshots
 #include "engine/render/gl/GlRenderer.h"
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -662,9 +663,18 @@ bool GlRenderer::SaveScreenshot(const std::filesystem::path& path) const {
         _impl->error = "no rendered frame to save";
         return false;
     }
-    const std::string file = path.string();
-    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        _impl->error = "cannot write '" + file + "'";
+    // Encoded in memory, then written and checked whole: stb's own file writer does not look at
+    // what its writes return, and a full disk left a cut picture reported as saved.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+        _impl->error = "cannot encode the picture for " + path.string();
+        return false;
+    }
+    if (std::string failure = WriteWholeFile(path, png); !failure.empty()) {
+        _impl->error = std::move(failure);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "tests/common/FileBytes.h"
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
+#include "tests/common/TestFolder.h"
 
 #include <csignal>
 #include <cstdint>
@@ -240,6 +241,33 @@ TEST(DesktopCommandLine, AWideWindowsPictureShowsTheGameInACentredColumnAsTallAs
         EXPECT_EQ(columnOf(x), shot.height) << "x = " << x << " is bar from top to bottom";
     for (int x : {462, 800, 1136})
         EXPECT_EQ(columnOf(x), 0) << "x = " << x << " is the game";
+}
+
+// A picture that cannot be written whole is an error naming it, with status 1: on a device
+// that takes nothing (as a full disk) and past a file size limit, whose signal no longer ends
+// the game.
+TEST(DesktopCommandLine, APictureThatCannotBeWrittenWholeIsAnErrorNamingItWithStatusOne) {
+    const mf::test::TestFolder folder("desktop-unwritable");
+    const std::string big = (folder.path() / "big.png").string();
+    const std::string full = (folder.path() / "full.png").string(); // a picture's name for /dev/full
+    fs::create_symlink("/dev/full", full);
+    struct Case {
+        std::string shell, png, expected;
+    };
+    const Case cases[] = {
+        {"", full, "cannot write " + full + " (No space left on device)"},
+        {"ulimit -f 40; ", big, "cannot write " + big + " (File too large)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
+        const ProgramResult r = mf::test::RunProgram(
+            "bash -c '" + c.shell + "XDG_STATE_HOME=" + folder.path().string() + " exec " +
+            Bin("apps/desktop/mowforge") + " --assets " + mf::test::SourceAssetsDir().string() +
+            " --screenshot " + c.png + " --frames 2'");
+        if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r.out, "mowforge: screenshot: " + c.expected)) << r.out;
+    }
 }
 
 TEST(DesktopCommandLine, AStartThatFailsIsSaidAndDrawnAsTheErrorScreenWithStatusOne) {

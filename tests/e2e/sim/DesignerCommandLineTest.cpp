@@ -1,6 +1,7 @@
 // The simulator as a designer meets it: overrides checked against the store's keys, lines that
 // act from the first one, errors in the designer's words with their line numbers, and a final
 // state short enough to read.
+#include "tests/common/TestFolder.h"
 #include "tests/e2e/sim/RunSim.h"
 
 #include <algorithm>
@@ -208,20 +209,47 @@ TEST(SimDesigner, SecondsPrintsAShortFinalStateAndTheWholeLogGoesToTheLogFile) {
     EXPECT_GT(std::count(verbose.out.begin(), verbose.out.end(), '\n'), 3) << "the log on stderr too";
 }
 
+// A file the run writes that cannot be written whole is an error naming it, with status 1: on a
+// device that takes nothing (/dev/full, as a full disk), under a file size limit, in a folder
+// that is not there. A log that cannot be written is a warning, and the run plays on.
 TEST(SimDesigner, AFileThatCannotBeWrittenIsNoSuccess) {
+    const mf::test::TestFolder folder("unwritable");
+    const std::string big = (folder.path() / "big.wav").string();
     struct Case {
-        const char* args;
+        std::string shell; ///< run first in the shell that starts the simulator
+        std::string args;
+        std::string input;
         int status;
-        const char* expected;
+        std::string expected;
     };
+    const std::string full = "(No space left on device)";
     const Case cases[] = {
-        {"--seconds 1 --log /nonexistent-dir/x.log", 2, "--log: cannot write /nonexistent-dir/x.log"},
-        {"--report /nonexistent-dir/x.svg --seconds 1", 1, "--report: cannot write /nonexistent-dir/x.svg"},
+        {"", "--seconds 1 --log /nonexistent-dir/x.log", "", 2, "--log: cannot write /nonexistent-dir/x.log"},
+        {"", "--report /nonexistent-dir/x.svg --seconds 1", "", 1,
+         "--report: cannot write /nonexistent-dir/x.svg"},
+        {"", "--report /dev/full --seconds 1", "", 1, "--report: cannot write /dev/full " + full},
+        {"", "--audio /dev/full --seconds 1", "", 1,
+         "--audio: cannot write /dev/full " + full + "; the sound file is not whole"},
+        {"", "--audio /nonexistent-dir/x.wav --seconds 1", "", 1,
+         "--audio: cannot write /nonexistent-dir/x.wav"},
+        // Ten seconds of sound are 882 KB; the limit lets 40 blocks be written.
+        {"ulimit -f 40; ", "--audio " + big + " --seconds 10", "", 1,
+         "--audio: cannot write " + big + " (File too large)"},
+        {"", "--script -", "run 1\nscreenshot /dev/full\nstate\n", 1,
+         "line 2: 'screenshot': screenshot: cannot write /dev/full " + full},
+        {"", "--log /dev/full --seconds 30", "", 0,
+         "mowforge-sim: warning: --log: cannot write /dev/full " + full + "; no more lines go there"},
     };
     for (const Case& c : cases) {
-        const Result r = RunSim(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args;
+        SCOPED_TRACE(c.shell + c.args);
+        const Result r =
+            mf::test::RunProgram("bash -c '" + c.shell + "exec " + SimCommandLine(c.args) + "'", c.input);
+        if (Has(r.out, "no off-screen GL context")) continue; // no picture without one
+        EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_TRUE(Has(r.out, c.expected)) << r.out;
+        if (c.status == 0) {
+            EXPECT_TRUE(Has(r.out, "\"time\":30")) << "played on to the end: " << r.out;
+        }
     }
 }
 

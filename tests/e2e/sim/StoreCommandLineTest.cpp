@@ -181,6 +181,9 @@ TEST(SimStore, AStoreThatCannotBeUsedLeavesTheRunPlayingWithTheNoticeAndStatusZe
         // The file may grow to 100 KiB, then every write fails as on a full disk.
         {"the disk fills up", "trap '' XFSZ; ulimit -f 100; ", (dir / "full.db").string(),
          "the disk reported an error while saving"},
+        // The same without the shell's help: the limit's signal no longer ends the run.
+        {"a file size limit", "ulimit -f 40; ", (dir / "limit.db").string(),
+         "the disk reported an error while saving"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

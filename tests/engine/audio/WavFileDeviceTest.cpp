@@ -39,6 +39,14 @@ TEST(WavFileDevice, WritesTheMixInStepWithTimeAndReadsBack) {
 
 TEST(WavFileDevice, AnUnwritablePathAndAForeignFileAreClearErrors) {
     EXPECT_THROW(WavFileDevice("/nonexistent-dir/x.wav"), std::runtime_error);
+    {
+        // Opens as a full disk does, then takes nothing: the device says so when it closes.
+        Mixer mixer;
+        WavFileDevice full("/dev/full");
+        full.Update(mixer, 0.5);
+        EXPECT_FALSE(full.Close());
+        EXPECT_EQ(full.error(), "cannot write /dev/full (No space left on device)");
+    }
     const auto path = TempFile("not.wav");
     std::ofstream(path) << "this is not a sound";
     EXPECT_THROW(ReadWav(path), std::runtime_error);
