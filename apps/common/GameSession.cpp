@@ -78,6 +78,7 @@ void GameSession::Restart() {
     _options.screenWidth = _engine->screen().width();
     _options.screenHeight = _engine->screen().height();
     TearDown();
+    _store->Reopen(); // after the old game is gone: its last writes stay out of a reset store
     Build();
     _engine->audio().SetDevice(std::move(device));
     _engine->audio().SetClockOffset(played);

@@ -95,6 +95,11 @@ void GuardedSettingsStore::Clear() {
         }
     }
     _unsaved.clear();
+    _cleared = true;
+}
+
+void GuardedSettingsStore::Reopen() {
+    _cleared = false;
 }
 
 void GuardedSettingsStore::BeginStep() {
@@ -106,6 +111,7 @@ void GuardedSettingsStore::EndStep() {
 }
 
 void GuardedSettingsStore::Write(std::string_view key, SettingValue value) {
+    if (_cleared) return; // the game that wrote it is over
     auto it = _unsaved.find(key);
     if (it == _unsaved.end())
         _unsaved.emplace(std::string(key), std::move(value));

@@ -36,8 +36,12 @@ public:
 
     std::vector<SettingEntry> All() const override;
     /// Clears the backend, then what waits here; when the backend refuses, both stay and the
-    /// failure is thrown (and noticed), so a reset is never half done.
+    /// failure is thrown (and noticed), so a reset is never half done. A clear ends the game
+    /// that asked for it: its writes after the clear (a part landing later in the same frame,
+    /// its objects going) are dropped until `Reopen`, so none outlives the reset.
     void Clear() override;
+    /// Takes writes again after a clear: the game that starts afresh.
+    void Reopen();
     void Commit(const std::vector<SettingEntry>& writes) override;
 
     void BeginStep() override;
@@ -64,6 +68,7 @@ private:
     /// Written here, not yet in the backend: whole steps only, oldest values overwritten by newer.
     std::map<std::string, SettingValue, std::less<>> _unsaved;
     int _depth = 0;
+    bool _cleared = false; ///< cleared, and no new game has started yet
     std::string _notice;
     std::function<void()> _noticeObserver;
 };

@@ -88,6 +88,37 @@ TEST_F(SettingsSim, ResetClearsEveryKeyAndStartsTheGameAfresh) {
     EXPECT_GT(State()["money"].get<int>(), 0) << "and plays";
 }
 
+// A part dropped on the mower sets its level a moment after it lands; a reset confirmed in that
+// very frame used to be cleared first and then written over by the landing, so the fresh game
+// started with the part's level. Every frame around the landing is tried.
+TEST_F(SettingsSim, AResetConfirmedInTheFrameAPartLandsLeavesNothingOfTheOldGame) {
+    const std::string drop = "money 5000\nbuy\ndrag 0 lawn";
+    Do(drop);
+    int landing = 0; // frames from the end of the drag until the level is set
+    const json unchanged = State()["levels"];
+    while (State()["levels"] == unchanged) {
+        ASSERT_LT(++landing, 600) << "the part never landed";
+        Do("frames 1");
+    }
+    const auto empty = [](eng::SettingsStore& store) { store.Clear(); }; // a first start
+    Start(empty);
+    Do("frames 32");
+    const json fresh = Settings(); // what a new game has stored after as many frames
+    // The settings tap and the two taps of the reset take a frame each: the last one confirms.
+    for (int before = std::max(0, landing - 6); before <= landing; ++before) {
+        SCOPED_TRACE("confirmed " + std::to_string(before + 3) + " frames after the drop, landing after " +
+                     std::to_string(landing));
+        Start(empty);
+        Do(drop + "\nframes " + std::to_string(before) + "\nsettings-open\nreset-progress\nframes 30");
+        const json s = State();
+        for (const auto& [part, lv] : s["levels"].items())
+            EXPECT_EQ(lv, 0) << part;
+        EXPECT_EQ(s["money"], 0);
+        EXPECT_EQ(s["buyTimes"], 1);
+        EXPECT_EQ(Settings(), fresh);
+    }
+}
+
 TEST_F(SettingsSim, TheGearAndTheButtonsAreAFingerWideOnASmallPhone) {
     // 360 × 640 CSS pixels at a device pixel ratio of 3.
     sim->session().engine().screen().SetSize(1080, 1920);

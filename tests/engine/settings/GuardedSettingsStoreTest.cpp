@@ -120,5 +120,25 @@ TEST(GuardedSettingsStore, ClearEmptiesBothOrKeepsBothWhenTheDeviceRefuses) {
     EXPECT_FALSE(store.HasUnsaved());
 }
 
+// A clear ends the game that asked for it: what that game still writes afterwards (later in the
+// same frame, as it goes) stays out, and the game that starts afresh writes again.
+TEST(GuardedSettingsStore, WritesAfterAClearWaitForTheNextGame) {
+    FailingStore device;
+    GuardedSettingsStore store(&device);
+    store.SetInt("Money", 5);
+    store.Clear();
+    store.SetInt("daopian", 2);
+    store.Commit({{"Money", 7}, {"buyTimes", 3}});
+    {
+        SettingsStep step(&store);
+        store.SetText("workshopGrid", "{}");
+    }
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_TRUE(device.inner.All().empty());
+    store.Reopen();
+    store.SetInt("Money", 0);
+    EXPECT_EQ(device.inner.GetInt("Money"), 0);
+}
+
 } // namespace
 } // namespace eng
