@@ -1,5 +1,6 @@
 #include "apps/desktop/DesktopOptions.h"
 
+#include "apps/common/OptionTable.h"
 #include "apps/common/OptionValues.h"
 #include "apps/common/Quote.h"
 
@@ -31,10 +32,63 @@ bool EndsWithPng(std::string name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
-} // namespace
+// Every option once, in the order the help lists them.
+const game::OptionEntry<DesktopOptions> kOptions[] = {
+    {"--assets", nullptr, "DIR", "a folder", "the designer's assets folder to load (default: assets)",
+     [](DesktopOptions& o, const std::string&, const std::string& v) {
+         if (!std::filesystem::is_directory(v))
+             throw std::invalid_argument("--assets: " + Quote(v) + " is not a folder");
+         o.assets = v;
+     }},
+    {"--save", nullptr, "FILE", "a file name", "keep progress in this store file instead of the player's own",
+     [](DesktopOptions& o, const std::string&, const std::string& v) {
+         if (v.empty() || std::filesystem::is_directory(v))
+             throw std::invalid_argument("--save: " + Quote(v) + " is not a file name");
+         o.save = v;
+     }},
+    {"--memory", nullptr, nullptr, nullptr, "keep progress in memory only: a fresh start, nothing kept",
+     [](DesktopOptions& o, const std::string&, const std::string&) { o.memory = true; }},
+    {"--size", nullptr, "WxH", "a size WxH, e.g. 540x1170",
+     "the window's (or the picture's) size in pixels, each side 16 to 8192 (default 540x1170, a phone "
+     "held upright)",
+     [](DesktopOptions& o, const std::string& a, const std::string& v) {
+         const size_t x = v.find('x');
+         if (x == std::string::npos)
+             throw std::invalid_argument("--size: " + Quote(v) + " is not WxH, e.g. 540x1170");
+         o.width = WholeNumber(a, v.substr(0, x), 16, 8192, "a width in pixels");
+         o.height = WholeNumber(a, v.substr(x + 1), 16, 8192, "a height in pixels");
+     }},
+    {"--stats", nullptr, nullptr, nullptr,
+     "print draw calls, triangles, tufts drawn, bytes sent to the GPU and frame time once a second (once, "
+     "after a screenshot)",
+     [](DesktopOptions& o, const std::string&, const std::string&) { o.stats = true; }},
+    {"--lawn", nullptr, "X,Z", "a size X,Z, e.g. 250,250",
+     "another size for the whole lawn, in world units (default 10,20), as the simulator's --lawn",
+     [](DesktopOptions& o, const std::string&, const std::string& v) { o.lawn = game::ParseLawnOption(v); }},
+    {"--screenshot", nullptr, "FILE.png", "a file name ending in .png",
+     "no window and no X server: play --frames frames off-screen and write the last one as a PNG; it "
+     "plays on an empty store in memory unless --save is given, so the player's own progress is never "
+     "touched",
+     [](DesktopOptions& o, const std::string&, const std::string& v) {
+         if (!EndsWithPng(v))
+             throw std::invalid_argument("--screenshot: " + Quote(v) +
+                                         " does not end in .png; pictures are written as PNG only");
+         o.screenshot = v;
+     }},
+    {"--frames", nullptr, "N", "a number of frames",
+     "with --screenshot: the frames played first, 1 to 100000 (default 90, 1.5 s of game time)",
+     [](DesktopOptions& o, const std::string& a, const std::string& v) {
+         o.frames = WholeNumber(a, v, 1, 100000, "a number of frames");
+         o.framesGiven = true;
+     }},
+    {"--verbose", nullptr, nullptr, nullptr,
+     "print every log line on the terminal, not only warnings and errors",
+     [](DesktopOptions& o, const std::string&, const std::string&) { o.verbose = true; }},
+    {"--help", "-h", nullptr, nullptr, "this text",
+     [](DesktopOptions& o, const std::string&, const std::string&) { o.help = true; }},
+};
 
-const char* DesktopUsage() {
-    return R"txt(usage: mowforge [options]
+constexpr const char* kIntro = R"txt(usage: mowforge [options]
 
 The game in a window; the mouse is the finger. Esc or closing the window quits. Progress is
 kept in the settings store ($XDG_DATA_HOME/mowforge/settings.db, or
@@ -47,82 +101,28 @@ with status 3. A store that cannot be opened or written never stops play: the ga
 memory and says "Progress is not being saved" on screen and here. Exit status: 0 after play or a
 picture, 1 when the game cannot start (no display, no assets, no picture), 2 for a wrong option.
 
-Options:
-  --assets DIR        the designer's assets folder to load (default: assets)
-  --save FILE         keep progress in this store file instead of the player's own
-  --memory            keep progress in memory only: a fresh start, nothing kept
-  --size WxH          the window's (or the picture's) size in pixels, each side 16 to 8192
-                      (default 540x1170, a phone held upright)
-  --stats             print draw calls, triangles, tufts drawn, bytes sent to the GPU and frame
-                      time once a second (once, after a screenshot)
-  --lawn X,Z          another size for the whole lawn, in world units (default 10,20), as the
-                      simulator's --lawn
-  --screenshot FILE.png
-                      no window and no X server: play --frames frames off-screen and write the
-                      last one as a PNG; it plays on an empty store in memory unless --save is
-                      given, so the player's own progress is never touched
-  --frames N          with --screenshot: the frames played first, 1 to 100000 (default 90,
-                      1.5 s of game time)
-  --verbose           print every log line on the terminal, not only warnings and errors
-  --help, -h          this text
+)txt";
 
+constexpr const char* kExamples = R"txt(
 Examples:
   mowforge                                      play, keeping progress
   mowforge --memory                             play a fresh game that is not kept
   mowforge --screenshot shot.png --frames 300   a picture after 5 s of play from a fresh start
 )txt";
+
+} // namespace
+
+const char* DesktopUsage() {
+    static const std::string text = kIntro + game::OptionsHelp<DesktopOptions>(kOptions) + kExamples;
+    return text.c_str();
 }
 
 DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     DesktopOptions o;
-    bool framesGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + ": needs " + what);
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--assets") {
-            o.assets = value("a folder");
-            if (!std::filesystem::is_directory(o.assets))
-                throw std::invalid_argument("--assets: " + Quote(o.assets) + " is not a folder");
-        } else if (a == "--save") {
-            o.save = value("a file name");
-            if (o.save->empty() || std::filesystem::is_directory(*o.save))
-                throw std::invalid_argument("--save: " + Quote(*o.save) + " is not a file name");
-        } else if (a == "--memory") {
-            o.memory = true;
-        } else if (a == "--screenshot") {
-            o.screenshot = value("a file name ending in .png");
-            if (!EndsWithPng(*o.screenshot))
-                throw std::invalid_argument("--screenshot: " + Quote(*o.screenshot) +
-                                            " does not end in .png; pictures are written as PNG only");
-        } else if (a == "--frames") {
-            o.frames = WholeNumber(a, value("a number of frames"), 1, 100000, "a number of frames");
-            framesGiven = true;
-        } else if (a == "--size") {
-            const std::string& v = value("a size WxH, e.g. 540x1170");
-            const size_t x = v.find('x');
-            if (x == std::string::npos)
-                throw std::invalid_argument("--size: " + Quote(v) + " is not WxH, e.g. 540x1170");
-            o.width = WholeNumber(a, v.substr(0, x), 16, 8192, "a width in pixels");
-            o.height = WholeNumber(a, v.substr(x + 1), 16, 8192, "a height in pixels");
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--lawn") {
-            o.lawn = game::ParseLawnOption(value("a size X,Z, e.g. 250,250"));
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else {
-            if (a.rfind("-", 0) != 0)
-                throw std::invalid_argument(Quote(a) + " is not an option (the game takes no file or word)");
-            throw std::invalid_argument("unknown option " + Quote(a));
-        }
-    }
+    game::ApplyOptions<DesktopOptions>(kOptions, args, o,
+                                       "is not an option (the game takes no file or word)");
     if (o.save && o.memory) throw std::invalid_argument("--save and --memory: choose one of them");
-    if (framesGiven && !o.screenshot)
+    if (o.framesGiven && !o.screenshot)
         throw std::invalid_argument("--frames: only with --screenshot FILE.png (the window plays until Esc)");
     return o;
 }

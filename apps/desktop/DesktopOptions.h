@@ -15,6 +15,7 @@ struct DesktopOptions {
     bool memory = false;                   ///< progress in memory only
     std::optional<std::string> screenshot; ///< a PNG rendered off-screen instead of a window
     int frames = 90;                       ///< frames played before the screenshot
+    bool framesGiven = false;              ///< --frames was on the command line
     int width = 540, height = 1170;        ///< portrait, about 9 : 19.5
     bool stats = false;
     std::optional<eng::Vec2> lawn; ///< another size for the whole lawn (x by z)

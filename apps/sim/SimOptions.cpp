@@ -123,9 +123,9 @@ int SeedsValue(const std::string& option, const std::string& text) {
 
 // Every option once, in the order `--help` lists them.
 const OptionSpec kOptions[] = {
-    {"--assets", nullptr, "DIR", "the designer's assets folder to load (default: assets)",
+    {"--assets", nullptr, "DIR", nullptr, "the designer's assets folder to load (default: assets)",
      [](SimOptions& o, const std::string&, const std::string& v) { o.assets = v; }},
-    {"--save", nullptr, "FILE",
+    {"--save", nullptr, "FILE", nullptr,
      "keep progress in this SQLite store file, as the desktop game does; a damaged file is set aside as "
      "FILE.corrupt-TIME (said on stderr) and a fresh store takes its place (default: in memory). One run "
      "per file (links followed): a second one says FILE is in use and exits with status 3, having written "
@@ -133,21 +133,22 @@ const OptionSpec kOptions[] = {
      "what the file holds) with \"Progress is not being saved: REASON\" on stderr (and in the state's "
      "saveError); status 0",
      [](SimOptions& o, const std::string&, const std::string& v) { o.save = v; }},
-    {"--memory", nullptr, nullptr, "keep progress in memory only, so every run starts afresh (the default)",
+    {"--memory", nullptr, nullptr, nullptr,
+     "keep progress in memory only, so every run starts afresh (the default)",
      [](SimOptions& o, const std::string&, const std::string&) { o.save.reset(); }},
-    {"--seed", nullptr, "N", "the seed of every random draw (default 1)",
+    {"--seed", nullptr, "N", nullptr, "the seed of every random draw (default 1)",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.seed = SeedValue(a, v); }},
-    {"--fps", nullptr, "N", "frames per second of game time, 1 to 1000 (default 60)",
+    {"--fps", nullptr, "N", nullptr, "frames per second of game time, 1 to 1000 (default 60)",
      [](SimOptions& o, const std::string& a, const std::string& v) {
          const double fps = ParseNumber(a, v);
          if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps: must be from 1 to 1000");
          o.fps = static_cast<float>(fps);
      }},
-    {"--script", nullptr, "FILE",
+    {"--script", nullptr, "FILE", nullptr,
      "run the script lines of FILE, or of standard input with '-' (then each line runs as it arrives); a "
      "file is checked whole before its first line runs",
      [](SimOptions& o, const std::string&, const std::string& v) { o.script = v; }},
-    {"--seconds", nullptr, "S",
+    {"--seconds", nullptr, "S", nullptr,
      "without a script: play S seconds of game time (0 to 10000000) and print the final state as one JSON "
      "line",
      [](SimOptions& o, const std::string& a, const std::string& v) {
@@ -156,64 +157,58 @@ const OptionSpec kOptions[] = {
              throw std::invalid_argument("--seconds: must be from 0 to 10000000");
          o.seconds = seconds;
      }},
-    {"--set-int", nullptr, "KEY=N",
+    {"--set-int", nullptr, "KEY=N", nullptr,
      "put an integer into the store before the scene loads, as a saved game would hold it (repeatable; "
      "the keys are listed below)",
      [](SimOptions& o, const std::string& a, const std::string& v) {
          o.overrides.push_back(ParseOverride(SettingOverride::Kind::Int, a, v));
      }},
-    {"--set-float", nullptr, "KEY=X", "the same for a float key",
+    {"--set-float", nullptr, "KEY=X", nullptr, "the same for a float key",
      [](SimOptions& o, const std::string& a, const std::string& v) {
          o.overrides.push_back(ParseOverride(SettingOverride::Kind::Float, a, v));
      }},
-    {"--set-text", nullptr, "KEY=T", "the same for a text key",
+    {"--set-text", nullptr, "KEY=T", nullptr, "the same for a text key",
      [](SimOptions& o, const std::string& a, const std::string& v) {
          o.overrides.push_back(ParseOverride(SettingOverride::Kind::Text, a, v));
      }},
-    {"--lawn", nullptr, "X,Z",
+    {"--lawn", nullptr, "X,Z", nullptr,
      "make the whole lawn X by Z units (tufts, surface, turn markers); each side above 0 and at most 10000",
      [](SimOptions& o, const std::string&, const std::string& v) { o.lawn = game::ParseLawnOption(v); }},
-    {"--report", nullptr, "FILE.svg",
+    {"--report", nullptr, "FILE.svg", nullptr,
      "with --seconds S: a greedy player buys, merges, upgrades and discards for S seconds; writes a chart "
      "of money and part levels over time to FILE.svg and prints the final state with allMaxTime (when "
      "every part was at level 4) and the game times of the player's purchases and merges",
      [](SimOptions& o, const std::string&, const std::string& v) { o.report = v; }},
-    {"--stats", nullptr, nullptr,
+    {"--stats", nullptr, nullptr, nullptr,
      "draw every frame off-screen at the screen's size, as a phone would, and give the last frame's cost "
      "in the state's stats: drawCalls, triangles, grassTufts, grassDrawn (after culling), bytesUploaded "
      "(to the GPU)",
      [](SimOptions& o, const std::string&, const std::string&) { o.stats = true; }},
-    {"--screen", nullptr, "WxH", "the phone's screen in pixels (default 1080x2340), for pictures and taps",
+    {"--screen", nullptr, "WxH", nullptr,
+     "the phone's screen in pixels (default 1080x2340), for pictures and taps",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.screen = ScreenValue(a, v); }},
-    {"--audio", nullptr, "FILE.wav",
+    {"--audio", nullptr, "FILE.wav", nullptr,
      "write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100 Hz), mixed in step with "
      "game time by the same mixer as the game's",
      [](SimOptions& o, const std::string&, const std::string& v) { o.audio = v; }},
-    {"--seeds", nullptr, "N",
+    {"--seeds", nullptr, "N", nullptr,
      "with --report: play seeds 1 to N (1 to 1000), each from an empty store, print one JSON line per "
      "seed ({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\": game times}) and chart "
      "the median and spread; the assets are read once, before the first seed, so every seed plays the "
      "same configuration even if a file changes meanwhile",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.seeds = SeedsValue(a, v); }},
-    {"--log", nullptr, "FILE",
-     "write every log line to FILE as it happens, once the run holds its store (a state's log field counts "
-     "repeated lines instead: "
-     "\"line (x12)\")",
+    {"--log", nullptr, "FILE", nullptr,
+     "write every log line to FILE as it happens, once the run holds its store (a state's log field "
+     "counts repeated lines instead: \"line (x12)\")",
      [](SimOptions& o, const std::string&, const std::string& v) {
          if (v.empty()) throw std::invalid_argument("--log: needs a file name");
          o.log = v;
      }},
-    {"--verbose", nullptr, nullptr, "write every log line to standard error as well",
+    {"--verbose", nullptr, nullptr, nullptr, "write every log line to standard error as well",
      [](SimOptions& o, const std::string&, const std::string&) { o.verbose = true; }},
-    {"--help", "-h", nullptr, "this text",
+    {"--help", "-h", nullptr, nullptr, "this text",
      [](SimOptions& o, const std::string&, const std::string&) { o.help = true; }},
 };
-
-const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
-    return nullptr;
-}
 
 } // namespace
 
@@ -223,13 +218,7 @@ std::span<const OptionSpec> SimOptionTable() {
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     SimOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const OptionSpec* spec = FindOption(a);
-        if (!spec) throw std::invalid_argument("unknown option " + game::Quote(a));
-        if (spec->value && i + 1 >= args.size()) throw std::invalid_argument(a + ": needs a value");
-        spec->apply(o, a, spec->value ? args[++i] : std::string());
-    }
+    game::ApplyOptions<SimOptions>(kOptions, args, o);
     if (o.report && !o.seconds) throw std::invalid_argument("--report: needs --seconds S");
     if (o.seeds && !o.report) throw std::invalid_argument("--seeds: needs --report FILE.svg");
     return o;

@@ -1,6 +1,7 @@
 // The simulator's command line.
 #pragma once
 
+#include "apps/common/OptionTable.h"
 #include "engine/math/Math.h"
 
 #include <cstdint>
@@ -38,14 +39,7 @@ struct SimOptions {
 };
 
 /// One command-line option: from it come its parsing and its place in `--help`.
-struct OptionSpec {
-    const char* name;  ///< "--seed"
-    const char* alias; ///< another spelling ("-h"), or nullptr
-    const char* value; ///< the value's word in the help ("N"); nullptr for an option without a value
-    const char* help;  ///< what it does, for `--help` (wrapped there)
-    /// Takes the value into the options; throws std::invalid_argument naming the option.
-    void (*apply)(SimOptions& o, const std::string& option, const std::string& value);
-};
+using OptionSpec = game::OptionEntry<SimOptions>;
 
 /// Every option, in the order `--help` lists them.
 std::span<const OptionSpec> SimOptionTable();

@@ -1,9 +1,9 @@
+#include "apps/common/HelpText.h"
 #include "apps/sim/CommandTable.h"
 #include "apps/sim/SimOptions.h"
 #include "game/data/StoredKeys.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace sim {
 
@@ -42,49 +42,14 @@ Examples:
       an hour of greedy play on each of seeds 1 to 20, one line a seed (about three minutes)
 )txt";
 
-// `text` in lines of at most `width` characters, the first after `head`, the others indented like it.
-std::string Wrapped(const std::string& head, const std::string& text, size_t width = 96) {
-    std::string out = head, word;
-    size_t column = head.size();
-    std::istringstream words(text);
-    while (words >> word) {
-        if (column > head.size() && column + 1 + word.size() > width) {
-            out += "\n" + std::string(head.size(), ' ');
-            column = head.size();
-        } else if (column > head.size()) {
-            out += ' ';
-            ++column;
-        }
-        out += word;
-        column += word.size();
-    }
-    return out + "\n";
-}
-
-// "  usage             text…": the text from column 22 (on the next line after a longer usage), in
-// lines of at most 100 characters.
-std::string Entry(const std::string& usage, const std::string& text) {
-    constexpr size_t kTextColumn = 22, kWidth = 100;
-    std::string head = "  " + usage;
-    if (head.size() + 1 > kTextColumn)
-        return head + "\n" + Wrapped(std::string(kTextColumn, ' '), text, kWidth);
-    head.resize(kTextColumn, ' ');
-    return Wrapped(head, text, kWidth);
-}
-
 std::string OptionsSection() {
-    std::string out = "\nOptions:\n";
-    for (const OptionSpec& o : SimOptionTable())
-        out += Entry(std::string(o.name) + (o.alias ? std::string(", ") + o.alias : "") +
-                         (o.value ? std::string(" ") + o.value : ""),
-                     o.help);
-    return out;
+    return "\n" + game::OptionsHelp(SimOptionTable());
 }
 
 std::string ScriptSection() {
     std::string out = kScriptHead;
     for (const CommandSpec& c : Commands())
-        out += Entry(c.usage, c.help);
+        out += game::HelpEntry(c.usage, c.help);
     return out;
 }
 
@@ -104,7 +69,7 @@ std::string KeysSection() {
         head.resize(2 + keyWidth + kindWidth, ' ');
         std::string meaning(k.meaning);
         if (!k.stateField.empty()) meaning += " (state: " + std::string(k.stateField) + ")";
-        out += Wrapped(head, meaning);
+        out += game::Wrapped(head, meaning);
     }
     return out;
 }
