@@ -1,7 +1,7 @@
 // The browser store's codec on any text, read as a stored value, as a storage key and as a
-// settings key. A stored text either decodes or reads as absent; what decodes encodes to a text
-// that decodes to the same value. A storage key is ours only in the exact form StorageKey writes,
-// and every settings key makes a storage key that reads back to it, in plain ASCII where the page
+// settings key. A stored text either decodes or reads as a value of no kind, shown as it is; what decodes
+// encodes to a text that decodes to the same value. A storage key is ours only in the exact form StorageKey
+// writes, and every settings key makes a storage key that reads back to it, in plain ASCII where the page
 // keeps it.
 #include "engine/settings/BrowserSettingsCodec.h"
 
@@ -43,7 +43,13 @@ bool IsAscii(std::string_view s) {
 
 void Value(std::string_view text) {
     const std::optional<eng::SettingValue> value = BrowserSettingsCodec::Decode(text);
-    if (!value) return;
+    if (!value) {
+        // What does not decode is shown as it is, for the copy kept aside.
+        const eng::UnfitValue unfit = BrowserSettingsCodec::Unfit(text);
+        if (unfit.text != text) Fail("an unreadable value is not shown as it is stored");
+        if (unfit.beyond < -1 || unfit.beyond > 1) Fail("an unreadable value beyond both sides");
+        return;
+    }
     if (const float* f = std::get_if<float>(&*value))
         if (std::isnan(*f)) Fail("Decode gave NaN, which Encode refuses");
     std::string again;
