@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,53 @@ TEST(SimStore, AKillAtAnyMomentOfABuyingSessionLeavesNoPartUnpaidAndNoPriceWitho
     for (int n : counts)
         std::printf(" %d", n - 1);
     std::printf("\n");
+}
+
+TEST(SimStore, AKillAtAnyMomentOfMergesAndADropLeavesEveryPaidPartInTheGridOrOnTheMower) {
+    const mf::test::TestFolder folder("store-kill-merge");
+    const fs::path& dir = folder.path();
+    ::signal(SIGPIPE, SIG_IGN);
+    constexpr int kMoney = 1000000000;
+    // Every other part at its highest level, so every purchase is a blade: two purchases, a merge;
+    // two more and two merges make a level-3 blade, which goes onto the mower (its level is set a
+    // moment after the drop, in a step of its own).
+    const std::vector<std::string> steps = {"buy",      "buy",      "drag 0 1",    "buy",  "buy",
+                                            "drag 0 2", "drag 1 2", "drag 2 lawn", "run 1"};
+    std::mt19937 random(27);
+    std::uniform_int_distribution<size_t> upTo(0, steps.size());
+    std::uniform_int_distribution<int> micros(0, 3000);
+    std::set<std::string> outcomes;
+    for (int round = 0; round < 16; ++round) {
+        const fs::path file = dir / ("store-" + std::to_string(round) + ".db");
+        PipedSim sim(
+            "--fps 1000 --set-int zhijia=4 --set-int lunzi=4 --set-int tuijinqi=4 --set-int yinqing=4 "
+            "--set-int Money=" +
+            std::to_string(kMoney) + " --save " + file.string() + " --script -");
+        ASSERT_GT(sim.pid, 0);
+        sim.Send("state\n");
+        ASSERT_FALSE(sim.Line().empty()) << "the simulator did not start";
+        const size_t sent = upTo(random);
+        for (size_t i = 0; i < sent; ++i) {
+            sim.Send(steps[i] + "\n");
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
+        EXPECT_TRUE(sim.Kill()) << "killed while running";
+
+        // The next start lands a part that was in the air.
+        const json s = StoredState(file);
+        const int purchases = s["buyTimes"].get<int>() - 1, blade = s["levels"]["DaoPian"];
+        const long long onMower = blade > 0 ? 1LL << (blade - 1) : 0;
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(sent) + " lines sent, " +
+                     std::to_string(purchases) + " purchases, blade " + std::to_string(blade));
+        EXPECT_EQ(PurchasesInGrid(s) + onMower, purchases)
+            << "every paid part is in the grid or on the mower";
+        EXPECT_EQ(s["money"].get<long long>(), kMoney - PricesUpTo(purchases)) << "money taken = prices";
+        EXPECT_TRUE(s["saveError"].is_null());
+        outcomes.insert(std::to_string(purchases) + "/" + std::to_string(PurchasesInGrid(s)) + "/" +
+                        std::to_string(blade));
+    }
+    EXPECT_GE(outcomes.size(), 4u) << "the kills fell at as many different moments";
 }
 
 TEST(SimStore, AStoreThatCannotBeUsedLeavesTheRunPlayingWithTheNoticeAndStatusZero) {
