@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/runtime/EngineServices.h"
 #include "engine/settings/MemorySettingsStore.h"
-#include "game/data/DataSingletons.h"
 #include "game/GameTypes.h"
 
 #include <cstddef>
@@ -85,7 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             scene.DestroyImmediate(copy);
         }
     }
-    // The plain singletons and the configuration go with the runtime.
-    game::ClearDataSingletons();
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "apps/common/LawnFit.h"
 #include "engine/core/OutOfMemory.h"
-#include "game/data/DataSingletons.h"
 #include "game/data/GameConfig.h"
 #include "game/feedback/Feedback.h"
 #include "game/GameTypes.h"
@@ -23,8 +22,7 @@ GameSession::GameSession(const SessionOptions& options) : _options(options), _fp
 
 void GameSession::Build() {
     const SessionOptions& options = _options;
-    // A session starts from what the store holds, never from a previous session's memory.
-    ClearDataSingletons();
+    // A new runtime keeps no state of an earlier one: the session starts from what the store holds.
     _runtime = std::make_unique<eng::Runtime>(options.seed);
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store, options.assetFiles);
@@ -49,7 +47,6 @@ void GameSession::TearDown() {
     _engine.reset();
     _feedback.reset();
     _runtime.reset();
-    ClearDataSingletons();
 }
 
 void GameSession::ThrowIfBroken() {

@@ -50,6 +50,8 @@ Runtime::Runtime(std::uint64_t seed) : _random(seed), _previous(CurrentSlot()) {
 
 Runtime::~Runtime() {
     _scene.reset();
+    // After the scene, whose objects may hold on to it, while this is still the current runtime.
+    _owned.Clear();
     if (CurrentSlot() == this) CurrentSlot() = _previous;
 }
 

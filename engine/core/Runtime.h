@@ -1,7 +1,9 @@
 // The runtime the game runs in: the scene, time, random numbers, behaviour types, the engine's
-// services, and the frame with its fixed order of stages. The same frame runs on every platform.
+// services, the state it keeps per run, and the frame with its fixed order of stages. The same
+// frame runs on every platform.
 #pragma once
 
+#include "engine/core/OwnedState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -61,6 +63,12 @@ public:
         return it == _services.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    /// The runtime's own T, for state that code reaches by type (class-level accessors): made on
+    /// first use, destroyed with the runtime once its scene is gone.
+    template <typename T> T& Owned() { return _owned.Get<T>(); }
+    /// The runtime's own T, or nullptr when none has been made.
+    template <typename T> T* FindOwned() const { return _owned.Find<T>(); }
+
     /// Installs the work of a stage (replacing what was there). The built-in stages can be
     /// extended with `AddStageWork`.
     void SetStage(FrameStage stage, std::function<void()> work);
@@ -99,6 +107,7 @@ private:
     TypeRegistry _types;
     std::unique_ptr<Scene> _scene;
     std::unordered_map<std::type_index, void*> _services;
+    OwnedState _owned;
     // A deque: work a stage adds to the stage running now leaves the running work where it is.
     std::array<std::deque<StageWork>, static_cast<size_t>(FrameStage::Count)> _stages;
     std::uint64_t _lastWorkId = 0;

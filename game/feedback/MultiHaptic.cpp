@@ -1,5 +1,7 @@
 #include "game/feedback/MultiHaptic.h"
 
+#include "engine/core/Runtime.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -36,13 +38,25 @@ private:
 
 } // namespace
 
+MultiHaptic::State* MultiHaptic::Find() {
+    eng::Runtime* runtime = eng::Runtime::Current();
+    return runtime ? runtime->FindOwned<State>() : nullptr;
+}
+
 void MultiHaptic::Bind(eng::JavaBridge& bridge, const eng::SettingsStore& store) {
-    Unbind();
-    _bridge = &bridge;
-    _store = &store;
+    eng::Runtime* runtime = eng::Runtime::Current();
+    if (!runtime) throw std::logic_error("MultiHaptic::Bind: no runtime is running to keep the binding");
+    State& state = runtime->Owned<State>();
+    state.Release();
+    state._bridge = &bridge;
+    state._store = &store;
 }
 
 void MultiHaptic::Unbind() {
+    if (State* state = Find()) state->Release();
+}
+
+void MultiHaptic::State::Release() {
     if (_bridge) {
         for (eng::JavaRef* ref : {&_vibrator, &_currentActivity, &_playerClass}) {
             eng::JavaRef held = *ref;
@@ -59,11 +73,18 @@ void MultiHaptic::Unbind() {
     _ready = false;
 }
 
-eng::JavaBridge& MultiHaptic::Ready() {
-    if (!_bridge || !_store) throw std::logic_error("MultiHaptic is used before MultiHaptic::Bind");
-    if (_ready) return *_bridge;
+eng::JavaRef MultiHaptic::Held(eng::JavaRef State::*handle) {
+    const State* state = Find();
+    return state ? state->*handle : eng::JavaRef{};
+}
 
-    eng::JavaBridge& bridge = *_bridge;
+MultiHaptic::State& MultiHaptic::Ready() {
+    State* state = Find();
+    if (!state || !state->_bridge || !state->_store)
+        throw std::logic_error("MultiHaptic is used before MultiHaptic::Bind");
+    if (state->_ready) return *state;
+
+    eng::JavaBridge& bridge = *state->_bridge;
     PendingRef playerClass(bridge, bridge.FindClass(kPlayerClass));
     PendingRef activity(
         bridge, bridge.GetStaticObjectField(playerClass.Get(), "currentActivity", kActivitySignature));
@@ -77,27 +98,28 @@ eng::JavaBridge& MultiHaptic::Ready() {
         throw std::runtime_error(
             "MultiHaptic: getSystemService(\"vibrator\") returned null (no vibrator service)");
 
-    _playerClass = playerClass.Keep();
-    _currentActivity = activity.Keep();
-    _vibrator = vibrator.Keep();
-    _ready = true;
-    return bridge;
+    state->_playerClass = playerClass.Keep();
+    state->_currentActivity = activity.Keep();
+    state->_vibrator = vibrator.Keep();
+    state->_ready = true;
+    return *state;
 }
 
 void MultiHaptic::HapTic(std::int32_t h) {
-    Ready();
-    if (_store->GetInt(kHapticKey).value_or(0) == 0) return;
+    if (Ready()._store->GetInt(kHapticKey).value_or(0) == 0) return;
     // h × 8 as a 32-bit left shift: wraps like the device's int arithmetic, without signed overflow.
     auto pulse = static_cast<std::int32_t>(static_cast<std::uint32_t>(h) << 3);
     Vibrate(static_cast<std::int64_t>(pulse));
 }
 
 void MultiHaptic::Vibrate(std::int64_t milliseconds) {
-    Ready().CallVoidMethodLong(_vibrator, "vibrate", milliseconds);
+    State& state = Ready();
+    state._bridge->CallVoidMethodLong(state._vibrator, "vibrate", milliseconds);
 }
 
 void MultiHaptic::Cancel() {
-    Ready().CallVoidMethod(_vibrator, "cancel");
+    State& state = Ready();
+    state._bridge->CallVoidMethod(state._vibrator, "cancel");
 }
 
 bool MultiHaptic::IsAndroid() {

@@ -1,6 +1,8 @@
 // Short vibration pulses through the phone's system vibrator, reached over the engine's Java bridge.
-// The pulse length is a multiple of 8 ms and is gated by the stored "Haptic" switch. All state is
-// class-wide: the platform binds the bridge and the settings store once, before the game runs.
+// The pulse length is a multiple of 8 ms and is gated by the stored "Haptic" switch. Every
+// operation is class-level; what they share (the bridge, the store, the handles) is kept by the
+// running runtime: the platform binds the bridge and the settings store once it has made the
+// runtime, before the game runs, and the runtime's end releases the handles.
 #pragma once
 
 #include "engine/platform/java/JavaBridge.h"
@@ -20,9 +22,10 @@ public:
     /// Settings key of the vibration switch (32-bit integer, absent counts as off).
     static constexpr std::string_view kHapticKey = "Haptic";
 
-    /// Makes `bridge` and `store` the environment of every later call; both must stay alive until
-    /// `Unbind` or the next `Bind`. Handles from an earlier binding are released through its bridge,
-    /// and the next operation looks the activity and vibrator up again.
+    /// Makes `bridge` and `store` the environment of every later call in the running runtime
+    /// (std::logic_error when none runs); both must stay alive until `Unbind`, the next `Bind` or
+    /// the runtime's end. Handles from an earlier binding are released through its bridge, and
+    /// the next operation looks the activity and vibrator up again.
     static void Bind(eng::JavaBridge& bridge, const eng::SettingsStore& store);
     /// Releases the handles and forgets the environment; operations then raise `std::logic_error`.
     static void Unbind();
@@ -37,21 +40,32 @@ public:
     static bool IsAndroid();
 
     /// Handle of the player class; null until the first operation has run.
-    static eng::JavaRef PlayerClass() { return _playerClass; }
+    static eng::JavaRef PlayerClass() { return Held(&State::_playerClass); }
     /// Handle of the running activity; null until the first operation has run.
-    static eng::JavaRef CurrentActivity() { return _currentActivity; }
+    static eng::JavaRef CurrentActivity() { return Held(&State::_currentActivity); }
     /// Handle of the system vibrator service; null until the first operation has run.
-    static eng::JavaRef Vibrator() { return _vibrator; }
+    static eng::JavaRef Vibrator() { return Held(&State::_vibrator); }
 
 private:
-    static eng::JavaBridge& Ready();
+    /// The environment and handles of one runtime; released when it goes.
+    struct State {
+        ~State() { Release(); }
+        /// Releases the handles through the bridge and forgets the environment.
+        void Release();
 
-    static inline eng::JavaBridge* _bridge = nullptr;
-    static inline const eng::SettingsStore* _store = nullptr;
-    static inline bool _ready = false;
-    static inline eng::JavaRef _playerClass;
-    static inline eng::JavaRef _currentActivity;
-    static inline eng::JavaRef _vibrator;
+        eng::JavaBridge* _bridge = nullptr;
+        const eng::SettingsStore* _store = nullptr;
+        bool _ready = false;
+        eng::JavaRef _playerClass;
+        eng::JavaRef _currentActivity;
+        eng::JavaRef _vibrator;
+    };
+    /// The running runtime's state, or nullptr before its first `Bind`.
+    static State* Find();
+    /// One of the running runtime's handles (null when it has none).
+    static eng::JavaRef Held(eng::JavaRef State::*handle);
+    /// The bound state with its handles looked up; std::logic_error before `Bind`.
+    static State& Ready();
 };
 
 } // namespace game

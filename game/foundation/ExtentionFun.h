@@ -212,13 +212,18 @@ private:
     friend struct ExtentionFunTestAccess;
 
     static std::string FormatExList(std::string_view format, std::span<const FormatArg> args);
-    /// The shared builder, made at first use; empty only if someone took it away.
-    static std::unique_ptr<TextBuilder>& SharedBuilder();
+    /// The running runtime's shared builder, made at its first use (empty only if someone took it
+    /// away); with no runtime running, `spare`, given a builder of its own for this one call.
+    static std::unique_ptr<TextBuilder>& SharedBuilder(std::unique_ptr<TextBuilder>& spare);
 
     static constexpr std::string_view TAG = "CLOG";
     static constexpr std::string_view colorToHexFormat = "{0:X2}{1:X2}{2:X2}{3:X2}";
     static constexpr std::string_view stringColorFormat = "<color=#{0}>{1}</color>";
     static constexpr size_t kBuilderLength = 50;
+    /// The builder the text operations share, kept by the runtime.
+    struct SharedText {
+        std::unique_ptr<TextBuilder> builder = std::make_unique<TextBuilder>(kBuilderLength);
+    };
     static constexpr std::uint8_t k_MaxByteForOverexposedColor = 191;
 };
 

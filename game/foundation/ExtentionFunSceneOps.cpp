@@ -5,9 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "game/foundation/ExtentionFun.h"
 #include "game/foundation/MonoPool.h"
-#include "game/foundation/SoBase.h"
-
-#include <cstdint>
 
 namespace game {
 
@@ -15,17 +12,10 @@ namespace {
 
 constexpr std::string_view kUICameraTag = "UICamera";
 
-// The cached interface camera belongs to one scene; the cache is dropped when that scene goes.
+// The interface camera last found, kept by the runtime whose scene holds it.
 struct UICameraCache {
     eng::Ref<eng::Camera> camera;
-    eng::Scene* scene = nullptr;
-    std::uint64_t serial = 0;
 };
-
-UICameraCache& Cache() {
-    static UICameraCache cache;
-    return cache;
-}
 
 eng::Camera& RequireUICamera() {
     eng::Camera* cam = ExtentionFun::UICamera();
@@ -36,23 +26,12 @@ eng::Camera& RequireUICamera() {
 } // namespace
 
 eng::Camera* ExtentionFun::UICamera() {
-    UICameraCache& cache = Cache();
-    if (cache.camera) return cache.camera.Get();
     eng::Runtime* runtime = eng::Runtime::Current();
     if (!runtime) return nullptr;
-    eng::Scene& scene = runtime->scene();
-    eng::Camera* found = eng::CameraRegistry::FindWithTag(scene, kUICameraTag);
-    if (!found) return nullptr;
-    if (cache.scene != &scene) {
-        cache.scene = &scene;
-        const std::uint64_t serial = ++cache.serial;
-        scene.templateRoot().AddComponent<detail::SceneLifetimeWatch>([serial] {
-            if (Cache().serial != serial) return;
-            Cache().camera.Reset();
-            Cache().scene = nullptr;
-        });
-    }
-    cache.camera = eng::Ref<eng::Camera>(found);
+    UICameraCache& cache = runtime->Owned<UICameraCache>();
+    if (cache.camera) return cache.camera.Get();
+    eng::Camera* found = eng::CameraRegistry::FindWithTag(runtime->scene(), kUICameraTag);
+    if (found) cache.camera = eng::Ref<eng::Camera>(found);
     return found;
 }
 

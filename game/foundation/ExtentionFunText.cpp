@@ -1,4 +1,5 @@
 // The text, colour and number helpers of ExtentionFun.
+#include "engine/core/Runtime.h"
 #include "game/foundation/ExtentionFun.h"
 
 #include <algorithm>
@@ -106,13 +107,15 @@ long DecimalOrder(std::string_view number) {
 
 } // namespace
 
-std::unique_ptr<TextBuilder>& ExtentionFun::SharedBuilder() {
-    static std::unique_ptr<TextBuilder> builder = std::make_unique<TextBuilder>(kBuilderLength);
-    return builder;
+std::unique_ptr<TextBuilder>& ExtentionFun::SharedBuilder(std::unique_ptr<TextBuilder>& spare) {
+    if (eng::Runtime* runtime = eng::Runtime::Current()) return runtime->Owned<SharedText>().builder;
+    spare = std::make_unique<TextBuilder>(kBuilderLength);
+    return spare;
 }
 
 std::string ExtentionFun::FormatExList(std::string_view format, std::span<const FormatArg> args) {
-    std::unique_ptr<TextBuilder>& builder = SharedBuilder();
+    std::unique_ptr<TextBuilder> spare;
+    std::unique_ptr<TextBuilder>& builder = SharedBuilder(spare);
     if (!builder) return "***";
     try {
         builder->Clear();
@@ -131,7 +134,8 @@ std::string ExtentionFun::ColorToHex(const eng::Color& color) {
         // Outside 0..1 a channel would need more than two digits: keep the text eight digits long.
         channels[i] = static_cast<std::int32_t>(std::clamp<std::int64_t>(ClampToInt64(rounded), 0, 255));
     }
-    std::unique_ptr<TextBuilder>& builder = SharedBuilder();
+    std::unique_ptr<TextBuilder> spare;
+    std::unique_ptr<TextBuilder>& builder = SharedBuilder(spare);
     if (!builder) throw std::runtime_error("ColorToHex: the shared text builder is missing");
     builder->Clear();
     const FormatArg args[] = {channels[0], channels[1], channels[2], channels[3]};
@@ -141,7 +145,8 @@ std::string ExtentionFun::ColorToHex(const eng::Color& color) {
 
 std::string ExtentionFun::ColorFormat(std::string_view content, const eng::Color& color) {
     const std::string hex = ColorToHex(color);
-    std::unique_ptr<TextBuilder>& builder = SharedBuilder();
+    std::unique_ptr<TextBuilder> spare;
+    std::unique_ptr<TextBuilder>& builder = SharedBuilder(spare);
     builder->Clear();
     const FormatArg args[] = {hex, content};
     AppendFormat(*builder, stringColorFormat, args);

@@ -1,70 +1,55 @@
 #include "game/foundation/MonoPool.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "game/foundation/RunState.h"
 #include "game/foundation/ShowChildCount.h"
-#include "game/foundation/SoBase.h"
 
 namespace game {
 
-void MonoPool::Forget() {
-    _tempHit = eng::ObjectRef();
-    _pool = eng::ObjectRef();
-    dict.clear();
-    keyNameDic.clear();
-    currentKey.clear();
-    temp = eng::ObjectRef();
-    newProjectile = eng::ObjectRef();
-    t = eng::ObjectRef();
-    _scene = nullptr;
+MonoPool::State& MonoPool::StateOf(eng::Scene& scene) {
+    return scene.runtime().Owned<State>();
 }
 
-void MonoPool::Attach(eng::Scene& scene) {
-    if (_scene == &scene) return;
-    // A different scene: everything known belongs to one that is no longer used.
-    Forget();
-    _scene = &scene;
-    const std::uint64_t serial = ++_attachSerial;
-    scene.templateRoot().AddComponent<detail::SceneLifetimeWatch>([serial] {
-        if (_attachSerial == serial) Forget();
-    });
+eng::Object* MonoPool::pool() {
+    const State* state = FindRunState<State>();
+    return state ? state->_pool.Get() : nullptr;
 }
 
 eng::Object& MonoPool::Allocate(const eng::Object& prefab, eng::Transform* father) {
     eng::Scene& scene = prefab.scene();
-    Attach(scene);
-    if (!_pool) {
+    State& s = StateOf(scene);
+    if (!s._pool) {
         eng::Object& root = scene.Create("pool");
         root.AddComponent<ShowChildCount>();
-        _pool = eng::ObjectRef(&root);
+        s._pool = eng::ObjectRef(&root);
     }
-    if (!_tempHit) _tempHit = eng::ObjectRef(&scene.Create("tempHit", &_pool->transform()));
+    if (!s._tempHit) s._tempHit = eng::ObjectRef(&scene.Create("tempHit", &s._pool->transform()));
 
-    auto key = keyNameDic.find(prefab.id());
-    if (key == keyNameDic.end()) key = keyNameDic.emplace(prefab.id(), prefab.name()).first;
-    currentKey = key->second;
-    if (!father) father = &_pool->transform();
+    auto key = s.keyNameDic.find(prefab.id());
+    if (key == s.keyNameDic.end()) key = s.keyNameDic.emplace(prefab.id(), prefab.name()).first;
+    const std::string& currentKey = key->second;
+    if (!father) father = &s._pool->transform();
 
-    auto stack = dict.find(currentKey);
-    if (stack == dict.end()) {
-        dict.emplace(currentKey, std::stack<eng::ObjectRef>());
+    auto stack = s.dict.find(currentKey);
+    if (stack == s.dict.end()) {
+        s.dict.emplace(currentKey, std::stack<eng::ObjectRef>());
     } else {
         // Copies the scene destroyed while parked are dropped rather than handed out.
         while (!stack->second.empty()) {
-            temp = stack->second.top();
+            const eng::ObjectRef parked = stack->second.top();
             stack->second.pop();
-            if (temp) return *temp;
+            if (parked) return *parked;
         }
     }
     eng::Object& made = scene.Instantiate(prefab, father);
     made.SetName(currentKey);
-    newProjectile = eng::ObjectRef(&made);
     return made;
 }
 
 eng::Object& MonoPool::Allocate(const eng::Object& prefab, const eng::Vec3& position,
                                 const eng::Quat& quaternion, eng::Transform* father) {
     eng::Object& o = Allocate(prefab, father);
-    t = eng::ObjectRef(&o);
     o.transform().SetPosition(position);
     o.transform().SetRotation(quaternion);
     return o;
@@ -72,27 +57,29 @@ eng::Object& MonoPool::Allocate(const eng::Object& prefab, const eng::Vec3& posi
 
 void MonoPool::Push(eng::Object* projectile) {
     if (!projectile) return;
-    Attach(projectile->scene());
+    State& s = StateOf(projectile->scene());
     const std::string& key = projectile->name();
     projectile->transform().SetPosition(pushPos);
-    auto stack = dict.find(key);
-    if (stack != dict.end())
+    auto stack = s.dict.find(key);
+    if (stack != s.dict.end())
         stack->second.push(eng::ObjectRef(projectile));
     else
         projectile->scene().Destroy(*projectile);
 }
 
 void MonoPool::Clear() {
-    if (_pool) _pool->scene().Destroy(*_pool);
-    _pool = eng::ObjectRef();
-    if (_tempHit) _tempHit->scene().Destroy(*_tempHit);
-    _tempHit = eng::ObjectRef();
-    for (auto& [key, stack] : dict) {
+    State* s = FindRunState<State>();
+    if (!s) return;
+    if (s->_pool) s->_pool->scene().Destroy(*s->_pool);
+    s->_pool = eng::ObjectRef();
+    if (s->_tempHit) s->_tempHit->scene().Destroy(*s->_tempHit);
+    s->_tempHit = eng::ObjectRef();
+    for (auto& [key, stack] : s->dict) {
         for (; !stack.empty(); stack.pop())
             if (eng::Object* o = stack.top().Get()) o->scene().Destroy(*o);
     }
-    dict.clear();
-    keyNameDic.clear();
+    s->dict.clear();
+    s->keyNameDic.clear();
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
-// A process-wide pool of scene objects copied from templates: owners hand copies back with `Push`
-// instead of destroying them, and the next `Allocate` of the same template takes a parked copy.
-// Copies are filed by name; parked copies stay active and are moved far below the scene.
+// A pool of scene objects copied from templates: owners hand copies back with `Push` instead of
+// destroying them, and the next `Allocate` of the same template takes a parked copy. Copies are
+// filed by name; parked copies stay active and are moved far below the scene. The pool's state
+// belongs to the runtime of the objects' scene, so it never outlives that scene.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -39,29 +40,23 @@ public:
     /// no template of that name was ever allocated. Null is ignored.
     static void Push(eng::Object* projectile);
 
-    /// Destroys the root, the parked copies and forgets every key.
+    /// Destroys the root and the parked copies of the running runtime and forgets every key.
     static void Clear();
 
-    /// The root object "pool", or nullptr before the first `Allocate`.
-    static eng::Object* pool() { return _pool.Get(); }
+    /// The root object "pool" of the running runtime, or nullptr before its first `Allocate`.
+    static eng::Object* pool();
 
 private:
-    /// Ties the class-level state to the current scene: a pool never keeps references into a
-    /// scene that has gone away.
-    static void Attach(eng::Scene& scene);
-    static void Forget();
+    /// What the pool knows of one runtime's scene.
+    struct State {
+        eng::ObjectRef _tempHit;
+        eng::ObjectRef _pool;
+        std::map<std::string, std::stack<eng::ObjectRef>> dict;    ///< parked copies by key
+        std::unordered_map<eng::ObjectId, std::string> keyNameDic; ///< each template's key
+    };
+    static State& StateOf(eng::Scene& scene);
 
-    static inline eng::ObjectRef _tempHit;
-    static inline eng::ObjectRef _pool;
-    static inline std::map<std::string, std::stack<eng::ObjectRef>> dict;
-    static inline std::unordered_map<eng::ObjectId, std::string> keyNameDic;
     static inline const eng::Vec3 pushPos{0.0f, -1000.0f, 0.0f};
-    static inline std::string currentKey;
-    static inline eng::ObjectRef temp;
-    static inline eng::ObjectRef newProjectile;
-    static inline eng::ObjectRef t;
-    static inline eng::Scene* _scene = nullptr;
-    static inline std::uint64_t _attachSerial = 0;
 };
 
 } // namespace game

@@ -1,12 +1,14 @@
 // Scene singletons: behaviours of which the scene holds one, reached through `Instance`. The last
 // object woken becomes the instance; a caller that arrives before the wake-up finds the object in
-// the running scene and gets it set up at once. A destroyed object no longer counts.
+// the running scene and gets it set up at once. A destroyed object no longer counts. The instance
+// slot is kept by the object's runtime, so it goes with the scene it points into.
 #pragma once
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Refs.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 #include <string>
 
@@ -16,24 +18,19 @@ namespace game {
 /// `static constexpr const char* kClassName` (used in the "can not find " error line).
 template <typename T> class MonoSingleBase : public eng::Behaviour {
 public:
-    ~MonoSingleBase() override {
-        // The scene frees its objects when it goes away; forget this one so the slot never
-        // refers into a destroyed scene.
-        if (_instancePtr == this) {
-            _instance.Reset();
-            _instancePtr = nullptr;
-        }
-    }
-
     /// The scene object of type T, or nullptr (logged as an error) when the running scene has none.
     static T* Instance() {
-        if (!_instance) {
-            eng::Runtime* runtime = eng::Runtime::Current();
-            T* found = runtime ? runtime->scene().FindObjectOfType<T>() : nullptr;
-            Remember(found);
-            if (found) found->ApplayOnAwake();
+        eng::Runtime* runtime = eng::Runtime::Current();
+        T* current = nullptr;
+        if (runtime) {
+            Slot& slot = runtime->Owned<Slot>();
+            current = slot.instance.Get();
+            if (!current) {
+                current = runtime->scene().FindObjectOfType<T>();
+                slot.instance = eng::Ref<T>(current);
+                if (current) current->ApplayOnAwake();
+            }
         }
-        T* current = _instance.Get();
         if (!current) eng::Log::Error(std::string("can not find ") + T::kClassName);
         return current;
     }
@@ -41,20 +38,27 @@ public:
 protected:
     MonoSingleBase() = default;
 
+    /// The instance if the running scene has one woken already; neither searched for nor logged.
+    static T* Woken() {
+        eng::Runtime* runtime = eng::Runtime::Current();
+        const Slot* slot = runtime ? runtime->FindOwned<Slot>() : nullptr;
+        return slot ? slot->instance.Get() : nullptr;
+    }
+
     /// The subclass's one-time set-up (once per object, at wake-up or at the first `Instance`).
     virtual void OnAwake() = 0;
 
     /// Subclasses set themselves up in `OnAwake`; waking is what makes this object the instance.
     void Awake() final {
-        Remember(static_cast<T*>(this));
+        eng::Runtime& runtime = scene().runtime();
+        runtime.Owned<Slot>().instance = eng::Ref<T>(static_cast<T*>(this));
         ApplayOnAwake();
     }
 
 private:
-    static void Remember(T* t) {
-        _instance = eng::Ref<T>(t);
-        _instancePtr = t;
-    }
+    struct Slot {
+        eng::Ref<T> instance;
+    };
 
     void ApplayOnAwake() {
         if (hasOnAwake) return;
@@ -64,9 +68,6 @@ private:
     }
 
     bool hasOnAwake = false;
-    static inline eng::Ref<T> _instance;
-    // The same object as a plain address, compared in the destructor without asking the scene.
-    static inline const MonoSingleBase* _instancePtr = nullptr;
 };
 
 } // namespace game

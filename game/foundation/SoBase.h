@@ -1,41 +1,23 @@
 // Configuration assets: designer data loaded by name on first use. The asset of T is the file named
 // after the class ("GameConfig" → GameConfig.json in the assets folder), read field by field, so
 // templates and assets named in it resolve. A faulty or missing file yields nothing and is tried
-// again at the next read; `LoadOrThrow` gives the apps the error to stop the start with.
+// again at the next read; `LoadOrThrow` gives the apps the error to stop the start with. The loaded
+// asset is kept by the runtime it was loaded into, and goes with it.
 #pragma once
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "game/foundation/SingleBase.h"
 
-#include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
 namespace game {
-
-namespace detail {
-/// Sits on the scene's template holder and tells when that scene goes away: a configuration holds
-/// references to templates of that scene, which must not outlive it.
-class SceneLifetimeWatch final : public eng::Behaviour {
-public:
-    explicit SceneLifetimeWatch(std::function<void()> onGone) : _onGone(std::move(onGone)) {}
-    ~SceneLifetimeWatch() override {
-        if (_onGone) _onGone();
-    }
-
-private:
-    std::function<void()> _onGone;
-};
-} // namespace detail
 
 /// Base of configuration assets; T is the subclass itself, names itself in
 /// `static constexpr const char* kClassName`, declares its fields in `Fields(eng::FieldVisitor&)`,
@@ -49,39 +31,36 @@ public:
     SoBase& operator=(const SoBase&) = delete;
 
     /// The configuration, loaded on first read; nullptr (with the reason logged as an error) when it
-    /// cannot be loaded, in which case the next read tries again. Dropped when the scene it was
-    /// loaded into goes away.
+    /// cannot be loaded, in which case the next read tries again. Dropped with the runtime it was
+    /// loaded into.
     static T* Instance() {
-        if (!_instance) {
-            try {
-                Store(Load());
-            } catch (const std::exception& e) {
-                eng::Log::Error(e.what());
-                return nullptr;
-            }
+        if (T* loaded = Loaded()) return loaded;
+        try {
+            return &Store(Load());
+        } catch (const std::exception& e) {
+            eng::Log::Error(e.what());
+            return nullptr;
         }
-        return _instance.get();
     }
 
     /// The configuration, loaded now if needed; throws eng::AssetError naming the file and the field
     /// when it cannot be. The apps call it at start so that a bad file stops the start with a message.
     static T& LoadOrThrow() {
-        if (!_instance) Store(Load());
-        return *_instance;
+        if (T* loaded = Loaded()) return *loaded;
+        return Store(Load());
     }
 
-    /// Makes `config` the instance without reading a file (tools, and tests of the code that reads
-    /// the configuration). It is tied to the current runtime's scene like a loaded one.
+    /// Makes `config` the instance of the running runtime without reading a file (tools, and tests
+    /// of the code that reads the configuration); std::logic_error when no runtime is running.
     static T& Provide(std::shared_ptr<T> config) {
         if (!config) throw std::invalid_argument("config: a configuration is required");
-        eng::Runtime* runtime = eng::Runtime::Current();
-        static_cast<SoBase&>(*config)._scene = runtime ? &runtime->scene() : nullptr;
-        Store(std::move(config));
-        return *_instance;
+        return Store(std::move(config));
     }
 
-    /// Forgets the configuration; the next read loads it again.
-    static void Clear() { _instance.reset(); }
+    /// Forgets the configuration of the running runtime; the next read loads it again.
+    static void Clear() {
+        if (Slot* slot = FindRunState<Slot>()) slot->instance.reset();
+    }
 
 protected:
     SoBase() = default;
@@ -118,25 +97,29 @@ private:
             // Messages from the field reader already start with the file; others get it here.
             throw eng::AssetError(what.rfind(file, 0) == 0 ? what : file + ": " + what);
         }
-        made->_scene = &runtime->scene();
         return made;
     }
 
-    static void Store(std::shared_ptr<T> loaded) {
-        const std::uint64_t serial = ++_serial;
-        _loadSerial = serial;
-        _instance = std::move(loaded);
-        if (eng::Scene* scene = static_cast<SoBase&>(*_instance)._scene)
-            scene->templateRoot().AddComponent<detail::SceneLifetimeWatch>([serial] {
-                if (_loadSerial == serial) Clear();
-            });
-        detail::GameManagerDestroyEvent().Add([] { Clear(); });
+    struct Slot {
+        std::shared_ptr<T> instance;
+        bool listening = false; ///< its Clear is on the runtime's teardown event
+    };
+
+    static T* Loaded() {
+        Slot* slot = FindRunState<Slot>();
+        return slot ? slot->instance.get() : nullptr;
     }
 
-    eng::Scene* _scene = nullptr; ///< the scene whose templates the fields refer to
-    static inline std::shared_ptr<T> _instance;
-    static inline std::uint64_t _serial = 0;
-    static inline std::uint64_t _loadSerial = 0;
+    /// Keeps `loaded` in the running runtime; its Clear goes on that runtime's teardown event once.
+    static T& Store(std::shared_ptr<T> loaded) {
+        Slot& slot = RunState<Slot>(T::kClassName);
+        slot.instance = std::move(loaded);
+        if (!slot.listening) {
+            detail::GameManagerDestroyEvent().Add([&slot] { slot.instance.reset(); });
+            slot.listening = true;
+        }
+        return *slot.instance;
+    }
 };
 
 } // namespace game

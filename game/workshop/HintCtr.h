@@ -42,7 +42,7 @@ public:
     eng::ObjectRef tapFloor;
 
     /// The hints of the running scene, or nullptr when it has none (not logged: a scene may).
-    static HintCtr* Current() { return _live.Get(); }
+    static HintCtr* Current() { return Woken(); }
     /// The hint shown now.
     Hint current() const { return _current; }
     /// Whether the move of `hint` was made once (as the store held it at the start, and since).
@@ -53,7 +53,7 @@ public:
     void Fields(eng::FieldVisitor& v) override;
 
 protected:
-    void OnAwake() override { _live = eng::Ref<HintCtr>(this); }
+    void OnAwake() override {}
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -85,7 +85,6 @@ private:
     /// A point of `o` on the hint's layer; false when no camera sees both.
     static bool OnHintLayer(const ScreenLayer& layer, const eng::Object& o, eng::Vec3& out);
 
-    static inline eng::Ref<HintCtr> _live;
     eng::StageWorkId _afterRigs; ///< the placement once more after the camera rigs
     Hint _current = Hint::None;
     float _lastClickSpeed = 0.0f;

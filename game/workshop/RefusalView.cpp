@@ -1,8 +1,11 @@
 #include "game/workshop/RefusalView.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/TextLabel.h"
+#include "game/foundation/RunState.h"
 #include "game/workshop/ScreenLayer.h"
 
 #include <algorithm>
@@ -22,8 +25,13 @@ std::string RefusalView::LevelAlready(std::int32_t mowerLv) {
     return "Lv " + std::to_string(mowerLv) + " already";
 }
 
+RefusalView* RefusalView::Current() {
+    const Live* live = FindRunState<Live>();
+    return live ? live->view.Get() : nullptr;
+}
+
 void RefusalView::Awake() {
-    _live = eng::Ref<RefusalView>(this);
+    scene().runtime().Owned<Live>().view = eng::Ref<RefusalView>(this);
     Hide();
 }
 

@@ -25,8 +25,8 @@ public:
 
     eng::ObjectRef words; ///< designer: the message, a text label on the object or below it
 
-    /// The view of the running scene, or nullptr when it has none.
-    static RefusalView* Current() { return _live.Get(); }
+    /// The view of the running scene (the one woken last), or nullptr when it has none.
+    static RefusalView* Current();
     /// Shows `reason` just above `near` (an object of any layer).
     static void Say(std::string_view reason, const eng::Object& near);
     /// The message shown now, or the empty text.
@@ -41,7 +41,11 @@ protected:
 private:
     void Hide();
 
-    static inline eng::Ref<RefusalView> _live;
+    /// The view its runtime shows refusals with.
+    struct Live {
+        eng::Ref<RefusalView> view;
+    };
+
     std::string _shown;
     float _left = 0.0f; ///< seconds until the message goes
 };

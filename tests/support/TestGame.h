@@ -1,7 +1,7 @@
 // The designer's game as the end-to-end tests and the benchmarks start it: the scene and assets
 // of the source tree on a memory store of its own (filled first, as a saved game would be), run
-// through the simulator so script lines drive it. The session drops the game's singletons itself
-// when it starts and ends.
+// through the simulator so script lines drive it. The game's singletons live in the session's
+// runtime, so every started game begins with none.
 #pragma once
 
 #include "apps/sim/Simulator.h"

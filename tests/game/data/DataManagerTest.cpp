@@ -2,7 +2,6 @@
 
 #include "DataWorld.h"
 #include "engine/core/Log.h"
-#include "game/data/DataSingletons.h"
 #include "game/data/SaveCtr.h"
 
 #include <charconv>
@@ -72,7 +71,7 @@ TEST_F(DataManagerTest, ReachingTheHighestLevelTakesThePartOffSale) {
         bool removed;
     };
     for (const Case c : {Case{3, 4, true}, Case{1, 2, false}, Case{2, 3, false}}) {
-        game::ClearDataSingletons();
+        game::DataManager::Clear();
         w.store.SetInt("zhijia", c.from);
         DataManager::Instance()->Set(PartType::ZhiJia, c.to);
         const auto list = OnSale();
@@ -148,13 +147,13 @@ TEST_F(DataManagerTest, RandomPartTypeDrawsFromWhatIsOnSale) {
         EXPECT_TRUE(log.Lines().empty());
     }
     // One entry: always that one, even when the draw hits the top of the closed range.
-    game::ClearDataSingletons();
+    game::DataManager::Clear();
     w.store.SetInt("tuijinqi", 1);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(DataManager::Instance()->RandomPatType(), PartType::TuiJinQi);
 
     // Several: the draw's floor picks the entry, and the log shows the draw in its shortest form.
-    game::ClearDataSingletons();
+    game::DataManager::Clear();
     for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
         w.store.SetInt(key, 0);
     DataManager* dm = DataManager::Instance();
@@ -211,7 +210,6 @@ TEST_F(DataManagerTest, EachKindOfValueHasItsStoredForm) {
 }
 
 TEST(SaveCtrTest, ReadsDefaultsAndNeedsASettingsStore) {
-    const mf::test::SingletonReset reset; // clears now and once the runtime and the store are gone
     eng::Runtime rt;
     EXPECT_THROW(game::SaveCtr::Instance()->Get("x"), std::runtime_error);
     eng::MemorySettingsStore store;

@@ -1,6 +1,6 @@
 // A small world for the game-data tests: a runtime with a memory settings store, an assets folder
-// of the test's own (with minimal material and texture loaders) and a scene loader; the game's
-// singletons are dropped on both ends so no test sees another's state.
+// of the test's own (with minimal material and texture loaders) and a scene loader. The game's
+// singletons live in the runtime, so no test sees another's state.
 #pragma once
 
 #include "engine/assets/AssetStore.h"
@@ -12,7 +12,6 @@
 #include "engine/ui/UiTypes.h"
 #include "game/data/DataTypes.h"
 #include "tests/common/TestFolder.h"
-#include "tests/support/SingletonReset.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +23,6 @@ namespace datatest {
 namespace fs = std::filesystem;
 
 struct DataWorld {
-    mf::test::SingletonReset reset; // first: clears before the rest is made and after it is gone
     mf::test::TestFolder folder{"data"};
     const fs::path& root = folder.path();
     eng::MemorySettingsStore store; // before the runtime: the scene is gone before its store

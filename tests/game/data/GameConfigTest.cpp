@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/ui/TextLabel3D.h"
-#include "game/data/DataSingletons.h"
 #include "game/data/PartLvInfo.h"
 
 #include <stdexcept>
@@ -256,7 +255,7 @@ TEST_F(GameConfigTest, LoadErrorsNameTheFileAndTheField) {
          {"Nope.json"}},
     };
     for (const Case& c : cases) {
-        game::ClearDataSingletons();
+        GameConfig::Clear();
         std::filesystem::remove(w.root / "GameConfig.json");
         if (!c.raw.empty()) {
             w.Write("GameConfig.json", c.raw);

@@ -37,12 +37,11 @@ private:
 
 struct SingleBaseTest : ::testing::Test {
     SingleBaseTest() {
-        Counted::Clear();
         Counted::constructed = Counted::inits = 0;
         Counted::seenInInit = nullptr;
         Counted::throwInCtor = Counted::throwInInit = false;
     }
-    ~SingleBaseTest() override { Counted::Clear(); }
+    eng::Runtime rt; // keeps the instance
 };
 
 TEST_F(SingleBaseTest, FirstReadBuildsAndInitsOnceAndInitSeesTheObjectUnderConstruction) {
@@ -65,6 +64,29 @@ TEST_F(SingleBaseTest, ClearGivesAFreshObjectAndTheTeardownEventClearsToo) {
     game::GameManager::DestroyEvent().Invoke();
     EXPECT_NE(Counted::Instance(), second.get());
     EXPECT_EQ(Counted::inits, 3);
+}
+
+TEST_F(SingleBaseTest, EachRuntimeStartsWithoutAnInstanceAndOneTeardownListener) {
+    for (int session = 1; session <= 5; ++session) {
+        eng::Runtime next; // the current runtime while it lives, like a new session's
+        EXPECT_EQ(game::GameManager::DestroyEvent().Count(), 0u) << "session " << session;
+        Counted* first = Counted::Instance();
+        Counted::Clear();
+        EXPECT_NE(Counted::Instance(), nullptr);
+        EXPECT_EQ(game::GameManager::DestroyEvent().Count(), 1u)
+            << "session " << session << ": one listener however often the instance was made";
+        EXPECT_NE(first, nullptr);
+    }
+    EXPECT_EQ(Counted::inits, 10);
+    EXPECT_EQ(game::GameManager::DestroyEvent().Count(), 0u) << "the fixture's runtime made none";
+    Counted::Instance();
+    EXPECT_EQ(Counted::inits, 11) << "the fixture's runtime never had one";
+}
+
+TEST(SingleBaseWithoutRuntime, AnyReadIsALogicError) {
+    EXPECT_THROW(Counted::Instance(), std::logic_error);
+    EXPECT_NO_THROW(Counted::Clear());
+    EXPECT_THROW(game::GameManager::DestroyEvent(), std::logic_error);
 }
 
 TEST_F(SingleBaseTest, AFailingConstructorStoresNothingAndAFailingInitKeepsTheObject) {
@@ -163,12 +185,7 @@ struct TinyConfig final : game::SoBase<TinyConfig> {
     void Fields(eng::FieldVisitor& v) { eng::Field(v, "scale", scale); }
 };
 
-struct SoBaseTest : ::testing::Test {
-    SoBaseTest() { TinyConfig::Clear(); }
-    ~SoBaseTest() override { TinyConfig::Clear(); }
-};
-
-TEST_F(SoBaseTest, AMissingAssetYieldsNothingAndIsTriedAgain) {
+TEST(SoBaseTest, AMissingAssetYieldsNothingAndIsTriedAgain) {
     DataWorld w;
     eng::LogCapture log;
     EXPECT_EQ(TinyConfig::Instance(), nullptr);
@@ -180,7 +197,7 @@ TEST_F(SoBaseTest, AMissingAssetYieldsNothingAndIsTriedAgain) {
     EXPECT_EQ(TinyConfig::Instance(), loaded);
 }
 
-TEST_F(SoBaseTest, ClearAndTheTeardownEventLoadAgainAndTheSceneEndDropsIt) {
+TEST(SoBaseTest, ClearAndTheTeardownEventLoadAgainAndTheRuntimeEndDropsIt) {
     {
         DataWorld w;
         w.Write("TinyConfig.json", std::string(R"({"scale": 0.25})"));
@@ -193,16 +210,19 @@ TEST_F(SoBaseTest, ClearAndTheTeardownEventLoadAgainAndTheSceneEndDropsIt) {
     } // the world ends without a Clear of TinyConfig
     eng::Runtime rt;
     eng::LogCapture log;
-    EXPECT_EQ(TinyConfig::Instance(), nullptr) << "its scene is gone, so the configuration is too";
+    EXPECT_EQ(TinyConfig::Instance(), nullptr) << "its runtime is gone, so the configuration is too";
     EXPECT_TRUE(log.Contains("no asset store"));
 
     auto& provided = TinyConfig::Provide(std::make_shared<TinyConfig>());
     EXPECT_EQ(TinyConfig::Instance(), &provided);
     {
         eng::Runtime inner; // current while it lives
+        EXPECT_EQ(TinyConfig::Instance(), nullptr) << "the outer runtime's stays with it";
         TinyConfig::Provide(std::make_shared<TinyConfig>());
+        EXPECT_NE(TinyConfig::Instance(), &provided);
     }
-    EXPECT_EQ(TinyConfig::Instance(), nullptr);
+    EXPECT_EQ(TinyConfig::Instance(), &provided) << "the inner runtime took only its own";
+    EXPECT_EQ(game::GameManager::DestroyEvent().Count(), 1u);
 }
 
 } // namespace

@@ -153,8 +153,8 @@ TEST(MultiHapticVibrator, PlaysEachPulseThroughHapTicAndTimesThePauses) {
     eng::RecordingJavaBridge bridge;
     eng::MemorySettingsStore store;
     store.SetInt("Haptic", 1);
-    MultiHaptic::Bind(bridge, store);
     eng::Runtime runtime;
+    MultiHaptic::Bind(bridge, store);
     runtime.SetFixedStep(0.01f);
     eng::TweenSystem tweens;
     tweens.Install(runtime);

@@ -2,6 +2,7 @@
 // recording bridge and end to end through JNI into the Java stand-ins of a real JVM.
 #include "game/feedback/MultiHaptic.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/java/jni/JniJavaBridge.h"
 #include "engine/platform/java/RecordingJavaBridge.h"
 #include "engine/settings/MemorySettingsStore.h"
@@ -42,6 +43,7 @@ protected:
 
     eng::RecordingJavaBridge bridge;
     eng::MemorySettingsStore store;
+    eng::Runtime runtime; // keeps the binding; after the bridge, so it ends first
 };
 
 TEST_F(MultiHapticTest, FirstUseLooksUpActivityAndVibratorOnce) {
@@ -138,6 +140,35 @@ TEST_F(MultiHapticTest, UseWithoutBindingIsALogicError) {
     EXPECT_THROW(MultiHaptic::IsAndroid(), std::logic_error);
 }
 
+TEST_F(MultiHapticTest, TheBindingBelongsToItsRuntimeWhoseEndReleasesTheHandles) {
+    MultiHaptic::Cancel();
+    {
+        eng::Runtime next; // the current runtime while it lives
+        EXPECT_TRUE(MultiHaptic::Vibrator().IsNull());
+        EXPECT_THROW(MultiHaptic::Cancel(), std::logic_error) << "a new runtime starts unbound";
+        eng::RecordingJavaBridge inner;
+        {
+            eng::Runtime innermost;
+            MultiHaptic::Bind(inner, store);
+            MultiHaptic::Cancel();
+            EXPECT_EQ(inner.LiveHandles(), 3u);
+        }
+        EXPECT_EQ(inner.LiveHandles(), 0u) << "released when its runtime ended";
+    }
+    EXPECT_EQ(MultiHaptic::Vibrator(), JavaRef{3}) << "the first runtime keeps its own binding";
+    EXPECT_EQ(bridge.LiveHandles(), 3u);
+}
+
+TEST(MultiHapticWithoutRuntime, BindIsALogicErrorAndTheRestHasNothingToDo) {
+    eng::RecordingJavaBridge bridge;
+    eng::MemorySettingsStore store;
+    EXPECT_THROW(MultiHaptic::Bind(bridge, store), std::logic_error);
+    EXPECT_NO_THROW(MultiHaptic::Unbind());
+    EXPECT_THROW(MultiHaptic::Cancel(), std::logic_error);
+    EXPECT_TRUE(MultiHaptic::Vibrator().IsNull());
+    EXPECT_TRUE(bridge.Calls().empty());
+}
+
 TEST_F(MultiHapticTest, BindingAgainReleasesTheOldHandlesAndLooksUpAnew) {
     MultiHaptic::Cancel();
     EXPECT_EQ(bridge.LiveHandles(), 3u);
@@ -213,6 +244,7 @@ protected:
 
     std::unique_ptr<eng::JniJavaBridge> bridge;
     eng::MemorySettingsStore store;
+    eng::Runtime runtime; // keeps the binding
 };
 
 TEST_F(MultiHapticJvmTest, PulsesVibrationsAndCancelReachTheVibrator) {

@@ -1,3 +1,4 @@
+#include "engine/core/Runtime.h"
 #include "game/foundation/ExtentionFun.h"
 
 #include <cmath>
@@ -9,9 +10,11 @@
 
 namespace game {
 
-// Lets a test take the shared builder away and give it back.
+// Lets a test take the running runtime's shared builder away and give it back.
 struct ExtentionFunTestAccess {
-    static std::unique_ptr<TextBuilder>& Builder() { return ExtentionFun::SharedBuilder(); }
+    static std::unique_ptr<TextBuilder>& Builder() {
+        return eng::Runtime::Current()->Owned<ExtentionFun::SharedText>().builder;
+    }
 };
 
 namespace {
@@ -98,11 +101,20 @@ TEST(FormatExTest, FiftyCharacterLimit) {
     EXPECT_EQ(EF::FormatEx("{0}", 1), "1");
 }
 
-TEST(FormatExTest, MissingBuilderGivesStars) {
-    std::unique_ptr<TextBuilder> taken = std::move(ExtentionFunTestAccess::Builder());
-    EXPECT_EQ(EF::FormatEx("{0}", 1), "***");
-    ExtentionFunTestAccess::Builder() = std::move(taken);
-    EXPECT_EQ(EF::FormatEx("{0}", 1), "1");
+TEST(FormatExTest, MissingBuilderGivesStarsAndEachRuntimeHasItsOwn) {
+    {
+        eng::Runtime runtime;
+        std::unique_ptr<TextBuilder> taken = std::move(ExtentionFunTestAccess::Builder());
+        EXPECT_EQ(EF::FormatEx("{0}", 1), "***");
+        {
+            eng::Runtime next; // the current runtime while it lives, with a builder of its own
+            EXPECT_EQ(EF::FormatEx("{0}", 1), "1");
+        }
+        EXPECT_EQ(EF::FormatEx("{0}", 1), "***");
+        ExtentionFunTestAccess::Builder() = std::move(taken);
+        EXPECT_EQ(EF::FormatEx("{0}", 1), "1");
+    }
+    EXPECT_EQ(EF::FormatEx("{0}", 1), "1") << "without a runtime a call has a builder of its own";
 }
 
 TEST(ColorTextTest, ColorToHex) {

@@ -162,4 +162,17 @@ TEST(MonoPoolSceneTest, ANewSceneStartsWithAnEmptyPool) {
     EXPECT_NE(copy.transform().position(), kParked);
 }
 
+TEST(MonoPoolSceneTest, EachRuntimeKeepsItsOwnPoolWhicheverIsCurrent) {
+    eng::Runtime first;
+    eng::Object& spark = first.scene().Create("Spark", &first.scene().templateRoot().transform());
+    eng::Runtime second; // the current runtime from now on
+    eng::Object& copy = MonoPool::Allocate(spark);
+    EXPECT_EQ(&copy.scene(), &first.scene()) << "the template's scene holds the copy and the root";
+    EXPECT_NE(first.scene().Find("pool"), nullptr);
+    EXPECT_EQ(MonoPool::pool(), nullptr) << "the current runtime has none";
+    MonoPool::Push(&copy);
+    eng::Object& other = second.scene().Create("Spark", &second.scene().templateRoot().transform());
+    EXPECT_NE(&MonoPool::Allocate(other), &copy) << "a parked copy stays with its own runtime";
+}
+
 } // namespace

@@ -31,7 +31,6 @@
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/WorkshopTypes.h"
 #include "tests/common/SourceTree.h"
-#include "tests/support/SingletonReset.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +46,6 @@ using game::GameConfig;
 using game::PartType;
 
 struct DesignerAssetsTest : ::testing::Test {
-    mf::test::SingletonReset reset; // first: clears before SetUp and after TearDown
     eng::MemorySettingsStore store;
     std::unique_ptr<eng::Runtime> rt;
     std::unique_ptr<eng::EngineServices> engine;

@@ -18,7 +18,6 @@
 #include "game/mower/MowerTypes.h"
 #include "game/run/GameManager.h"
 #include "game/run/PlayerCtr.h"
-#include "tests/support/SingletonReset.h"
 
 #include <memory>
 #include <vector>
@@ -42,7 +41,6 @@ inline int AngleOf(int lv, int arm) {
 }
 
 struct MowerWorld {
-    mf::test::SingletonReset reset; // first: clears before the rest is made and after it is gone
     eng::MemorySettingsStore store; // before the runtime: the scene is gone before its store
     eng::Runtime rt;
     std::shared_ptr<game::GameConfig> config = std::make_shared<game::GameConfig>();

@@ -1,7 +1,7 @@
 // A small hand-built play scene for the run and lawn tests: a runtime with the engine's systems, a
 // memory settings store, a configuration made in code, and the central objects (game manager,
 // lawn with its two turn markers, mower with cart and checkpoint, templates) wired as the
-// designer's scene wires them. The game's singletons are dropped on both ends.
+// designer's scene wires them. The game's singletons live and go with the runtime.
 #pragma once
 
 #include "engine/camera/Camera.h"
@@ -24,7 +24,6 @@
 #include "game/run/RunTypes.h"
 #include "game/run/TurnTriggerCtr.h"
 #include "tests/common/TestFolder.h"
-#include "tests/support/SingletonReset.h"
 
 #include <memory>
 #include <string>
@@ -68,7 +67,6 @@ inline std::shared_ptr<game::GameConfig> MakeConfig() {
 struct PlayWorld {
     static constexpr float kDt = 1.0f / 60.0f;
 
-    mf::test::SingletonReset reset; // first: clears before the rest is made and after it is gone
     mf::test::TestFolder root{"play"};
     eng::MemorySettingsStore store;
     std::shared_ptr<game::GameConfig> config = MakeConfig();

@@ -31,7 +31,6 @@
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WorkshopTypes.h"
 #include "tests/common/TestFolder.h"
-#include "tests/support/SingletonReset.h"
 
 #include <memory>
 #include <string>
@@ -54,7 +53,6 @@ struct WorkshopWorld {
     static constexpr int kSlots = 10;
     static constexpr float kPlane = 10.0f;
 
-    mf::test::SingletonReset reset;          // first: clears before the rest is made and after it is gone
     mf::test::TestFolder assets{"workshop"}; // the engine's assets folder, empty: the scene is made in code
     eng::MemorySettingsStore store;          // before the runtime: the scene is gone before its store
     eng::Runtime rt;
