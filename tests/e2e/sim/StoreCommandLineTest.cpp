@@ -208,6 +208,106 @@ TEST(SimStore, AKillAtAnyMomentOfMergesAndADropLeavesEveryPaidPartInTheGridOrOnT
     EXPECT_GE(outcomes.size(), 4u) << "the kills fell at as many different moments";
 }
 
+/// What a state says of the player's progress: money, purchases, the mower's levels and the
+/// parts in the slots ("money 123456, buys 4, levels 0 0 0 0 0, slots 0:DaoPian1 1:DaoPian1").
+std::string Progress(const json& s) {
+    std::string text = "money " + s["money"].dump() + ", buys " + s["buyTimes"].dump() + ", levels";
+    for (const char* part : {"DaoPian", "ZhiJia", "LunTai", "TuiJinQi", "YinQing"})
+        text += " " + s["levels"][part].dump();
+    text += ", slots";
+    for (size_t i = 0; i < s["slots"].size(); ++i)
+        if (s["slots"][i]["partType"] != "None")
+            text += " " + std::to_string(i) + ":" + s["slots"][i]["partType"].get<std::string>() +
+                    s["slots"][i]["lv"].dump();
+    return text;
+}
+
+// The last step of a session, killed at a random moment within it: a merge, a part dropped on
+// the mower (it flies, lands, and its level is set), a reset of the progress. What the file
+// keeps is the progress from before the step or from after it, never a part lost or doubled, a
+// level without its part, or a reset half done.
+TEST(SimStore, AKillAtAnyMomentOfAResetMergeOrDropAsTheLastStepLeavesTheProgressBeforeOrAfterIt) {
+    const mf::test::TestFolder folder("store-kill-step");
+    const fs::path base = folder.path() / "base.db";
+    ::signal(SIGPIPE, SIG_IGN);
+    // Two blades to merge and a level-2 tyre to drop, as a saved game holds them.
+    std::string grid = R"({"slots":[[1,1],[1,1],[3,2])";
+    for (int i = 3; i < 15; ++i)
+        grid += ",[0,-1]";
+    grid += "]}";
+    ASSERT_EQ(RunSim("--save " + base.string() +
+                     " --set-int Money=123456 --set-int buyTimes=4 --set-text 'workshopGrid=" + grid +
+                     "' --seconds 0")
+                  .status,
+              0);
+    const std::string start = "money 123456, buys 4, levels 0 0 0 0 0, slots";
+    struct Step {
+        const char* name;
+        std::string lines; ///< the step, up to its last effect
+        std::string before, after;
+    };
+    const Step steps[] = {
+        {"merge", "drag 0 1\n", start + " 0:DaoPian1 1:DaoPian1 2:LunTai2", start + " 1:DaoPian2 2:LunTai2"},
+        // The part lands about half a second after the release; 0.2 s later its level is set.
+        {"drop", "drag 2 lawn\nrun 0.8\n", start + " 0:DaoPian1 1:DaoPian1 2:LunTai2",
+         "money 123456, buys 4, levels 0 0 2 0 0, slots 0:DaoPian1 1:DaoPian1"},
+        {"reset", "settings-open\nreset-progress\n", start + " 0:DaoPian1 1:DaoPian1 2:LunTai2",
+         "money 0, buys 1, levels 0 0 0 0 0, slots"},
+    };
+    std::mt19937 random(27);
+    std::map<std::string, int> all;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const fs::path file = folder.path() / (std::string(step.name) + ".db");
+        // How long the whole step takes here, unkilled, and what it ends in.
+        fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+        long long stepMicros = 0;
+        {
+            PipedSim sim("--fps 1000 --save " + file.string() + " --script -");
+            ASSERT_GT(sim.pid, 0);
+            sim.Send("state\n");
+            ASSERT_FALSE(sim.Line().empty()) << "the simulator did not start";
+            const auto begin = std::chrono::steady_clock::now();
+            sim.Send(step.lines + "state\n");
+            const json done = json::parse(sim.Line());
+            stepMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - begin)
+                             .count();
+            EXPECT_EQ(Progress(done), step.after) << "the step, unkilled";
+            sim.Kill();
+        }
+        // Spread over every order of magnitude up to twice the step's time: the step's own work
+        // (a few frames of a merge) takes far less than the round trip measured.
+        std::uniform_real_distribution<double> delay(0.0, std::log(2.0 * static_cast<double>(stepMicros)));
+        std::map<std::string, int> kept;
+        for (int round = 0; round < 20; ++round) {
+            fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+            PipedSim sim("--fps 1000 --save " + file.string() + " --script -");
+            ASSERT_GT(sim.pid, 0);
+            sim.Send("state\n");
+            ASSERT_FALSE(sim.Line().empty()) << "the simulator did not start";
+            // The step is the last line: the run waits for the next one when it is done.
+            sim.Send(step.lines);
+            std::this_thread::sleep_for(std::chrono::microseconds(std::llround(std::exp(delay(random)))));
+            EXPECT_TRUE(sim.Kill()) << "killed while it ran";
+            const json s = StoredState(file);
+            const std::string progress = Progress(s);
+            EXPECT_TRUE(progress == step.before || progress == step.after)
+                << "round " << round << ": " << progress;
+            EXPECT_TRUE(s["saveError"].is_null());
+            const char* outcome = progress == step.before  ? "before"
+                                  : progress == step.after ? "after"
+                                                           : "neither";
+            ++kept[outcome];
+            ++all[outcome];
+        }
+        std::printf("%s, %lld us unkilled: kept before %d, after %d, neither %d\n", step.name, stepMicros,
+                    kept["before"], kept["after"], kept["neither"]);
+    }
+    EXPECT_GT(all["before"], 0) << "some kills fell before their step was kept";
+    EXPECT_GT(all["after"], 0) << "some after";
+}
+
 TEST(SimStore, AStoreThatCannotBeUsedLeavesTheRunPlayingWithTheNoticeAndStatusZero) {
     const mf::test::TestFolder folder("store-fail");
     const fs::path& dir = folder.path();
