@@ -253,8 +253,8 @@ constexpr CommandSpec kCommands[] = {
      nullptr, Toggle},
     {"reset-progress", "", "reset-progress",
      "with the settings panel open (settings-open; the line stops while it is closed): tap its Reset "
-     "progress button twice (\"Sure?\" in between): every stored key is cleared and the game starts "
-     "afresh (time and frames from 0)",
+     "progress button twice (\"Sure?\" in between): the progress is cleared (the sound and vibration "
+     "switches and any key that is not progress stay) and the game starts afresh (time and frames from 0)",
      nullptr, ResetProgress},
     {"screenshot", "w", "screenshot FILE.png", "draw this moment off-screen and write it as a PNG", nullptr,
      Screenshot},

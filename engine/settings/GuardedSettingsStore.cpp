@@ -98,6 +98,19 @@ void GuardedSettingsStore::Clear() {
     _cleared = true;
 }
 
+void GuardedSettingsStore::ClearExcept(const std::function<bool(std::string_view key)>& keep) {
+    if (_backend) {
+        try {
+            _backend->ClearExcept(keep);
+        } catch (const std::exception& e) {
+            SetFailure("the save file cannot be written", e.what());
+            throw;
+        }
+    }
+    std::erase_if(_unsaved, [&keep](const auto& entry) { return !keep(entry.first); });
+    _cleared = true;
+}
+
 void GuardedSettingsStore::Reopen() {
     _cleared = false;
 }

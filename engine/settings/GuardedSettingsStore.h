@@ -40,6 +40,9 @@ public:
     /// that asked for it: its writes after the clear (a part landing later in the same frame,
     /// its objects going) are dropped until `Reopen`, so none outlives the reset.
     void Clear() override;
+    /// The same for every entry `keep` does not accept: the kept ones stay in the backend and
+    /// here (waiting ones are saved with the next try); the writes after it are dropped.
+    void ClearExcept(const std::function<bool(std::string_view key)>& keep) override;
     /// Takes writes again after a clear: the game that starts afresh.
     void Reopen();
     void Commit(const std::vector<SettingEntry>& writes) override;

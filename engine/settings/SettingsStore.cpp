@@ -30,4 +30,11 @@ void SettingsStore::Commit(const std::vector<SettingEntry>& writes) {
         PutEntry(e);
 }
 
+void SettingsStore::ClearExcept(const std::function<bool(std::string_view key)>& keep) {
+    std::vector<SettingEntry> kept = All();
+    std::erase_if(kept, [&keep](const SettingEntry& e) { return !keep(e.key); });
+    Clear();
+    Commit(kept);
+}
+
 } // namespace eng

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -67,8 +68,12 @@ public:
 
     /// Every entry, ordered by key.
     virtual std::vector<SettingEntry> All() const = 0;
-    /// Removes every entry (the player's "reset progress"); throws like the writes do.
+    /// Removes every entry; throws like the writes do.
     virtual void Clear() = 0;
+    /// Removes every entry but those whose key `keep` accepts (a reset of the player's progress
+    /// that keeps the player's settings); throws like the writes do. This default clears the
+    /// store and writes the kept entries back.
+    virtual void ClearExcept(const std::function<bool(std::string_view key)>& keep);
 
     /// Writes every entry of `writes` as one step: when it returns all of them are stored, when it
     /// throws none is (the earlier values stay). Throws std::invalid_argument for a NaN float

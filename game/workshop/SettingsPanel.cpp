@@ -8,6 +8,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/data/ProgressReset.h"
 #include "game/feedback/Feedback.h"
 
 namespace game {
@@ -96,7 +97,7 @@ void SettingsPanel::PressReset() {
     }
     _confirmUntil = -1.0;
     eng::Runtime& runtime = scene().runtime();
-    if (auto* store = runtime.Service<eng::SettingsStore>()) store->Clear();
+    if (auto* store = runtime.Service<eng::SettingsStore>()) ClearProgress(*store);
     eng::Log::Info("progress reset");
     runtime.RequestRestart();
 }

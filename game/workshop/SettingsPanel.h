@@ -1,5 +1,5 @@
 // The settings panel behind the gear in the HUD's corner: sound on or off ("Sound"), vibration
-// on or off ("Haptic"), and a reset of all progress that asks "Sure?" first and takes a second
+// on or off ("Haptic"), and a reset of the progress that asks "Sure?" first and takes a second
 // tap within three seconds. While it is open the game's time stands still, so the mower and the
 // earnings wait; the buttons work on real time.
 #pragma once
@@ -35,8 +35,9 @@ public:
     bool isOpen() const;
     void ToggleSound();
     void ToggleVibration();
-    /// The first tap asks "Sure?"; a second within kConfirmSeconds clears the store and asks
-    /// the app to start the game afresh.
+    /// The first tap asks "Sure?"; a second within kConfirmSeconds clears the progress (the
+    /// switches and every other setting stay: ClearProgress) and asks the app to start the game
+    /// afresh.
     void PressReset();
     bool confirming() const { return _confirmUntil >= 0.0; }
 

@@ -69,19 +69,23 @@ TEST_F(SettingsSim, ResetAsksFirstAndForgetsTheAnswerAfterThreeSeconds) {
     EXPECT_EQ(State()["money"], 500) << "one tap after the wait asks again; nothing is lost";
 }
 
-TEST_F(SettingsSim, ResetClearsEveryKeyAndStartsTheGameAfresh) {
-    store.SetText("grid", "[[1,2]]"); // any key of the game, a workshop grid among them
-    Do("money 5000\nlevel DaoPian 2\nbuy\nrun 0.5\nsettings-open\ntoggle sound");
+TEST_F(SettingsSim, ResetClearsTheProgressKeepsTheSettingsAndStartsTheGameAfresh) {
+    store.SetText("daopian:unreadable", "9.5"); // a mended value kept aside is progress too
+    store.SetText("window", "540x1170");        // a key the game does not know is no progress
+    Do("money 5000\nlevel DaoPian 2\nbuy\nrun 0.5\nsettings-open\ntoggle sound\ntoggle vibration");
     ASSERT_NE(State()["slots"][0]["partType"], "None");
     Do("reset-progress\nrun 0.5");
     const json s = State();
     EXPECT_EQ(s["money"], 0);
     EXPECT_EQ(s["levels"]["DaoPian"], 0);
+    EXPECT_EQ(s["buyTimes"], 1);
     EXPECT_EQ(s["slots"][0]["partType"], "None");
-    EXPECT_EQ(s["sound"], true) << "the sound switch went with the rest";
+    EXPECT_EQ(s["sound"], false) << "the player's switches stay as they were set";
     const json keys = Settings();
-    EXPECT_FALSE(keys.contains("grid"));
-    EXPECT_FALSE(keys.contains("Sound"));
+    EXPECT_FALSE(keys.contains("daopian:unreadable"));
+    EXPECT_EQ(keys.value("window", ""), "540x1170");
+    EXPECT_EQ(keys.value("Sound", -1), 0);
+    EXPECT_EQ(keys.value("Haptic", -1), 1);
     EXPECT_EQ(keys.value("Money", -1), 0) << "the fresh game writes its own start";
     EXPECT_FALSE(sim->session().runtime().scene().FindObjectOfType<game::SettingsPanel>()->isOpen());
     Do("run 3");

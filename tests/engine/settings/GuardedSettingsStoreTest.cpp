@@ -140,5 +140,32 @@ TEST(GuardedSettingsStore, WritesAfterAClearWaitForTheNextGame) {
     EXPECT_EQ(device.inner.GetInt("Money"), 0);
 }
 
+// A reset of the progress keeps the player's settings: in the device's store, and among the
+// values still waiting for it.
+TEST(GuardedSettingsStore, ClearExceptKeepsWhatItIsToldToKeepOnTheDeviceAndInMemory) {
+    FailingStore device;
+    GuardedSettingsStore store(&device);
+    store.SetInt("Money", 5);
+    store.SetInt("Sound", 1);
+    device.failing = true;
+    store.SetInt("Haptic", 1); // waits in memory
+    store.SetInt("buyTimes", 2);
+    const auto keepSwitches = [](std::string_view key) { return key == "Sound" || key == "Haptic"; };
+    EXPECT_THROW(store.ClearExcept(keepSwitches), SettingsError);
+    EXPECT_EQ(store.GetInt("Money"), 5) << "nothing half done";
+    device.failing = false;
+    store.ClearExcept(keepSwitches);
+    EXPECT_FALSE(store.Has("Money"));
+    EXPECT_FALSE(store.Has("buyTimes"));
+    EXPECT_EQ(store.GetInt("Sound"), 1);
+    EXPECT_EQ(store.GetInt("Haptic"), 1);
+    store.SetInt("daopian", 2);
+    EXPECT_FALSE(store.Has("daopian")) << "the old game's later writes stay out";
+    store.Reopen();
+    store.SetInt("Money", 0);
+    EXPECT_EQ(device.inner.GetInt("Haptic"), 1) << "the waiting switch reached the device";
+    EXPECT_EQ(device.inner.GetInt("Sound"), 1);
+}
+
 } // namespace
 } // namespace eng
