@@ -113,6 +113,69 @@ void DestroyLater(const eng::ObjectRef& ref, float seconds) {
         true);
 }
 
+/// The jump of a part's 3D copy (nullptr: none configured) onto its mower anchor, and what its
+/// landing brings: the copy goes, a thruster or engine replays the mower's upgrade effect, and a
+/// moment later the part's level is set.
+void FlyOntoMower(eng::Object* copy, const ItemPanelData& part, const GameConfig::InputCtrConfig& input) {
+    const eng::ObjectRef copyRef(copy);
+    auto landed = [copyRef, part] {
+        if (eng::Object* c = copyRef.Get()) {
+            c->SetActive(false);
+            DestroyLater(copyRef, kAfterLanding);
+        }
+        if (part.partType == PartType::TuiJinQi || part.partType == PartType::YinQing)
+            if (PlayerCtr* p = PlayerCtr::Instance()) p->PlayUpgradeEffect();
+        RequireTweens().DelayedCall(
+            kAfterLanding, [part] { DataManager::Instance()->LandDrop(part); }, true);
+    };
+    if (copy)
+        RequireTweens()
+            .LocalJump(*copy, eng::Vec3(0.0f), input.jumpPower, 1, input.jumpDur, false)
+            .OnComplete(std::move(landed));
+    else // no 3D model configured: the level still follows after the jump's time
+        RequireTweens().DelayedCall(input.jumpDur, std::move(landed), false);
+}
+
+/// A discarded part's art (nullptr: none) settling into the trashcan and shrinking away, then
+/// the refund step: the art goes, and the refund noted as `owed` is paid, priced now for a part
+/// of level `lv`, and shown on the counter.
+void ShrinkAwayAndRefund(eng::Object* art, std::optional<std::int32_t> owed, std::int32_t lv) {
+    const eng::ObjectRef artRef(art);
+    auto refundStep = [artRef, owed, lv] {
+        if (eng::Object* a = artRef.Get()) {
+            a->SetActive(false);
+            DestroyLater(artRef, kDiscardDestroy);
+        }
+        if (!owed) return;
+        const BuyBtn* buyNow = BuyBtn::Instance();
+        const std::int32_t refund = buyNow ? DecideRefund(buyNow->INTCost(), lv) : *owed;
+        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(refund);
+        DataManager::Instance()->PayRefund(*owed, refund);
+    };
+    if (art) {
+        eng::TweenSystem& tw = RequireTweens();
+        tw.CreateSequence()
+            .Append(tw.Scale(*art, 1.0f, kSettleDur))
+            .Join(tw.LocalMove(*art, eng::Vec3(0.0f), kSettleDur, false))
+            .Append(tw.Scale(*art, 0.0f, kShrinkDur))
+            .AppendCallback(std::move(refundStep));
+    } else {
+        RequireTweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
+    }
+}
+
+/// Leaves out the pieces of the blade model that only the mower shows.
+void HideMowerOnlyBladePieces(eng::Transform& blade) {
+    if (blade.childCount() <= 1) return;
+    eng::Transform& first = blade.GetChild(0);
+    if (first.childCount() > 0) first.GetChild(0).object().SetActive(false);
+    if (first.childCount() > 2) {
+        first.GetChild(2).SetLocalScale(eng::Vec3(1.0f));
+        first.GetChild(2).SetLocalPosition(eng::Vec3(0.0f));
+    }
+    blade.GetChild(1).object().SetActive(false);
+}
+
 } // namespace
 
 // ---- Record and look ----
@@ -217,37 +280,29 @@ void ItemPanelCtr::Show3d(bool is3D) {
         return;
     }
     if (model.activeSelf()) model.SetActive(false);
-    if (model3D.transform().childCount() == 0) {
-        const GameConfig& config = RequireConfig();
-        eng::Object* prefab = config.mowerConfig.GetPartModel3d(itemPanelData.partType, itemPanelData.lv);
-        if (prefab) {
-            eng::Object& copy = scene().Instantiate(*prefab);
-            copy.SetActive(false);
-            eng::Transform& t = copy.transform();
-            ExtentionFun::Reset(t);
-            const GameConfig::InputCtrConfig& input = config.inputCtrConfig;
-            const float s = itemPanelData.partType == PartType::LunTai    ? input.model3DArtScale_LunTai
-                            : itemPanelData.partType == PartType::YinQing ? input.model3DArtScale_YinQing
-                                                                          : input.model3DArtScale;
-            t.SetLocalScale(eng::Vec3(s));
-            // Keeping the world pose makes `s` the copy's world scale, upright whatever the holder's turn.
-            t.SetParent(&model3D.transform(), true);
-            t.SetLocalPosition(eng::Vec3(0.0f));
-            if (itemPanelData.partType == PartType::DaoPian && t.childCount() > 1) {
-                // The blade model carries mower-only pieces that the workshop view leaves out.
-                eng::Transform& first = t.GetChild(0);
-                if (first.childCount() > 0) first.GetChild(0).object().SetActive(false);
-                if (first.childCount() > 2) {
-                    first.GetChild(2).SetLocalScale(eng::Vec3(1.0f));
-                    first.GetChild(2).SetLocalPosition(eng::Vec3(0.0f));
-                }
-                t.GetChild(1).object().SetActive(false);
-            }
-            copy.SetActive(true);
-            if (_gesture) DrawCarried(true);
-        }
-    }
+    if (model3D.transform().childCount() == 0) Build3dCopy();
     model3D.SetActive(true);
+}
+
+void ItemPanelCtr::Build3dCopy() {
+    const GameConfig& config = RequireConfig();
+    eng::Object* prefab = config.mowerConfig.GetPartModel3d(itemPanelData.partType, itemPanelData.lv);
+    if (!prefab) return;
+    eng::Object& copy = scene().Instantiate(*prefab);
+    copy.SetActive(false);
+    eng::Transform& t = copy.transform();
+    ExtentionFun::Reset(t);
+    const GameConfig::InputCtrConfig& input = config.inputCtrConfig;
+    const float s = itemPanelData.partType == PartType::LunTai    ? input.model3DArtScale_LunTai
+                    : itemPanelData.partType == PartType::YinQing ? input.model3DArtScale_YinQing
+                                                                  : input.model3DArtScale;
+    t.SetLocalScale(eng::Vec3(s));
+    // Keeping the world pose makes `s` the copy's world scale, upright whatever the holder's turn.
+    t.SetParent(&Model3D(), true);
+    t.SetLocalPosition(eng::Vec3(0.0f));
+    if (itemPanelData.partType == PartType::DaoPian) HideMowerOnlyBladePieces(t);
+    copy.SetActive(true);
+    if (_gesture) DrawCarried(true);
 }
 
 // ---- Gesture ----
@@ -324,6 +379,16 @@ void ItemPanelCtr::OnDrag(const eng::PointerEventData& e) {
     if (!IsOwnCollider(hit)) Show3d(hit->CompareTag(kGroundTag));
 }
 
+DropTarget ItemPanelCtr::TargetOf(const eng::Object* hit, const ItemPanelCtr* slot) const {
+    DropTarget target;
+    // Anything else of the slot's own hierarchy counts as the slot itself.
+    target.ownSlot = !hit || IsOwnCollider(hit) || slot == this;
+    if (slot && slot != this) target.slot = slot->itemPanelData;
+    target.lawn = hit && hit->CompareTag(kGroundTag);
+    target.trashcan = hit && hit->CompareTag(kTrashCanTag);
+    return target;
+}
+
 void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
     if (!_gesture) return;
     _gesture = false;
@@ -332,14 +397,8 @@ void ItemPanelCtr::OnPointerUp(const eng::PointerEventData& e) {
     SaveCtr::Step step;
     eng::Object* hit = e.currentObject.Get();
     ItemPanelCtr* slot = hit && !IsOwnCollider(hit) ? hit->GetComponentInParent<ItemPanelCtr>() : nullptr;
-    DropTarget target;
-    // Anything else of the slot's own hierarchy counts as the slot itself.
-    target.ownSlot = !hit || IsOwnCollider(hit) || slot == this;
-    if (slot && slot != this) target.slot = slot->itemPanelData;
-    target.lawn = hit && hit->CompareTag(kGroundTag);
-    target.trashcan = hit && hit->CompareTag(kTrashCanTag);
     DataManager& dm = *DataManager::Instance();
-    const Drop drop = DecideDrop(itemPanelData, target, StoredLevels(dm), dm.pendingDrops());
+    const Drop drop = DecideDrop(itemPanelData, TargetOf(hit, slot), StoredLevels(dm), dm.pendingDrops());
     switch (drop.outcome) {
     case DropOutcome::Back:
         return Back();
@@ -452,27 +511,7 @@ void ItemPanelCtr::Upgrade() {
     Empty();
     SaveGrid();
 
-    const eng::ObjectRef copyRef(copy);
-    auto landed = [copyRef, partType, lv] {
-        if (eng::Object* c = copyRef.Get()) {
-            c->SetActive(false);
-            DestroyLater(copyRef, kAfterLanding);
-        }
-        if (partType == PartType::TuiJinQi || partType == PartType::YinQing)
-            if (PlayerCtr* p = PlayerCtr::Instance()) p->PlayUpgradeEffect();
-        RequireTweens().DelayedCall(
-            kAfterLanding,
-            [partType, lv] {
-                DataManager::Instance()->LandDrop(ItemPanelData{partType, lv});
-            },
-            true);
-    };
-    if (copy)
-        RequireTweens()
-            .LocalJump(*copy, eng::Vec3(0.0f), input.jumpPower, 1, input.jumpDur, false)
-            .OnComplete(std::move(landed));
-    else // no 3D model configured: the level still follows after the jump's time
-        RequireTweens().DelayedCall(input.jumpDur, std::move(landed), false);
+    FlyOntoMower(copy, ItemPanelData{partType, lv}, input);
 }
 
 void ItemPanelCtr::Discard(eng::Object& trashcan) {
@@ -490,28 +529,7 @@ void ItemPanelCtr::Discard(eng::Object& trashcan) {
 
     SettleEmptied();
 
-    const eng::ObjectRef artRef(art);
-    auto refundStep = [artRef, owed, lv] {
-        if (eng::Object* a = artRef.Get()) {
-            a->SetActive(false);
-            DestroyLater(artRef, kDiscardDestroy);
-        }
-        if (!owed) return;
-        const BuyBtn* buyNow = BuyBtn::Instance();
-        const std::int32_t refund = buyNow ? DecideRefund(buyNow->INTCost(), lv) : *owed;
-        if (Trashcan* can = Trashcan::Instance()) can->PlayCount(refund);
-        DataManager::Instance()->PayRefund(*owed, refund);
-    };
-    if (art) {
-        eng::TweenSystem& tw = RequireTweens();
-        tw.CreateSequence()
-            .Append(tw.Scale(*art, 1.0f, kSettleDur))
-            .Join(tw.LocalMove(*art, eng::Vec3(0.0f), kSettleDur, false))
-            .Append(tw.Scale(*art, 0.0f, kShrinkDur))
-            .AppendCallback(std::move(refundStep));
-    } else {
-        RequireTweens().DelayedCall(kSettleDur + kShrinkDur, std::move(refundStep), false);
-    }
+    ShrinkAwayAndRefund(art, owed, lv);
     if (owed) DataManager::Instance()->AddPendingRefund(*owed);
     Empty();
     SaveGrid();

@@ -10,6 +10,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "game/data/ItemPanelData.h"
 #include "game/run/PartSlot.h"
+#include "game/workshop/DropRules.h"
 #include "game/workshop/ItemCtr.h"
 
 #include <cstdint>
@@ -121,6 +122,11 @@ private:
     /// rest size, and the trashcan closes.
     void CancelGesture();
     void Show3d(bool is3D);
+    /// Makes the 3D copy of the slot's part under `model3D`, at the workshop's size; nothing when
+    /// the part has no 3D model.
+    void Build3dCopy();
+    /// Where a release over `hit` (nullptr: nothing) lands, `slot` being the slot up its hierarchy.
+    DropTarget TargetOf(const eng::Object* hit, const ItemPanelCtr* slot) const;
     /// Hands the flat art over to `target` (its holder starts at this one's place and slides
     /// home) and settles this slot; returns the art, or nullptr.
     eng::Object* HandArtTo(ItemPanelCtr& target);
