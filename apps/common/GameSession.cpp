@@ -80,6 +80,7 @@ void GameSession::Restart() {
     _engine->audio().SetDevice(std::move(device));
     _engine->audio().SetClockOffset(played);
     ++_restarts;
+    _restarted.Invoke();
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 // calls the same `Frame`, so a scripted run in the simulator is the same run as on a phone.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/Vibrator.h"
 #include "engine/runtime/EngineServices.h"
@@ -74,6 +75,9 @@ public:
     void Restart();
     /// Restarts so far; apps that keep something of the scene's compare it.
     int restarts() const { return _restarts; }
+    /// Raised after each restart, once the new scene is there (and `restarts` counts it): what
+    /// follows objects of the scene finds the new ones.
+    eng::Event<>& restarted() { return _restarted; }
 
     eng::Runtime& runtime() { return *_runtime; }
     eng::EngineServices& engine() { return *_engine; }
@@ -97,6 +101,7 @@ private:
     float _fps;
     long long _frames = 0;
     std::function<void()> _frameObserver;
+    eng::Event<> _restarted;
 };
 
 } // namespace game

@@ -39,9 +39,14 @@ json CountedLines(const std::vector<eng::LogLine>& lines) {
 } // namespace
 
 StateWriter::StateWriter(GameSession& session, eng::Log::Cursor logFrom)
-    : _session(session), _logRead(logFrom) {}
+    : _session(session), _logRead(logFrom) {
+    // The field resets are counted from the start, and on the new manager after each restart.
+    Subscribe();
+    _session.restarted().Add([this] { Subscribe(); }, this);
+}
 
 StateWriter::~StateWriter() {
+    _session.restarted().RemoveAll(this);
     if (_subscribed && _subscribedRestarts == _session.restarts())
         if (GameManager* gm = GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
 }
@@ -65,7 +70,6 @@ json StateWriter::State() {
                             PlayerCtr::Instance(),
                             GrassManager::Instance(),
                             _renderStats};
-    Subscribe(); // a restarted session has a new manager to count the resets of
     json s;
     for (StateFieldWriter write : kStateFieldWriters)
         write(from, s);

@@ -24,8 +24,6 @@ public:
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
 
-    /// Counts the field resets from now on (State does it too, on its first call).
-    void Subscribe();
     /// Everything a test may ask about the run now, from the writers of StateFields.h; `log` holds
     /// the lines since the last call, each distinct line once, a repeated one with its count
     /// ("text (x12)"), read through this writer's own place in the log (the log keeps them for
@@ -40,6 +38,10 @@ public:
     void SetRenderStats(const eng::RenderStats* stats) { _renderStats = stats; }
 
 private:
+    /// Counts the field resets of the session's manager from now on: when the writer is made and
+    /// after each restart of the session (a scene without a manager counts none).
+    void Subscribe();
+
     GameSession& _session;
     int _resets = 0;
     bool _subscribed = false;

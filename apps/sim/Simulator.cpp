@@ -10,11 +10,7 @@
 namespace sim {
 
 Simulator::Simulator(const game::SessionOptions& options, eng::Log::Cursor logFrom)
-    : _session(options), _gestures(_session), _state(_session, logFrom) {
-    // Counts the field resets from the first frame; the start-up's log lines (a stored value
-    // mended, a damaged file set aside) stay for the first state line.
-    _state.Subscribe();
-}
+    : _session(options), _gestures(_session), _state(_session, logFrom) {}
 
 std::string Simulator::DrawEveryFrame() {
     auto view = std::make_unique<game::OffscreenView>(_session);

@@ -1,5 +1,6 @@
-// The state line of a run whose scene lacks a piece: it is written all the same, with null
-// where the piece's values would be.
+// The state line: reading it changes nothing of the run (the field resets are counted whether or
+// not a state was read), and a scene that lacks a piece is written all the same, with null where
+// the piece's values would be.
 #include "game/run/GrassManager.h"
 #include "tests/e2e/sim/SimWorld.h"
 
@@ -33,6 +34,21 @@ TEST_F(SimStateLine, AFieldWithFewerThanTwoTurnMarkersHasNoLaneOffsetAndTheRestI
         EXPECT_EQ(s["tufts"], 3200) << c.what;
         EXPECT_TRUE(s["weaponWidth"].is_number()) << c.what;
     }
+}
+
+TEST_F(SimStateLine, ReadingTheStateChangesNothingAndResetsAreCountedAfterAProgressReset) {
+    const auto play = [&](bool readBetween) {
+        Start();
+        Do("settings-open\nreset-progress");
+        if (readBetween) State();
+        Do("run 300");
+        json s = State();
+        s.erase("log"); // the lines since the last state: what a read in between took part of
+        return s;
+    };
+    const json unread = play(false), read = play(true);
+    EXPECT_GT(unread["resets"].get<int>(), 0) << "the new game's field resets count";
+    EXPECT_EQ(unread, read);
 }
 
 } // namespace
