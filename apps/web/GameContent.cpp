@@ -44,8 +44,8 @@ std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng
     options.assets = assets;
     options.settings = &store;
     options.settingsFailure = storeFailure;
-    // Real time: the browser calls once per display frame, whatever the display's rate.
-    options.fps = 0.0f;
+    // The fixed step: the browser's loop runs as many a frame as cover the real time.
+    options.fps = kStepsPerSecond;
     options.screenWidth = width;
     options.screenHeight = height;
     options.vibrator = vibrator;

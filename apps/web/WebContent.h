@@ -18,6 +18,9 @@
 
 namespace web {
 
+/// The game's fixed steps a second, on the browser as on the desktop and in the simulator.
+inline constexpr float kStepsPerSecond = 60.0f;
+
 class WebContent {
 public:
     virtual ~WebContent() = default;
@@ -28,7 +31,7 @@ public:
     /// the reason in `rendererError`.
     virtual bool InitRenderer(const eng::RendererConfig& config) = 0;
     virtual const std::string& rendererError() const = 0;
-    /// One frame of `seconds` real time.
+    /// One step of `seconds` (1 / kStepsPerSecond).
     virtual void Frame(float seconds) = 0;
     /// Draws the scene as it is now into `canvas`.
     virtual void Draw(eng::GlContext& canvas) = 0;

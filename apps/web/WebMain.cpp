@@ -3,8 +3,10 @@
 // (index.html) loads this and reaches the run through `window.mowforge`, which calls the functions
 // exported below.
 #include "apps/common/GameSession.h"
+#include "apps/common/ScriptedHour.h"
 #include "apps/web/WebContent.h"
 #include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/core/FixedStepAccumulator.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorage.h"
 #include "engine/platform/web/WebCanvas.h"
@@ -36,9 +38,13 @@ namespace {
 // Where --preload-file puts the game's files in the virtual file system.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kFont = "/assets/fonts/DejaVuSans.ttf";
-// A frame never advances the game by more than this: a tab brought back from the background
-// resumes where it was instead of jumping ahead.
-constexpr float kMaxFrameSeconds = 0.1f;
+// The game takes the desktop's and the simulator's fixed steps, so a run plays the same on every
+// platform: as many steps an animation frame as cover the real time since the last one, at most
+// six, so a display down to 10 frames a second keeps game time with real time. Below that the
+// game slows down rather than jump, and a tab brought back from the background resumes where it
+// was.
+constexpr double kStepSeconds = 1.0 / web::kStepsPerSecond;
+constexpr int kMaxStepsPerFrame = 6;
 
 struct App {
     eng::WebCanvas canvas;
@@ -48,6 +54,7 @@ struct App {
     std::vector<eng::PointerEvent> events;
     eng::WebVibrator vibrator;
     bool hidden = false; ///< the page is not shown (visibilitychange)
+    eng::FixedStepAccumulator steps{kStepSeconds, kMaxStepsPerFrame};
     double lastMs = 0.0;
     long long frames = 0;
     std::string text; ///< the last text handed to the page
@@ -88,12 +95,12 @@ void Tick() {
         app.lastMs = now;
         return;
     }
-    const float seconds =
-        app.frames == 0 ? 1.0f / 60.0f
-                        : std::clamp(static_cast<float>((now - app.lastMs) / 1000.0), 0.0f, kMaxFrameSeconds);
+    // The first frame takes one step: the page waits for it to draw.
+    const int due = app.frames == 0 ? 1 : app.steps.Advance((now - app.lastMs) / 1000.0);
     app.lastMs = now;
     try {
-        app.content->Frame(seconds);
+        for (int i = 0; i < due; ++i)
+            app.content->Frame(static_cast<float>(kStepSeconds));
         app.content->Draw(app.canvas);
     } catch (const game::SessionFault& e) {
         // The run itself broke (out of memory): the page says so instead of a game that
@@ -150,6 +157,24 @@ EMSCRIPTEN_KEEPALIVE void mowforge_set_hidden(int hidden) {
     if (!g_app) return;
     g_app->hidden = hidden != 0;
     if (g_app->content) g_app->content->engine().audio().SetPaused(g_app->hidden);
+}
+
+/// Ends the game on this page and plays the determinism check's scripted hour (`minutes` long, 1
+/// to 1440) on a memory store of its own: {"hash", "text"} as JSON, or {"error"} (valid until the
+/// next call). For the browser tests; the page shows nothing more afterwards.
+EMSCRIPTEN_KEEPALIVE const char* mowforge_scripted_hour(int minutes) {
+    if (!g_app) return "null";
+    if (minutes < 1 || minutes > 24 * 60) return R"({"error":"minutes: from 1 to 1440"})";
+    emscripten_cancel_main_loop();
+    // The game's singletons go with its session: the hour's session builds its own.
+    g_app->content.reset();
+    try {
+        const game::ScriptedHourRun run = game::PlayScriptedHour(kAssets, minutes);
+        g_app->text = nlohmann::json{{"hash", run.hash}, {"text", run.text}}.dump();
+    } catch (const std::exception& e) {
+        g_app->text = nlohmann::json{{"error", e.what()}}.dump();
+    }
+    return g_app->text.c_str();
 }
 
 /// Frames drawn so far.
