@@ -32,8 +32,9 @@ class GameManager final : public MonoSingleBase<GameManager> {
 public:
     static constexpr const char* kClassName = "GameManager";
 
-    /// The class-wide teardown event without arguments: raising it drops every plain singleton and
-    /// the configuration, which are then rebuilt on next use. Nothing in the game raises it.
+    /// The class-wide teardown event without arguments, kept by the running runtime (a
+    /// std::logic_error when none runs): raising it drops every plain singleton and the
+    /// configuration, which are then rebuilt on next use. Nothing in the game raises it.
     static eng::Event<>& DestroyEvent() { return detail::GameManagerDestroyEvent(); }
 
     /// The material property id of "_area" (made once, when the class is first used).
