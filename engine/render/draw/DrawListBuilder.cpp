@@ -80,7 +80,14 @@ void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
     c.right = Vec3(camToWorld[0]);
     c.up = Vec3(camToWorld[1]);
 
-    // Opaque meshes in the scene's order; the see-through ones with their depth, set aside.
+    AddMeshes(c);
+    AddWorldText(c);
+    _list.cameras.push_back(c);
+}
+
+// Opaque meshes in the scene's order, the cells in view, then the see-through meshes far to near.
+void DrawListBuilder::AddMeshes(CameraDraw& c) {
+    const Camera& cam = *c.camera;
     const size_t opaqueFirst = _list.order.size();
     _depths.clear();
     for (size_t i = 0; i < _list.meshes.size(); ++i) {
@@ -100,13 +107,16 @@ void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
     AddCells(cam, c.viewProj);
     c.cells = RangeFrom(cellsFirst, _list.cells.size());
 
-    // Far to near.
     std::sort(_depths.begin(), _depths.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const size_t transparentFirst = _list.order.size();
     for (const auto& [depth, index] : _depths)
         _list.order.push_back(index);
     c.transparent = RangeFrom(transparentFirst, _list.order.size());
+}
 
+// The camera's world labels and particles.
+void DrawListBuilder::AddWorldText(CameraDraw& c) {
+    const Camera& cam = *c.camera;
     // Interface labels are laid out in interface units (one per font pixel, like an overlay
     // scaled by its object); 3D labels in world units (a tenth of a unit per font pixel).
     const size_t labelsFirst = _list.labels.size();
@@ -124,8 +134,6 @@ void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
     for (const ParticleBurst* burst : _gathered.bursts)
         if (cam.Sees(burst->object())) _list.bursts.push_back(burst);
     c.bursts = RangeFrom(burstsFirst, _list.bursts.size());
-
-    _list.cameras.push_back(c);
 }
 
 // The cells of every batch on a layer the camera sees whose box its view volume touches.

@@ -45,6 +45,8 @@ public:
 
 private:
     void AddCamera(const Camera& cam, std::uint32_t slot);
+    void AddMeshes(CameraDraw& camera);
+    void AddWorldText(CameraDraw& camera);
     void AddCells(const Camera& cam, const Mat4& viewProj);
     void AddOverlay(float referenceHeight);
     void ReadVignette(const PostProcessProfile* profile);

@@ -158,8 +158,6 @@ struct GlRenderer::Impl final : DrawBackend {
     void DrawVignette(const DrawList& list) override;
     void DrawOverlay(const DrawList& list) override;
     void EndFrame(const DrawList& list) override;
-
-    const CameraDraw* camera = nullptr; ///< the camera being played
 };
 
 // ============================================================================================
@@ -289,7 +287,6 @@ void GlRenderer::Impl::CullBackFacesAsConfigured() const {
 
 // Viewport, scissored clear, depth state and the lit program's per-camera uniforms.
 void GlRenderer::Impl::BeginCamera(const CameraDraw& c) {
-    camera = &c;
     ++stats.cameras;
     const PixelRect& v = c.viewport;
     glViewport(v.x, v.y, v.width, v.height);
@@ -541,7 +538,6 @@ void GlRenderer::Impl::BeginFrame(const DrawList& list) {
 }
 
 void GlRenderer::Impl::EndFrame(const DrawList&) {
-    camera = nullptr;
     glBindVertexArray(0);
     glUseProgram(0);
     glViewport(0, 0, width, height);
