@@ -238,8 +238,9 @@ void Scene::ActivateBehaviour(Behaviour& b) {
         if (!Get(id) || !b._enableCalled) return;
         if (!b._started) {
             if (b._startSlot < 0) {
-                b._startSlot = static_cast<std::int32_t>(_startQueue.size());
+                // Its place once it is there: a push that runs out of memory leaves no place.
                 _startQueue.push_back(&b);
+                b._startSlot = static_cast<std::int32_t>(_startQueue.size() - 1);
             }
         } else {
             AddUpdating(b);
@@ -395,8 +396,8 @@ void Scene::OnParentChanged(Transform& t) {
 }
 
 void Scene::QueueChanged(Transform& t) {
-    t._queuedSlot = static_cast<std::int32_t>(_changedWatched.size());
     _changedWatched.push_back(&t);
+    t._queuedSlot = static_cast<std::int32_t>(_changedWatched.size() - 1);
 }
 
 void Scene::TakeChangedWatched(std::vector<Transform*>& out) {
