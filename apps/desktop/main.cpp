@@ -66,16 +66,21 @@ bool OpenWindow(eng::DesktopWindow& window, const DesktopOptions& o) {
 // Status 1.
 int ShowStartFailure(const std::string& title, const std::string& message, const DesktopOptions& o) {
     std::fprintf(stderr, "mowforge: %s\n", message.c_str());
-    desktop::ErrorScreen screen(title, message);
-    if (o.screenshot) {
-        const std::string failure = desktop::SaveErrorScreen(screen, *o.screenshot, o.width, o.height);
-        if (!failure.empty())
-            std::fprintf(stderr, "mowforge: no picture of the error: %s\n", failure.c_str());
-        return 1;
+    // Often called with the memory all gone: what cannot be drawn is said, and the status stays.
+    try {
+        desktop::ErrorScreen screen(title, message);
+        if (o.screenshot) {
+            const std::string failure = desktop::SaveErrorScreen(screen, *o.screenshot, o.width, o.height);
+            if (!failure.empty())
+                std::fprintf(stderr, "mowforge: no picture of the error: %s\n", failure.c_str());
+            return 1;
+        }
+        eng::DesktopWindow window; // first: outlives the renderer's GL objects
+        eng::GlRenderer renderer;
+        if (OpenWindow(window, o) && renderer.Init()) desktop::ShowUntilClosed(screen, renderer, window);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mowforge: no error screen: %s\n", e.what());
     }
-    eng::DesktopWindow window; // first: outlives the renderer's GL objects
-    eng::GlRenderer renderer;
-    if (OpenWindow(window, o) && renderer.Init()) desktop::ShowUntilClosed(screen, renderer, window);
     return 1;
 }
 

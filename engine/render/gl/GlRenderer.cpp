@@ -34,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <GLES3/gl3.h>
+#include <new>
 #include <stb/stb_image_write.h>
 #include <utility>
 
@@ -653,6 +654,15 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& path) const {
+    try {
+        return WriteScreenshot(path);
+    } catch (const std::bad_alloc&) {
+        _impl->error = "no memory left to write " + path.string();
+        return false;
+    }
+}
+
+bool GlRenderer::WriteScreenshot(const std::filesystem::path& path) const {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
     if (!ReadPixels(w, h, rgba)) {

@@ -96,12 +96,14 @@ public:
     /// Pixels of the last rendered frame, RGBA8, top row first; false before the first frame.
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
     /// Writes the last rendered frame as a PNG; false (reason in `lastError()`) when nothing was
-    /// rendered yet or the file cannot be written.
+    /// rendered yet, the file cannot be written whole or there is no memory left to encode it.
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
     const std::string& lastError() const;
 
 private:
+    bool WriteScreenshot(const std::filesystem::path& path) const;
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -270,6 +270,29 @@ TEST(DesktopCommandLine, APictureThatCannotBeWrittenWholeIsAnErrorNamingItWithSt
     }
 }
 
+// A lawn too big for the memory the game may take fails its start, and the error screen's
+// picture is then drawn with what is left: when even that runs out the picture is not written,
+// said so, and the status is still 1 (the PNG encoder used to write past its buffers and end the
+// game with a corrupted heap). The limit does not fit a sanitizer's own reservations.
+TEST(DesktopCommandLine, AStartOutOfMemoryEndsWithStatusOneWhateverThePictureCanStillGet) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "runs only without a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "runs only without a sanitizer";
+#endif
+#endif
+    const mf::test::TestFolder folder("desktop-oom");
+    for (int run = 0; run < 4; ++run) {
+        const ProgramResult r = mf::test::RunProgram(
+            "bash -c 'ulimit -v 921600; XDG_STATE_HOME=" + folder.path().string() + " exec " +
+            Bin("apps/desktop/mowforge") + " --assets " + mf::test::SourceAssetsDir().string() +
+            " --lawn 500,500 --screenshot " + (folder.path() / "shot.png").string() + "'");
+        EXPECT_EQ(r.status, 1) << "run " << run << ":\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "mowforge: ")) << r.out;
+    }
+}
+
 TEST(DesktopCommandLine, AStartThatFailsIsSaidAndDrawnAsTheErrorScreenWithStatusOne) {
     struct Case {
         const char* name;
