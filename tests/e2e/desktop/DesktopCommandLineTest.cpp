@@ -270,6 +270,24 @@ TEST(DesktopCommandLine, APictureThatCannotBeWrittenWholeIsAnErrorNamingItWithSt
     }
 }
 
+// A log that stops taking lines (here the device that takes nothing) is a warning, once, and the
+// game goes on: the picture is taken, status 0.
+TEST(DesktopCommandLine, ALogThatCannotBeWrittenIsAWarningAndTheGameGoesOn) {
+    const mf::test::TestFolder folder("desktop-log-full");
+    fs::create_directories(folder.path() / "mowforge");
+    const fs::path log = folder.path() / "mowforge" / "mowforge.log";
+    fs::create_symlink("/dev/full", log);
+    const fs::path png = folder.path() / "shot.png";
+    // Enough frames for the mower's first turns, each a line of the log.
+    const ProgramResult r = RunGame("--screenshot " + png.string() + " --frames 1500",
+                                    "XDG_STATE_HOME=" + folder.path().string());
+    if (Has(r.out, "no off-screen GL context")) GTEST_SKIP() << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r.out, "mowforge: warning: cannot write " + log.string() + " (No space left on device)"))
+        << r.out;
+    EXPECT_EQ(Bytes(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 // A lawn too big for the memory the game may take fails its start, and the error screen's
 // picture is then drawn with what is left: when even that runs out the picture is not written,
 // said so, and the status is still 1 (the PNG encoder used to write past its buffers and end the
