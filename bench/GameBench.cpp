@@ -1,6 +1,8 @@
 // Cost of the game's own frame, without drawing: all behaviours, tweens and contacts of the
 // designer's scene, the simulator's speed in game seconds per wall second, and a lawn of a million
-// tufts (`--lawn 250,250`): how long it takes to build, the memory it peaks at, and its frame.
+// tufts (`--lawn 250,250`): how long it takes to build, the memory it peaks at, and its frame;
+// and a frame's mowing by how densely the tufts stand.
+#include "game/run/GrassManager.h"
 #include "tests/support/TestGame.h"
 
 #include <benchmark/benchmark.h>
@@ -71,5 +73,47 @@ void BM_FrameLawn1M(benchmark::State& state) {
     TimeFrames(state, eng::Vec2(250.0f, 250.0f));
 }
 BENCHMARK(BM_FrameLawn1M)->Unit(benchmark::kMicrosecond);
+
+// Mowing with the widest blades: the designer's lawn (3,200 tufts), then 12,800 tufts packed at
+// the densest spacing a lawn may have (0.125: 64 a square unit) over the designer's 10 x 20, and
+// the same count spread at the designer's spacing (0.25) over 20 x 40. The denser the tufts, the
+// more a blade touches each frame; up to the limit a frame costs no more per tuft than on the
+// designer's lawn. Each iteration plays a minute of game time; "perFrame" is one frame's cost.
+void TimeMowing(benchmark::State& state, float offset, eng::Vec2 lawnArea) {
+    constexpr double kGameSeconds = 60.0;
+    double frames = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mf::test::TestGame game;
+        game.settings->SetInt("daopian", 4);
+        game.settings->SetInt("zhijia", 4);
+        Start(game, lawnArea);
+        game::GrassManager::Instance()->offset = offset; // before the first frame builds the grid
+        game.sim->Run(1.0);
+        state.ResumeTiming();
+        game.sim->Run(kGameSeconds);
+        frames += kGameSeconds * game.sim->session().fps();
+        state.PauseTiming();
+        game.sim.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perFrame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MowDesignersLawn(benchmark::State& state) {
+    TimeMowing(state, 0.25f, eng::Vec2(10.0f, 20.0f));
+}
+BENCHMARK(BM_MowDesignersLawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MowDensestLawn(benchmark::State& state) {
+    TimeMowing(state, 0.125f, eng::Vec2(10.0f, 20.0f));
+}
+BENCHMARK(BM_MowDensestLawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MowSameTuftsSpread(benchmark::State& state) {
+    TimeMowing(state, 0.25f, eng::Vec2(20.0f, 40.0f));
+}
+BENCHMARK(BM_MowSameTuftsSpread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
