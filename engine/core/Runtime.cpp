@@ -116,6 +116,12 @@ void Runtime::Frame(float realSeconds) {
                 NoteIfOutOfMemory(e, stage);
                 ReportSafely(
                     stage, [&] { Log::Error(std::string("frame stage ") + stage + " failed: " + e.what()); });
+            } catch (...) {
+                // Not every throw is a std::exception; the frame goes on all the same.
+                const char* stage = StageName(static_cast<FrameStage>(i));
+                ReportSafely(stage, [&] {
+                    Log::Error(std::string("frame stage ") + stage + " failed: an unknown exception");
+                });
             }
         }
     }

@@ -49,6 +49,7 @@ bool InChain(const std::vector<ObjectRef>& chain, const ObjectRef& o) {
 
 void PointerInput::Install(Runtime& runtime, PointerInput& input) {
     runtime.SetService<PointerInput>(&input);
+    runtime.SetStage(FrameStage::PlatformInput, [&input] { input.TakeQueued(); });
     runtime.SetStage(FrameStage::PointerEvents, [&runtime, &input] { input.Process(runtime.scene()); });
 }
 
@@ -65,9 +66,14 @@ std::optional<PointerHit> PointerInput::Pick(Scene& scene, Vec2 screen) const {
     return std::nullopt;
 }
 
+void PointerInput::TakeQueued() {
+    _frameEvents.insert(_frameEvents.end(), _queue.begin(), _queue.end());
+    _queue.clear();
+}
+
 void PointerInput::Process(Scene& scene) {
     std::vector<PointerEvent> events;
-    events.swap(_queue);
+    events.swap(_frameEvents);
     for (const PointerEvent& e : events)
         Handle(scene, e);
 }

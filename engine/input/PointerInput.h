@@ -22,12 +22,15 @@ struct PointerHit {
 
 class PointerInput {
 public:
-    /// Registers the pipeline as a service and installs it in the pointer-event stage.
+    /// Registers the pipeline as a service and installs it in the platform-input stage (the
+    /// hand-over) and the pointer-event stage (the delivery).
     static void Install(Runtime& runtime, PointerInput& input);
 
-    /// Queues an event; queued events are handled in order at the next pointer-event stage.
+    /// Queues an event; the next platform-input stage hands it over to its frame.
     void Queue(const PointerEvent& e) { _queue.push_back(e); }
-    /// Handles the queued events.
+    /// Takes the queued events for this frame; what is queued later waits for the next frame.
+    void TakeQueued();
+    /// Handles the events handed over to this frame, in order.
     void Process(Scene& scene);
     /// What a ray from `screen` hits: the first pickable volume seen by the top-most camera.
     std::optional<PointerHit> Pick(Scene& scene, Vec2 screen) const;
@@ -44,6 +47,7 @@ private:
     void EndPress(bool leaveHover);
 
     std::vector<PointerEvent> _queue;
+    std::vector<PointerEvent> _frameEvents; ///< handed over at this frame's platform-input stage
     PointerEventData _data;
     bool _pressed = false;
     ObjectRef _dragTarget;

@@ -1,8 +1,10 @@
 // Work added to the frame's stages: it runs in stage order until it is taken out again, from
 // outside a frame, from other work of the same frame or from itself.
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,3 +99,14 @@ TEST_F(StageWorkTest, WorkAddedToTheRunningStageRunsInThatStage) {
 }
 
 } // namespace
+
+TEST_F(StageWorkTest, WorkThatThrowsAnythingIsLoggedAndTheFrameGoesOn) {
+    // Not every throw is a std::exception: a thrown number must not end the game either.
+    rt.AddStageWork(FrameStage::Carts, [] { throw 42; });
+    rt.AddStageWork(FrameStage::Tweens, [] { throw std::runtime_error("tween fault"); });
+    Add(FrameStage::CameraRig, "rig");
+    eng::LogCapture log;
+    EXPECT_EQ(Frame(), (Names{"rig"}));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "frame stage carts failed: an unknown exception"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "frame stage tweens failed: tween fault"), 1);
+}
