@@ -143,7 +143,8 @@ protected:
     void Do(const std::string& lines) { testGame.Do(lines); }
 
     /// Runs one more frame, renders it and reads it back. With MOWFORGE_RENDER_SHOTS naming a
-    /// folder the picture is also written there as <test name>.png, to look at by eye.
+    /// folder the picture is also written there as <test name>.png, to look at by eye (a
+    /// parameterised test's "/" written as "_", so its picture lands in that folder too).
     void Draw() {
         testGame.sim->session().Frame();
         view->Render(context);
@@ -153,8 +154,9 @@ protected:
         ASSERT_EQ(picture.height, kHeight);
         if (const char* dir = std::getenv("MOWFORGE_RENDER_SHOTS")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            const std::filesystem::path png =
-                std::filesystem::path(dir) / (std::string(info->name()) + ".png");
+            std::string name = info->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            const std::filesystem::path png = std::filesystem::path(dir) / (name + ".png");
             EXPECT_TRUE(view->renderer().SaveScreenshot(png)) << view->error();
         }
         panelTop = ScreenBounds(Find("MainCamera/UI/WorkshopPanel/TopEdge")).y1;
