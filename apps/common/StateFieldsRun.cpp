@@ -1,6 +1,7 @@
 // The state's fields of the run: its clock, the saved progress, the mower and the game manager.
 #include "apps/common/StateFields.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/PortableMath.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProperty.h"
 #include "game/data/DataManager.h"
@@ -16,9 +17,32 @@ namespace game {
 
 using nlohmann::json;
 
+namespace {
+// The largest |n| of 10^n the state's rounding needs (values from 1e-294 to 1e300).
+constexpr int kMaxTen = 300;
+
+/// 10^n for |n| ≤ kMaxTen by whole multiplications (exact up to 10^22, within an ulp or two
+/// beyond): the same on every build, where the C library's log10 and pow may differ in the last
+/// bit.
+double Ten(int n) {
+    double t = 1.0;
+    for (int i = 0; i < (n < 0 ? -n : n); ++i)
+        t *= 10.0;
+    return n >= 0 ? t : 1.0 / t;
+}
+} // namespace
+
 double Round6(double v) {
     if (!std::isfinite(v) || v == 0.0) return std::isfinite(v) ? v : 0.0;
-    const double scale = std::pow(10.0, 6 - static_cast<int>(std::ceil(std::log10(std::fabs(v)))));
+    // d = ceil(log10(|v|)): the smallest d with |v| ≤ 10^d.
+    const double a = std::fabs(v);
+    if (a > Ten(kMaxTen) || a < Ten(-kMaxTen + 6)) return v; // beyond what the state shows rounded
+    int d = 0;
+    while (a > Ten(d))
+        ++d;
+    while (d > -kMaxTen + 6 && a <= Ten(d - 1))
+        --d;
+    const double scale = Ten(6 - d);
     return std::round(v * scale) / scale;
 }
 
@@ -49,7 +73,7 @@ void WriteMower(const StateSources& from, json& s) {
     const eng::Transform& t = player->transform();
     const eng::Vec3 p = t.position();
     const eng::Vec3 f = t.forward();
-    double yaw = std::atan2(f.x, f.z) * 180.0 / eng::kPi;
+    double yaw = eng::Atan2(static_cast<double>(f.x), static_cast<double>(f.z)) * 180.0 / eng::kPi;
     if (yaw < 0) yaw += 360.0;
     s["mower"] = {{"x", Round6(p.x)},
                   {"y", Round6(p.y)},

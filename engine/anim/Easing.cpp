@@ -1,5 +1,7 @@
 #include "engine/anim/Easing.h"
 
+#include "engine/math/PortableMath.h"
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -73,11 +75,11 @@ float Evaluate(Ease ease, float t) {
         return 0.5f * (u * u * ((kBackInOut + 1.0f) * u + kBackInOut) + 2.0f);
     }
     case Ease::InSine:
-        return 1.0f - std::cos(t * kHalfPi);
+        return 1.0f - Cos(t * kHalfPi);
     case Ease::OutSine:
-        return std::sin(t * kHalfPi);
+        return Sin(t * kHalfPi);
     case Ease::InOutSine:
-        return 0.5f * (1.0f - std::cos(2.0f * kHalfPi * t));
+        return 0.5f * (1.0f - Cos(2.0f * kHalfPi * t));
     }
     // An out-of-range enumerator value (a cast from bad data) eases linearly.
     return t;

@@ -3,6 +3,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ void Camera::BuildProjection(const ProjectionInputs& in) const {
     p.orthographic = _orthographic;
     const float fov = Finite(in.fieldOfView) ? std::clamp(in.fieldOfView, kMinFov, kMaxFov) : 60.0f;
     p.fovRadians = fov * kDegToRad;
-    p.tanHalfFov = std::tan(p.fovRadians * 0.5f);
+    p.tanHalfFov = Tan(p.fovRadians * 0.5f);
     p.nearPlane = Finite(in.nearClipPlane) ? std::max(in.nearClipPlane, kMinNear) : 0.3f;
     const float far = Finite(in.farClipPlane) ? in.farClipPlane : 1000.0f;
     p.farPlane = std::max(far, p.nearPlane * 1.001f + kMinNear);

@@ -24,7 +24,13 @@ void CameraProjection::ComputeMatrices() {
         const float w = h * aspect;
         projection = glm::orthoRH_NO(-w, w, -h, h, nearPlane, farPlane);
     } else {
-        projection = glm::perspectiveRH_NO(fovRadians, aspect, nearPlane, farPlane);
+        // glm::perspectiveRH_NO from the tangent already made (glm's takes the library's).
+        projection = Mat4(0.0f);
+        projection[0][0] = 1.0f / (aspect * tanHalfFov);
+        projection[1][1] = 1.0f / tanHalfFov;
+        projection[2][2] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+        projection[2][3] = -1.0f;
+        projection[3][2] = -(2.0f * farPlane * nearPlane) / (farPlane - nearPlane);
     }
 }
 

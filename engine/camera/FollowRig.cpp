@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/math/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,14 @@ bool Finite(const Quat& q) {
 float Follow(float damping, float deltaTime) {
     if (!(damping > 0.0f) || !std::isfinite(damping)) return 1.0f;
     if (!(deltaTime > 0.0f)) return 0.0f;
-    return 1.0f - std::exp(-deltaTime / damping);
+    return 1.0f - Exp(-deltaTime / damping);
 }
 
 // A smooth, repeatable shake: a few unrelated sines per axis, in [-1, 1].
 Vec3 Shake(double t, float frequency) {
     const double w = 2.0 * 3.14159265358979323846 * static_cast<double>(frequency) * t;
     auto axis = [w](double a, double b) {
-        return static_cast<float>(0.6 * std::sin(w * a + b) + 0.4 * std::sin(w * a * 2.37 + b * 3.1));
+        return static_cast<float>(0.6 * Sin(w * a + b) + 0.4 * Sin(w * a * 2.37 + b * 3.1));
     };
     return Vec3(axis(1.0, 0.0), axis(1.13, 1.7), axis(0.87, 4.1));
 }
@@ -171,7 +172,7 @@ void FollowRig::Step(float deltaTime) {
         if (glm::length2(toTarget) > 1e-12f) goalRotation = QuatLookRotation(toTarget);
     }
     const float kr = snap ? 1.0f : Follow(rotationDamping, deltaTime);
-    s.rotation = kr >= 1.0f ? goalRotation : glm::slerp(s.rotation, goalRotation, kr);
+    s.rotation = kr >= 1.0f ? goalRotation : Slerp(s.rotation, goalRotation, kr);
     RunExtensions(RigStage::Aim, s, deltaTime);
 
     // The damping remembers the pose before shake and final adjustments.

@@ -14,7 +14,7 @@ public:
 
     /// Uniform float in the closed range [min, max].
     float Range(float min, float max);
-    /// Uniform integer in the closed range [min, max].
+    /// Uniform integer in the closed range [min, max]; the same draws on every platform.
     int RangeInt(int min, int max);
 
 private:

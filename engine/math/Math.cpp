@@ -1,14 +1,17 @@
 #include "engine/math/Math.h"
 
+#include "engine/math/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
 Quat QuatFromEuler(const Vec3& degrees) {
-    const Quat qx = glm::angleAxis(degrees.x * kDegToRad, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(degrees.y * kDegToRad, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(degrees.z * kDegToRad, Vec3(0, 0, 1));
+    const Quat qx = AngleAxisRadians(degrees.x * kDegToRad, Vec3(1, 0, 0));
+    const Quat qy = AngleAxisRadians(degrees.y * kDegToRad, Vec3(0, 1, 0));
+    const Quat qz = AngleAxisRadians(degrees.z * kDegToRad, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -26,13 +29,13 @@ Vec3 EulerFromQuat(const Quat& qIn) {
     const float sinX = -m[2][1];
     float x, y, z;
     if (std::fabs(sinX) < 0.99999f) {
-        x = std::asin(std::clamp(sinX, -1.0f, 1.0f));
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = Asin(std::clamp(sinX, -1.0f, 1.0f));
+        y = Atan2(m[2][0], m[2][2]);
+        z = Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold the roll into the yaw.
         x = sinX > 0 ? kPi / 2 : -kPi / 2;
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return Vec3(Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg));
@@ -41,12 +44,12 @@ Vec3 EulerFromQuat(const Quat& qIn) {
 Quat QuatAngleAxis(float degrees, const Vec3& axis) {
     const float len = glm::length(axis);
     if (len < 1e-12f) return IdentityQuat();
-    return glm::angleAxis(degrees * kDegToRad, axis / len);
+    return AngleAxisRadians(degrees * kDegToRad, axis / len);
 }
 
 float QuatAngle(const Quat& a, const Quat& b) {
     const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    return 2.0f * Acos(d) * kRadToDeg;
 }
 
 Quat QuatLookRotation(const Vec3& forward, const Vec3& up) {
@@ -70,7 +73,26 @@ Quat QuatRotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     const float t = std::min(1.0f, maxDegrees / angle);
     Quat target = to;
     if (glm::dot(from, to) < 0.0f) target = -to; // the shorter way
-    return glm::normalize(glm::slerp(from, target, t));
+    return glm::normalize(Slerp(from, target, t));
+}
+
+Quat AngleAxisRadians(float radians, const Vec3& axis) {
+    const float half = radians * 0.5f;
+    return Quat(Cos(half), axis * Sin(half));
+}
+
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    Quat z = b;
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0.0f) {
+        z = -b;
+        cosTheta = -cosTheta;
+    }
+    // Nearly the same rotation: the sine below would be about zero, blend linearly.
+    if (cosTheta > 1.0f - std::numeric_limits<float>::epsilon())
+        return Quat(Lerp(a.w, z.w, t), Lerp(a.x, z.x, t), Lerp(a.y, z.y, t), Lerp(a.z, z.z, t));
+    const float angle = Acos(cosTheta);
+    return (Sin((1.0f - t) * angle) * a + Sin(t * angle) * z) / Sin(angle);
 }
 
 Mat4 ComposeTRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {

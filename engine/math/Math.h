@@ -52,6 +52,14 @@ Quat QuatLookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 /// Moves `from` towards `to` by at most `maxDegrees`, the shorter way.
 Quat QuatRotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 
+/// The rotation by `radians` about the unit axis `axis` (glm::angleAxis through the engine's own
+/// sine and cosine).
+Quat AngleAxisRadians(float radians, const Vec3& axis);
+
+/// Spherical interpolation from `a` to `b` at `t` (0: a, 1: b), the way glm::slerp takes it (not
+/// normalised, the shorter way round), through the engine's own sine and arccosine.
+Quat Slerp(const Quat& a, const Quat& b, float t);
+
 /// Translation, rotation and scale as one matrix.
 Mat4 ComposeTRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
 

@@ -1,5 +1,7 @@
 #include "engine/path/Spline.h"
 
+#include "engine/math/PortableMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,7 +58,7 @@ double AngleBetween(const DVec3& a, const DVec3& b) {
     const double la = glm::length(a);
     const double lb = glm::length(b);
     if (la <= 0.0 || lb <= 0.0) return 0.0;
-    return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0, 1.0));
+    return Acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0, 1.0));
 }
 
 void RequireFinite(const std::vector<Waypoint>& waypoints) {

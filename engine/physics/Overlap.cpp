@@ -1,5 +1,6 @@
 #include "engine/physics/Overlap.h"
 
+#include "engine/math/PortableMath.h"
 #include "engine/physics/Gjk.h"
 
 #include <algorithm>
@@ -250,7 +251,7 @@ Mat3 RotationPart(const Mat4& m) {
 float TurnAngle(const Mat4& m0, const Mat4& m1) {
     const Mat3 r = glm::transpose(RotationPart(m0)) * RotationPart(m1);
     const float c = std::clamp((r[0][0] + r[1][1] + r[2][2] - 1.0f) * 0.5f, -1.0f, 1.0f);
-    return std::acos(c);
+    return Acos(c);
 }
 
 // Pose at fraction `t` of the way from m0 to m1: position moves straight, rotation turns evenly
@@ -265,7 +266,7 @@ Mat4 Interpolate(const Mat4& m0, const Mat4& m1, float t) {
         const Vec3 s1(glm::length(l1[0]), glm::length(l1[1]), glm::length(l1[2]));
         const Quat q0 = glm::quat_cast(RotationPart(m0));
         const Quat q1 = glm::quat_cast(RotationPart(m1));
-        const Mat3 r = glm::mat3_cast(glm::slerp(q0, glm::dot(q0, q1) < 0.0f ? -q1 : q1, t));
+        const Mat3 r = glm::mat3_cast(Slerp(q0, glm::dot(q0, q1) < 0.0f ? -q1 : q1, t));
         const Vec3 s = glm::mix(s0, s1, t);
         out = Mat4(Vec4(r[0] * s.x, 0.0f), Vec4(r[1] * s.y, 0.0f), Vec4(r[2] * s.z, 0.0f), Vec4(0, 0, 0, 1));
     } else {
@@ -338,7 +339,7 @@ int SweepSteps(const Affine& from, const Affine& to) {
     // Most motions turn little or not at all. The turn's cosine is (c0 + c1 + c2 - 1) / 2 for the
     // cosines c between the matching axes, so axes all within acos((1 + 2 cos(kMaxTurn)) / 3)
     // of their old directions settle it without a square root.
-    static const float kAxisCos = (1.0f + 2.0f * std::cos(kMaxTurn)) / 3.0f;
+    static const float kAxisCos = (1.0f + 2.0f * Cos(kMaxTurn)) / 3.0f;
     bool small = true;
     for (int c = 0; c < 3 && small; ++c) {
         const Vec3 a(from[c]), b(to[c]);
@@ -353,7 +354,7 @@ int SweepSteps(const Affine& from, const Affine& to) {
         const float len2 = glm::length2(a) * glm::length2(b);
         trace += len2 > 0.0f ? glm::dot(a, b) / std::sqrt(len2) : 1.0f;
     }
-    static const float kCosMaxTurn = std::cos(kMaxTurn);
+    static const float kCosMaxTurn = Cos(kMaxTurn);
     if ((trace - 1.0f) * 0.5f >= kCosMaxTurn) return 1;
     const float angle = TurnAngle(ToMat4(from), ToMat4(to));
     return std::clamp(static_cast<int>(std::ceil(angle / kMaxTurn)), 1, ShapeMotion::kMaxSteps);

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenValues.h"
 
 #include "engine/core/Object.h"
+#include "engine/math/PortableMath.h"
 #include "engine/tween/ShakePath.h"
 
 #include <cmath>
@@ -34,10 +35,10 @@ Quat ShortSlerp(const Quat& a, const Quat& b, float p) {
     if (d > 0.9995f)
         return glm::normalize(Quat(a.w + (to.w - a.w) * p, a.x + (to.x - a.x) * p, a.y + (to.y - a.y) * p,
                                    a.z + (to.z - a.z) * p));
-    const float theta = std::acos(d);
-    const float s = std::sin(theta);
-    const float wa = std::sin((1.0f - p) * theta) / s;
-    const float wb = std::sin(p * theta) / s;
+    const float theta = Acos(d);
+    const float s = Sin(theta);
+    const float wa = Sin((1.0f - p) * theta) / s;
+    const float wb = Sin(p * theta) / s;
     return glm::normalize(
         Quat(a.w * wa + to.w * wb, a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb));
 }

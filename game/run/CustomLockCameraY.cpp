@@ -1,5 +1,6 @@
 #include "game/run/CustomLockCameraY.h"
 
+#include "engine/math/PortableMath.h"
 #include "game/run/GameManager.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void CustomLockCameraY::PostStage(eng::FollowRig&, eng::RigStage stage, eng::Cam
     if (!_placed || m_BackDamping <= 0.0f || deltaTime <= 0.0f)
         _back = goal;
     else
-        _back += (goal - _back) * (1.0f - std::exp(-deltaTime / m_BackDamping));
+        _back += (goal - _back) * (1.0f - eng::Exp(-deltaTime / m_BackDamping));
     _placed = true;
     state.position -= (state.rotation * eng::Vec3(0.0f, 0.0f, 1.0f)) * _back;
 }

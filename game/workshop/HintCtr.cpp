@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/math/PortableMath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/data/DataManager.h"
@@ -220,7 +221,7 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool plac
     const ScreenLayer layer(object());
     eng::Vec3 target(0.0f), from(0.0f);
     bool drag = false, down = false;
-    const float bob = kBob * 0.5f * (1.0f - std::cos(_clock * 6.0f));
+    const float bob = kBob * 0.5f * (1.0f - eng::Cos(_clock * 6.0f));
     switch (hint) {
     case Hint::Tap: {
         eng::Object* lawn = tapArea.Get();
