@@ -15,8 +15,10 @@ DesktopLog::DesktopLog(const std::string& path, bool verbose) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         _file = std::make_unique<eng::FileOutput>(path);
         if (!_file->ok()) {
-            std::fprintf(stderr, "mowforge: warning: cannot write the log file %s; errors still show here\n",
-                         path.c_str());
+            std::fprintf(
+                stderr,
+                "mowforge: warning: cannot write the log file %s; warnings and errors still show here\n",
+                path.c_str());
             _file.reset();
         }
     }
@@ -24,7 +26,8 @@ DesktopLog::DesktopLog(const std::string& path, bool verbose) {
         const char* prefix = eng::Log::Prefix(line.level);
         // Written as it comes, so a crash keeps what came before it.
         if (_file && !_file->Write(prefix + line.text + '\n')) {
-            std::fprintf(stderr, "mowforge: warning: %s; errors still show here\n", _file->error().c_str());
+            std::fprintf(stderr, "mowforge: warning: %s; warnings and errors still show here\n",
+                         _file->error().c_str());
             _file.reset();
         }
         // With --verbose the log's own echo shows every line already.

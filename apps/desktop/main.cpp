@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
         try {
             logPath = eng::DefaultLogPath();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "mowforge: warning: %s; no log file, errors still show here\n", e.what());
+            std::fprintf(stderr, "mowforge: warning: %s; no log file, warnings and errors still show here\n",
+                         e.what());
         }
         const desktop::DesktopLog log(logPath, options.verbose);
         // A store that cannot be opened leaves play in memory with the reason, which the window
