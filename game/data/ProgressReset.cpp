@@ -12,7 +12,7 @@ namespace game {
 bool IsProgressKey(std::string_view key) {
     const std::vector<std::string> progress = SaveKeys::ProgressKeys();
     return std::any_of(progress.begin(), progress.end(),
-                       [key](const std::string& k) { return key == k || key == SaveKeys::AsideKey(k); });
+                       [key](const std::string& k) { return key == k || SaveKeys::IsAsideKey(key, k); });
 }
 
 void ClearProgress(eng::SettingsStore& store) {

@@ -3,6 +3,7 @@
 #include "game/data/DataManager.h"
 
 #include <array>
+#include <charconv>
 
 namespace game {
 
@@ -69,6 +70,18 @@ std::span<const std::string_view> SwitchKeys() {
 std::string SaveKeys::AsideKey(std::string_view key, int n) {
     std::string aside = std::string(key) + ":unreadable";
     return n <= 1 ? aside : aside + ":" + std::to_string(n);
+}
+
+bool SaveKeys::IsAsideKey(std::string_view candidate, std::string_view key) {
+    const std::string first = AsideKey(key);
+    if (candidate.substr(0, first.size()) != first) return false;
+    const std::string_view rest = candidate.substr(first.size());
+    if (rest.empty()) return true;
+    // ":N" for the second and later, N from 2 written as AsideKey writes it.
+    int n = 0;
+    const auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+    return rest[0] == ':' && ec == std::errc() && end == rest.data() + rest.size() && n >= 2 &&
+           AsideKey(key, n) == candidate;
 }
 
 std::vector<std::string> SaveKeys::ProgressKeys() {

@@ -12,14 +12,25 @@ TEST(ProgressReset, TheProgressGoesTheSettingsStay) {
         const char* key;
         bool progress;
     } cases[] = {
-        {"daopian", true},   {"yinqing", true},
-        {"buyTimes", true},  {"Money", true},
-        {"Diamond", true},   {"workshopGrid", true},
-        {"hintMerge", true}, {"daopian:unreadable", true}, // a progress value kept aside
-        {"Sound", false},                                  // the player's switches
-        {"Haptic", false},   {"Haptic:unreadable", false}, // kept aside with its setting
-        {"window", false},                                 // a key the game does not know
-        {"money", false},                                  // keys are exact
+        {"daopian", true},
+        {"yinqing", true},
+        {"buyTimes", true},
+        {"Money", true},
+        {"Diamond", true},
+        {"workshopGrid", true},
+        {"hintMerge", true},
+        {"daopian:unreadable", true}, // a progress value kept aside
+        {"Sound", false},             // the player's switches
+        {"Money:unreadable:2", true},
+        {"daopian:unreadable:17", true}, // the second and later kept aside
+        {"daopian:unreadable:1", false},
+        {"daopian:unreadable:x", false},
+        {"daopian:unreadable:", false},
+        {"Haptic", false},
+        {"Haptic:unreadable", false}, // kept aside with its setting
+        {"Haptic:unreadable:2", false},
+        {"window", false}, // a key the game does not know
+        {"money", false},  // keys are exact
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::IsProgressKey(c.key), c.progress) << c.key;
