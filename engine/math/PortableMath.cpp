@@ -83,12 +83,11 @@ double AtanPoly(double x) {
     return x - x * z * p;
 }
 
-} // namespace
-
-double Sin(double x) {
+/// sin(x + shift · π/2).
+double SinQuarterTurns(double x, int shift) {
     if (!std::isfinite(x)) return kNaN;
     double r = 0.0;
-    switch (Reduce(x, r)) {
+    switch ((Reduce(x, r) + shift) & 3) {
     case 0:
         return SinPoly(r);
     case 1:
@@ -100,19 +99,14 @@ double Sin(double x) {
     }
 }
 
+} // namespace
+
+double Sin(double x) {
+    return SinQuarterTurns(x, 0);
+}
+
 double Cos(double x) {
-    if (!std::isfinite(x)) return kNaN;
-    double r = 0.0;
-    switch (Reduce(x, r)) {
-    case 0:
-        return CosPoly(r);
-    case 1:
-        return -SinPoly(r);
-    case 2:
-        return -CosPoly(r);
-    default:
-        return SinPoly(r);
-    }
+    return SinQuarterTurns(x, 1);
 }
 
 double Tan(double x) {
