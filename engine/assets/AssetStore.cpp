@@ -3,7 +3,9 @@
 #include "engine/assets/AssetFile.h"
 #include "engine/assets/AssetFileCache.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -14,12 +16,18 @@ namespace {
 // (a number past the range of a double, say) is reported with the field it belongs to.
 class JsonPlace final : public nlohmann::json_sax<nlohmann::json> {
 public:
+    explicit JsonPlace(const std::string& text) : _text(text) {}
+
     /// The field being read where the text stopped, as "grassConfig.sprites[2]" ("" at the top).
     std::string Path() const {
         std::string path;
-        for (const Level& l : _levels) {
+        for (size_t i = 0; i < _levels.size(); ++i) {
+            const Level& l = _levels[i];
             if (l.array) {
-                path += "[" + std::to_string(l.index) + "]";
+                // A fault that goes on from the entry just read (a "2x" or "2.5.1": the parser took
+                // "2" or "2.5" as the entry) belongs to that entry, not the next.
+                const bool previous = i + 1 == _levels.size() && _continuesEntry && l.index > 0;
+                path += "[" + std::to_string(previous ? l.index - 1 : l.index) + "]";
             } else if (l.hasKey) {
                 if (!path.empty()) path += ".";
                 path += l.key;
@@ -50,11 +58,59 @@ public:
         return true;
     }
     bool end_array() override { return End(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        // A syntax fault (101); a number too large to hold (406) is a value of its own, read whole.
+        _continuesEntry = e.id == 101 && GoesOnFromAValue(position);
         return false;
     }
 
 private:
+    /// Whether the character that stopped the parser (the `position`-th read) is glued to a value
+    /// the parser had already taken whole: "2x" and "2.5.1" give the entry "2" or "2.5" first,
+    /// "{...}x" the object; "1e," or a fault after a space or a separator took none.
+    bool GoesOnFromAValue(std::size_t position) const {
+        if (position == 0 || position > _text.size()) return false; // at the end: nothing glued
+        const std::size_t bad = position - 1;
+        if (bad == 0) return false;
+        const char before = _text[bad - 1];
+        if (before == '}' || before == ']' || before == '"') return true;
+        std::size_t start = bad;
+        while (start > 0 && IsWordChar(_text[start - 1]))
+            --start;
+        const std::string_view word(_text.data() + start, bad - start);
+        return !word.empty() && (IsJsonNumber(word) || word == "true" || word == "false" || word == "null");
+    }
+    static bool IsWordChar(char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-';
+    }
+    /// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    static bool IsJsonNumber(std::string_view w) {
+        size_t i = 0;
+        const auto digits = [&] {
+            const size_t from = i;
+            while (i < w.size() && std::isdigit(static_cast<unsigned char>(w[i])))
+                ++i;
+            return i > from;
+        };
+        if (i < w.size() && w[i] == '-') ++i;
+        if (i < w.size() && w[i] == '0') {
+            ++i;
+        } else if (!digits()) {
+            return false;
+        }
+        if (i < w.size() && w[i] == '.') {
+            ++i;
+            if (!digits()) return false;
+        }
+        if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+            ++i;
+            if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+            if (!digits()) return false;
+        }
+        return i == w.size();
+    }
+
     struct Level {
         bool array = false;
         bool hasKey = false;
@@ -70,7 +126,9 @@ private:
         _levels.pop_back();
         return Value();
     }
+    const std::string& _text;
     std::vector<Level> _levels;
+    bool _continuesEntry = false;
 };
 
 } // namespace
@@ -121,7 +179,7 @@ nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name
                          std::to_string(kMaxJsonDepth) + " deep, the most an asset file may hold");
     } catch (const nlohmann::json::exception& e) {
         // Parsed again only to say where: the field whose value could not be read.
-        JsonPlace place;
+        JsonPlace place(text);
         nlohmann::json::sax_parse(text, &place);
         const std::string field = place.Path();
         throw AssetError(PathOf(kind, name).string() + ": " + (field.empty() ? "" : field + ": ") +

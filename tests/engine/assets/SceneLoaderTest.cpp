@@ -141,7 +141,15 @@ TEST_F(SceneLoaderTest, UnreadableValuesNameTheirFieldAndLinksStayInTheFolder) {
     const Case cases[] = {{R"({"a": 1e400})", "bad.json: a: malformed JSON"},
                           {R"({"a": {"b": [1, 2, {"c": -1e999}]}})", "bad.json: a.b[2].c: malformed JSON"},
                           {R"([[0], [1, 1e400]])", "bad.json: [1][1]: malformed JSON"},
-                          {R"({"a": [1, 2)", "bad.json: a[2]: malformed JSON"}};
+                          {R"({"a": [1, 2)", "bad.json: a[2]: malformed JSON"},
+                          // A typo in an entry names that entry, not the next one.
+                          {R"({"data": [1, 2x, 3]})", "bad.json: data[1]: malformed JSON"},
+                          {R"({"data": [1, 2.5.1, 3]})", "bad.json: data[1]: malformed JSON"},
+                          {R"({"data": [7x]})", "bad.json: data[0]: malformed JSON"},
+                          {R"({"data": [1, 1e, 3]})", "bad.json: data[1]: malformed JSON"},
+                          {R"({"data": [1, x]})", "bad.json: data[1]: malformed JSON"},
+                          {R"({"data": [{"v": 1}x]})", "bad.json: data[0]: malformed JSON"},
+                          {R"({"data": [[1, 2], [3y]]})", "bad.json: data[1][0]: malformed JSON"}};
     for (const Case& c : cases) {
         Write("scenes/bad.json", c.text);
         try {
