@@ -78,9 +78,13 @@ private:
 } // namespace
 
 json DumpFields(Behaviour& b) {
+    return DumpRecord([&b](FieldVisitor& v) { b.Fields(v); });
+}
+
+json DumpRecord(const std::function<void(FieldVisitor&)>& fields) {
     json out = json::object();
     Dumper d(out);
-    b.Fields(d);
+    fields(d);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "game/data/GameConfig.h"
 
+#include "engine/assets/RecordValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/ShaderProperty.h"
@@ -13,6 +14,29 @@ namespace game {
 const int GameConfig::MainTex = eng::PropertyToId("_MainTex");
 
 namespace {
+
+/// The fields the asset may hold that nothing in the game reads, with what the game goes by.
+struct UnusedField {
+    const char* section; ///< nullptr: a field of the whole configuration
+    const char* name;
+    const char* instead;
+};
+constexpr UnusedField kUnusedFields[] = {
+    {nullptr, "range", "the money counter's pulse is scale and dur"},
+    {"inputCtrConfig", "downCurve", "a pressed part pops with outBackDur and outBackCurve"},
+    {"inputCtrConfig", "downScale", "a pressed part pops with outBackDur and outBackCurve"},
+    {"inputCtrConfig", "downDur", "a pressed part pops with outBackDur and outBackCurve"},
+    {"inputCtrConfig", "dragOffset", "a carried part keeps the point it was pressed at under the finger"},
+    {"inputCtrConfig", "backCurve", "a part goes back to its slot over 0.25 s"},
+    {"inputCtrConfig", "backDur", "a part goes back to its slot over 0.25 s"},
+    {"inputCtrConfig", "sleceCurve", "nothing plays a selection"},
+    {"inputCtrConfig", "jumpScale1", "a part jumps onto the mower with jumpPower and jumpDur"},
+    {"inputCtrConfig", "jumpScale2", "a part jumps onto the mower with jumpPower and jumpDur"},
+    {"inputCtrConfig", "jumpScale3", "a part jumps onto the mower with jumpPower and jumpDur"},
+    {"mowerConfig", "speed",
+     "the mower's speed comes from partEffectConfig's gains and mowerConfig.speedScale"},
+    {"partEffectConfig", "speedScaleFrame", "the boost lasts speedScaleDur seconds"},
+};
 
 constexpr std::size_t kLevels = 5; // levels 0 to 4 index every per-level list
 
@@ -258,6 +282,22 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "earnConfig", earnConfig);
     eng::Field(v, "mowerConfig", mowerConfig);
     eng::Field(v, "partEffectConfig", partEffectConfig);
+}
+
+std::vector<std::string> GameConfig::UnusedFieldsSet() {
+    GameConfig defaults;
+    const nlohmann::json set = eng::RecordValues([this](eng::FieldVisitor& v) { Fields(v); });
+    const nlohmann::json plain = eng::RecordValues([&defaults](eng::FieldVisitor& v) { defaults.Fields(v); });
+    std::vector<std::string> lines;
+    for (const UnusedField& f : kUnusedFields) {
+        const nlohmann::json& in = f.section ? set.at(f.section) : set;
+        const nlohmann::json& by = f.section ? plain.at(f.section) : plain;
+        if (in.at(f.name) == by.at(f.name)) continue;
+        const std::string path = f.section ? std::string(f.section) + "." + f.name : f.name;
+        lines.push_back(path + " is " + in.at(f.name).dump() + ", but nothing in the game reads it (" +
+                        f.instead + ")");
+    }
+    return lines;
 }
 
 void GameConfig::Validate(const std::string& where) const {

@@ -207,6 +207,11 @@ public:
     /// the arm angles, the gains the speed needs). Throws std::invalid_argument naming `where` and
     /// the field path.
     void Validate(const std::string& where) const;
+    /// One line for each field that nothing in the game reads (it keeps its place so that files
+    /// which set it still load) and that the asset sets to another value than its default, e.g.
+    /// "mowerConfig.speed is 2, but nothing in the game reads it (...)". The loader logs them as
+    /// warnings.
+    std::vector<std::string> UnusedFieldsSet();
 };
 
 } // namespace game

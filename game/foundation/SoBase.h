@@ -22,8 +22,9 @@ namespace game {
 /// Base of configuration assets; T is the subclass itself, names itself in
 /// `static constexpr const char* kClassName`, declares its fields in `Fields(eng::FieldVisitor&)`,
 /// may check the shapes of its values in `Validate(const std::string& where)` (throwing
-/// std::invalid_argument), may name the members its file must hold in `kRequiredFields` (a
-/// list of names), and has a parameterless constructor the base can call.
+/// std::invalid_argument), may list the fields it accepts but does not read that a file set in
+/// `UnusedFieldsSet()` (each logged as a warning), may name the members its file must hold in
+/// `kRequiredFields` (a list of names), and has a parameterless constructor the base can call.
 template <typename T> class SoBase {
 public:
     virtual ~SoBase() = default;
@@ -90,6 +91,10 @@ private:
             loader->ReadRecord(
                 data, [&made](eng::FieldVisitor& v) { made->Fields(v); }, where);
             if constexpr (requires(T & t) { t.Validate(where); }) made->Validate(where);
+            // Values the game would not go by: said, never refused (the file still loads).
+            if constexpr (requires(T & t) { t.UnusedFieldsSet(); })
+                for (const std::string& line : made->UnusedFieldsSet())
+                    eng::Log::Warning(where + "." + line);
         } catch (const eng::AssetError&) {
             throw;
         } catch (const std::exception& e) {

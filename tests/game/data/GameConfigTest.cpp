@@ -280,3 +280,49 @@ TEST_F(GameConfigTest, LoadErrorsNameTheFileAndTheField) {
 }
 
 } // namespace
+
+// A field the game accepts but does not read says so when the file sets it to another value than
+// its default (mowerConfig.speed once changed nothing without a word); left at the default, or
+// left out, it says nothing.
+TEST_F(GameConfigTest, AFieldNothingReadsIsAWarningWhenSet) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        std::vector<std::string> warnings; ///< fragments, one warning each
+    };
+    const std::vector<Case> cases{
+        {"left out", [](json&) {}, {}},
+        {"set to the default",
+         [](json& j) {
+             j["mowerConfig"]["speed"] = 1;
+             j["partEffectConfig"]["speedScaleFrame"] = 240;
+         },
+         {}},
+        {"the mower's speed",
+         [](json& j) { j["mowerConfig"]["speed"] = 2; },
+         {"GameConfig.mowerConfig.speed is 2.0, but nothing in the game reads it (the mower's speed comes "
+          "from"}},
+        {"two of them",
+         [](json& j) {
+             j["range"] = 3;
+             j["inputCtrConfig"]["dragOffset"] = {0, 1, 0};
+         },
+         {"GameConfig.range is 3.0", "GameConfig.inputCtrConfig.dragOffset is [0.0,1.0,0.0]"}},
+    };
+    for (const Case& c : cases) {
+        json config = ValidConfig();
+        c.edit(config);
+        GameConfig::Clear();
+        const eng::Log::Cursor from = eng::Log::End();
+        Load(config);
+        std::vector<std::string> warnings;
+        for (const eng::LogLine& line : eng::Log::LinesSince(from))
+            if (line.level == eng::LogLevel::Warning) warnings.push_back(line.text);
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << c.what;
+        for (size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << c.what << ": " << warnings[i];
+            EXPECT_NE(warnings[i].find("GameConfig.json"), std::string::npos)
+                << "names the file: " << warnings[i];
+        }
+    }
+}
