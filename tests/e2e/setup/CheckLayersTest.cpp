@@ -2,8 +2,7 @@
 // and one more file that includes it from somewhere. The game and the apps may not name an
 // internal header (the check fails and says which include, where); the engine, the tests and the
 // benchmarks may; a listed header that is gone fails too.
-#include "tests/common/RunProgram.h"
-#include "tests/common/SourceTree.h"
+#include "tests/common/CheckScript.h"
 #include "tests/common/TestFolder.h"
 
 #include <filesystem>
@@ -30,12 +29,7 @@ mf::test::ProgramResult CheckTree(const mf::test::TestFolder& tree, const std::s
     tree.Write("engine/physics/PhysicsSystem.h", "#pragma once\n#include \"engine/physics/SpatialHash.h\"\n");
     tree.Write("game/run/Mower.cpp", "#include \"engine/physics/PhysicsSystem.h\"\n");
     tree.Write(file, "// what it needs\n" + text);
-    const std::string dir = tree.path().string();
-    const fs::path script = mf::test::SourceAssetsDir().parent_path() / "scripts/check-layers";
-    const mf::test::ProgramResult git =
-        mf::test::RunProgram("git -C '" + dir + "' init -q && git -C '" + dir + "' add -A");
-    EXPECT_EQ(git.status, 0) << git.out;
-    return mf::test::RunProgram("python3 '" + script.string() + "' --root '" + dir + "'");
+    return mf::test::RunCheckScript("check-layers", tree.path());
 }
 
 TEST(CheckLayers, TheGameAndTheAppsIncludeNoEngineInternalWhileTheEngineTestsAndBenchmarksMay) {

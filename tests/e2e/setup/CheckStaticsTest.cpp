@@ -1,8 +1,7 @@
 // The check that the game keeps no run state in statics, on a small tree of its own: one game
 // file holding the line under test. Constants and functions pass; a variable that can change
 // fails, named with its place.
-#include "tests/common/RunProgram.h"
-#include "tests/common/SourceTree.h"
+#include "tests/common/CheckScript.h"
 #include "tests/common/TestFolder.h"
 
 #include <filesystem>
@@ -17,12 +16,7 @@ mf::test::ProgramResult CheckTree(const mf::test::TestFolder& tree, const std::s
                                   const std::string& text) {
     fs::create_directories((tree.path() / file).parent_path());
     tree.Write(file, "// what it keeps\n" + text + "\n");
-    const std::string dir = tree.path().string();
-    const fs::path script = mf::test::SourceAssetsDir().parent_path() / "scripts/check-statics";
-    const mf::test::ProgramResult git =
-        mf::test::RunProgram("git -C '" + dir + "' init -q && git -C '" + dir + "' add -A");
-    EXPECT_EQ(git.status, 0) << git.out;
-    return mf::test::RunProgram("python3 '" + script.string() + "' --root '" + dir + "'");
+    return mf::test::RunCheckScript("check-statics", tree.path());
 }
 
 TEST(CheckStatics, AStaticVariableOfTheGameMustBeAConstant) {
