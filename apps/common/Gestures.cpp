@@ -70,6 +70,15 @@ TargetPoint Gestures::Locate(std::string_view target) const {
                                                  : "the settings panel is closed")};
         return seen(*o, std::string(name));
     }
+    if (target == "goal") {
+        eng::Object* o = scene.Find("HUD/Goal/Collect");
+        if (!o) return {std::nullopt, "the scene has no HUD/Goal/Collect"};
+        if (!o->activeInHierarchy())
+            return {std::nullopt,
+                    "the goal bar shows no collect button (no goal is finished, or the bar makes "
+                    "way for the first-time tap hint until the lawn is tapped)"};
+        return seen(*o, "the goal's collect button");
+    }
     GameManager* gm = GameManager::Instance();
     const bool workshopHidden = gm && gm->inputPanel && !gm->inputPanel->activeInHierarchy();
     const std::string hidden = "the workshop is hidden (it hides while the speed boost runs and comes back a "

@@ -10,6 +10,7 @@
 #include "game/run/PlayerCtr.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +66,13 @@ void WriteProgress(const StateSources& from, json& s) {
         buyable.push_back(std::string(EnumName(t)));
     s["buyable"] = buyable;
     s["buyTimes"] = dm.buyTimes.value();
+    // The current goal: null, or its id, progress, target and reward.
+    s["goal"] = nullptr;
+    if (const std::optional<Goal> goal = dm.goals.Current())
+        s["goal"] = {{"id", goal->id},
+                     {"progress", dm.goals.Progress(dm.Levels())},
+                     {"target", goal->target},
+                     {"reward", goal->reward}};
 }
 
 void WriteMower(const StateSources& from, json& s) {

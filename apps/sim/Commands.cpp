@@ -13,6 +13,7 @@
 #include "game/workshop/SettingsPanel.h"
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 
 namespace sim {
@@ -97,6 +98,19 @@ void Buy(CommandCall& call) {
     } else {
         call.sim.session().Frame();
     }
+}
+
+void Collect(CommandCall& call) {
+    game::DataManager& store = *game::DataManager::Instance();
+    const std::optional<game::Goal> goal = store.goals.Current();
+    if (!goal) Refuse(call.command, "there is no goal");
+    const std::int32_t progress = store.goals.Progress(store.Levels());
+    if (!game::Finished(*goal, progress))
+        Refuse(call.command, "no goal is finished: " + Quote(goal->id) + " is at " +
+                                 std::to_string(progress) + " of " + std::to_string(goal->target));
+    // The goal bar shows its collect button from the frame after the goal finished.
+    if (!call.sim.gestures().ScreenPointOf("goal")) call.sim.session().Frame();
+    call.sim.gestures().Tap(Reach(call, "goal"));
 }
 
 void SetPanelOpen(CommandCall& call, bool open) {
@@ -199,6 +213,10 @@ constexpr CommandSpec kCommands[] = {
      "tap the buy button: the price is paid and a level-1 part lands in the first free slot (while the "
      "button is hidden, one frame passes and no more)",
      nullptr, Buy},
+    {"collect", "", "collect",
+     "tap the goal bar's collect button: the finished goal's reward is paid and the next goal starts (an "
+     "error when no goal is finished)",
+     nullptr, Collect},
     {"drag", "ww", "drag FROM TO",
      "press on FROM, move to TO and release there, over 10 frames; a target is a slot index (0 to 14, in "
      "the order of the state's slots), lawn (a part dropped there upgrades the mower), trash (the part is "

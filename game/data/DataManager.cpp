@@ -26,7 +26,8 @@ DataManager::DataManager()
       lunTaiLv(BuildSavIntProperty(std::string(SaveKeys::kLunTai), 0)),
       tuiJinQiLv(BuildSavIntProperty(std::string(SaveKeys::kTuiJinQi), 0)),
       yinQingLv(BuildSavIntProperty(std::string(SaveKeys::kYinQing), 0)),
-      buyTimes(BuildSavIntProperty(std::string(SaveKeys::kBuyTimes), 1)) {}
+      buyTimes(BuildSavIntProperty(std::string(SaveKeys::kBuyTimes), 1)),
+      goals([](std::string key, std::int32_t def) { return BuildSavIntProperty(std::move(key), def); }) {}
 
 void DataManager::Init() {
     save = SaveCtr::Shared();
@@ -105,8 +106,10 @@ void DataManager::LandDrop(const ItemPanelData& part) {
     SaveCtr::Step step;
     const auto it = std::find(_pendingDrops.begin(), _pendingDrops.end(), part);
     if (it != _pendingDrops.end()) _pendingDrops.erase(it);
-    if (part.partType != PartType::None && GetPartLvSav(part.partType)->value() < part.lv)
+    if (part.partType != PartType::None && GetPartLvSav(part.partType)->value() < part.lv) {
         Set(part.partType, part.lv);
+        goals.Count({GoalKind::Upgrade, part.partType, part.lv});
+    }
     WriteWorkshop();
 }
 
@@ -176,6 +179,18 @@ std::vector<ItemPanelData> DataManager::LoadWorkshop(size_t slotCount) {
         TokenSav.GetSav(TokenType::Money).Add(refund);
     if (trimmed || !grid->drops.empty() || !grid->refunds.empty()) WriteWorkshop();
     return grid->slots;
+}
+
+PartLevels DataManager::Levels() {
+    PartLevels levels{};
+    ForEachEnums<PartType>([&](PartType t) {
+        if (t != PartType::None) levels[static_cast<size_t>(t)] = GetPartLvSav(t)->value();
+    });
+    return levels;
+}
+
+std::optional<std::int32_t> DataManager::CollectGoal() {
+    return goals.Collect(TokenSav.GetSav(TokenType::Money), Levels());
 }
 
 bool DataManager::CheckMaxLv(PartType t) {

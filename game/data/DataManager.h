@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/data/EnumTraits.h"
+#include "game/data/GoalTracker.h"
 #include "game/data/ItemPanelData.h"
 #include "game/data/PartType.h"
 #include "game/data/SaveCtr.h"
@@ -62,6 +63,7 @@ public:
     /// Part types below the highest level, in ascending order; only shrinks during a run.
     std::vector<PartType> notMaxLvParts;
     IntProperty buyTimes; ///< purchase counter, key "buyTimes", default 1
+    GoalTracker goals;    ///< the current goal, keys "goalIndex" and "goalProgress"
     /// The settings wrapper taken in Init (shared, so it stays valid even if SaveCtr is cleared).
     std::shared_ptr<SaveCtr> save;
 
@@ -105,6 +107,12 @@ public:
     /// once, and the workshop starts empty; one of more slots keeps its first `slotCount` (and
     /// is kept aside, with a warning, when a part is in the rest).
     std::vector<ItemPanelData> LoadWorkshop(size_t slotCount);
+
+    /// The mower's five part levels, by part type.
+    PartLevels Levels();
+    /// Collects the finished goal's reward and starts the next goal (one saved step); the reward,
+    /// or nothing when no goal is finished.
+    std::optional<std::int32_t> CollectGoal();
 
     /// Whether the mower's part `t` is at the highest level.
     bool CheckMaxLv(PartType t);

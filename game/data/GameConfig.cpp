@@ -282,6 +282,7 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "earnConfig", earnConfig);
     eng::Field(v, "mowerConfig", mowerConfig);
     eng::Field(v, "partEffectConfig", partEffectConfig);
+    eng::Field(v, "goalConfig", goalConfig);
 }
 
 std::vector<std::string> GameConfig::UnusedFieldsSet() {
@@ -302,6 +303,7 @@ std::vector<std::string> GameConfig::UnusedFieldsSet() {
 
 void GameConfig::Validate(const std::string& where) const {
     NeedPositive(dur, where + ".dur", "duration (seconds)");
+    goalConfig.Validate(where + ".goalConfig");
     const std::string click = where + ".inputCtrConfig";
     NeedPositive(inputCtrConfig.outBackDur, click + ".outBackDur", "duration (seconds)");
     NeedPositive(inputCtrConfig.jumpDur, click + ".jumpDur", "duration (seconds)");

@@ -40,6 +40,10 @@ constexpr std::array kKeys{
               "1 once a part went onto the mower: the upgrade hint no longer shows", "hint", 0, 1},
     StoredKey{kHintMerge, StoredKind::Int, "1 once two parts were merged: the merge hint no longer shows",
               "hint", 0, 1},
+    StoredKey{kGoalIndex, StoredKind::Int, "the current goal's place in the designer's list, 0 first",
+              "goal.id", 0},
+    StoredKey{kGoalProgress, StoredKind::Int, "the current goal's progress since it started", "goal.progress",
+              0},
     StoredKey{kHaptic, StoredKind::Int,
               "vibration: absent or 0 off, anything else on (the settings panel writes it; a phone's first "
               "start writes 1)",

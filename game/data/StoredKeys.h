@@ -26,6 +26,9 @@ inline constexpr std::string_view kHintTap = "hintTap";
 inline constexpr std::string_view kHintBuy = "hintBuy";
 inline constexpr std::string_view kHintUpgrade = "hintUpgrade";
 inline constexpr std::string_view kHintMerge = "hintMerge";
+/// The current goal: its place in the designer's list and its progress since it started.
+inline constexpr std::string_view kGoalIndex = "goalIndex";
+inline constexpr std::string_view kGoalProgress = "goalProgress";
 inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
 

@@ -58,6 +58,9 @@ public:
         return Store(std::move(config));
     }
 
+    /// The configuration when it is loaded already, or nullptr; loads nothing and logs nothing.
+    static T* FindLoaded() { return Loaded(); }
+
     /// Forgets the configuration of the running runtime; the next read loads it again.
     static void Clear() {
         if (Slot* slot = FindRunState<Slot>()) slot->instance.reset();

@@ -43,7 +43,10 @@ void DaoPianEarn::GetOnceEarn() {
         throw std::out_of_range("daoPianLv: no earnings configured for blade level " + std::to_string(lv));
     const std::int32_t n = earnings[static_cast<size_t>(lv)];
     RequireInstance<GameManager>().SetFlyCount(transform(), n);
+    // The money and the goal's count of earnings are saved together.
+    SaveCtr::Step step;
     Progress().TokenSav.GetSav(TokenType::Money).Add(n, true);
+    Progress().goals.Count({GoalKind::Earn, PartType::None, n});
     Feedback::Send(Cue::Earn, n);
 }
 

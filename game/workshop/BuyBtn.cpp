@@ -85,6 +85,7 @@ void BuyBtn::OnClick() {
         return;
     }
     gm->AddItem();
+    store.goals.Count({GoalKind::Buy, PartType::None, 1});
     Feedback::Send(Cue::Buy);
 }
 

@@ -29,12 +29,14 @@ constexpr float kMowerClearance = 60.0f; // pixels between the mower and a hint 
 constexpr float kWordsAbove = 230.0f;    // pixels from a pointed-at point up to the words
 constexpr float kDragSeconds = 1.6f;     // one demonstrated drag, then a short rest
 constexpr float kButtonHalfH = 60.0f;    // the buy button's half height on the screen layer
-constexpr float kTopLimit = 1990.0f;     // the words stay below the money counter
-constexpr float kStopShort = 130.0f;     // a demonstrated drag ends this far before its target
-constexpr float kTapAside = 300.0f;      // the tap hint points at grass beside the mower, not at it
-constexpr float kScreenWidth = 1080.0f;  // the hint layer's width in pixels
-constexpr float kCharWidth = 0.5f;       // a character of the words, in font sizes
-constexpr float kPadding = 60.0f;        // pixels of backdrop around the words
+constexpr float kTopLimit = 1900.0f;     // the words stay below the goal bar and the money counter
+// The tap hint may stand higher: the goal bar makes way for it (GoalView) while it shows.
+constexpr float kTapTopLimit = 1990.0f;
+constexpr float kStopShort = 130.0f;    // a demonstrated drag ends this far before its target
+constexpr float kTapAside = 300.0f;     // the tap hint points at grass beside the mower, not at it
+constexpr float kScreenWidth = 1080.0f; // the hint layer's width in pixels
+constexpr float kCharWidth = 0.5f;      // a character of the words, in font sizes
+constexpr float kPadding = 60.0f;       // pixels of backdrop around the words
 
 struct HintEntry {
     Hint hint;
@@ -280,7 +282,7 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool plac
     const float above = down || hint == Hint::Merge ? 1.6f * kWordsAbove
                         : hint == Hint::Upgrade     ? 2.0f * kWordsAbove
                                                     : 0.5f * kWordsAbove;
-    float y = std::min(std::max(target.y, from.y) + above, kTopLimit);
+    float y = std::min(std::max(target.y, from.y) + above, TopLimit(hint));
     const float x = std::clamp(drag ? (from.x + target.x) * 0.5f : target.x, halfWidth + 20.0f,
                                kScreenWidth - halfWidth - 20.0f);
     if (hint == Hint::Tap) {
@@ -317,9 +319,13 @@ std::optional<LayerBox> HintCtr::BoxAt(const ScreenLayer& layer, const eng::Obje
     return LayerBox{box->min + by, box->max + by};
 }
 
-float HintCtr::WordsHighestShift(const LayerBox& w) {
-    // The words' middle stays under the counter.
-    return kTopLimit + (w.max.y - w.min.y) * 0.5f - w.max.y;
+float HintCtr::TopLimit(Hint hint) {
+    return hint == Hint::Tap ? kTapTopLimit : kTopLimit;
+}
+
+float HintCtr::WordsHighestShift(const LayerBox& w, Hint hint) {
+    // The words' middle stays under the counter (and under the goal bar, but for the tap hint).
+    return TopLimit(hint) + (w.max.y - w.min.y) * 0.5f - w.max.y;
 }
 
 float HintCtr::WordsShift(const ScreenLayer& layer, const eng::Vec3& wordsAt) {
@@ -331,7 +337,7 @@ float HintCtr::WordsShift(const ScreenLayer& layer, const eng::Vec3& wordsAt) {
     const LayerBox w = box->Grown(kBob);
     if (!w.Overlaps(*keepOff)) return 0.0f;
     // Above the mower, as far as the counter leaves room.
-    return std::max(0.0f, std::min(keepOff->max.y - w.min.y, WordsHighestShift(*box)));
+    return std::max(0.0f, std::min(keepOff->max.y - w.min.y, WordsHighestShift(*box, _current)));
 }
 
 float HintCtr::TapHintShift(const ScreenLayer& layer, const eng::Vec3& tip, const eng::Vec3& wordsAt) {
@@ -356,7 +362,7 @@ float HintCtr::TapHintShift(const ScreenLayer& layer, const eng::Vec3& tip, cons
     std::optional<LayerBox> floor;
     if (eng::Object* edge = tapFloor.Get()) floor = layer.BoxOf(*edge);
     const float lowest = floor ? floor->max.y + kClearance - hint.min.y : down;
-    const float highest = WordsHighestShift(w);
+    const float highest = WordsHighestShift(w, Hint::Tap);
     const bool downFits = down >= lowest, upFits = up <= highest;
     // The side taken stays while it fits, so the hint does not hop as the mower drives past.
     int side = 0;

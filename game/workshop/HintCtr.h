@@ -80,8 +80,10 @@ private:
     std::optional<LayerBox> MowerKeepOff(const ScreenLayer& layer);
     /// The box of `o` on the hint's layer once its origin stands at `at`, if drawn.
     static std::optional<LayerBox> BoxAt(const ScreenLayer& layer, const eng::Object& o, const eng::Vec3& at);
-    /// The most the words of box `w` may go up: their middle stays under the counter.
-    static float WordsHighestShift(const LayerBox& w);
+    /// The highest the middle of the words of `hint` may stand.
+    static float TopLimit(Hint hint);
+    /// The most the words of box `w` of `hint` may go up: their middle stays under `TopLimit`.
+    static float WordsHighestShift(const LayerBox& w, Hint hint);
     /// A point of `o` on the hint's layer; false when no camera sees both.
     static bool OnHintLayer(const ScreenLayer& layer, const eng::Object& o, eng::Vec3& out);
 

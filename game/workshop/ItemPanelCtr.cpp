@@ -483,7 +483,11 @@ void ItemPanelCtr::Merge(ItemPanelCtr& target) {
     Empty();
     target.Refresh(); // the moved art goes with the old one: the new level's art is built
     Feedback::Send(Cue::Merge, target.itemPanelData.lv);
+    // The merged grid and the goal's count are saved together.
+    SaveCtr::Step step;
     SaveGrid();
+    DataManager::Instance()->goals.Count(
+        {GoalKind::Merge, target.itemPanelData.partType, target.itemPanelData.lv});
 }
 
 void ItemPanelCtr::Upgrade() {

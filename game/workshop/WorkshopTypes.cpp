@@ -5,6 +5,7 @@
 #include "game/workshop/AssetNum.h"
 #include "game/workshop/ButtonAction.h"
 #include "game/workshop/BuyBtn.h"
+#include "game/workshop/GoalView.h"
 #include "game/workshop/HintCtr.h"
 #include "game/workshop/InputPanelCtr.h"
 #include "game/workshop/ItemCtr.h"
@@ -34,6 +35,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<LayOutTool>("LayOutTool");
     types.Register<ShowChildCount>("ShowChildCount");
     types.Register<SaveNoticeView>("SaveNoticeView");
+    types.Register<GoalView>("GoalView");
     types.Register<HintCtr>("HintCtr");
     types.Register<RefusalView>("RefusalView");
     types.Register<SettingsPanel>("SettingsPanel");

@@ -169,6 +169,7 @@ TEST(SimDesigner, AScriptErrorSaysWhatIsWrongWithTheLineNumber) {
         {"drag lawn sky\n", "line 1: 'drag': no target 'sky' (a slot index, lawn, trash or none)"},
         {"down 2 0.5\n", "line 1: 'down': '2' is not a fraction of the screen from 0 to 1"},
         {"drag 0\n", "line 1: 'drag' takes 2 argument(s), got 1 (drag FROM TO)"},
+        {"run 1\ncollect\n", "line 2: 'collect': no goal is finished: 'buy2' is at 0 of 2"},
         {"run " + std::string(100000, '7') + "x\n", "line 1: 'run': '77777"},
     };
     for (const Case& c : cases) {

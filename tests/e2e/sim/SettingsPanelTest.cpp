@@ -127,23 +127,7 @@ TEST_F(SettingsSim, TheGearAndTheButtonsAreAFingerWideOnASmallPhone) {
     // 360 × 640 CSS pixels at a device pixel ratio of 3.
     sim->session().engine().screen().SetSize(1080, 1920);
     Do("frames 1");
-    const float cssPerPixel = 1.0f / 3.0f;
-    auto cssSize = [&](const char* path) {
-        eng::Object* o = sim->session().runtime().scene().Find(path);
-        auto* box = o ? o->GetComponent<eng::TriggerVolume>() : nullptr;
-        if (!box) return eng::Vec2(0.0f);
-        eng::Camera* cam = nullptr;
-        for (eng::Camera* c : eng::CameraRegistry::PointerCameras(sim->session().runtime().scene()))
-            if (c->Sees(*o)) {
-                cam = c;
-                break;
-            }
-        if (!cam) return eng::Vec2(0.0f);
-        const eng::Vec3 centre = o->transform().position();
-        const eng::Vec3 a = cam->WorldToScreenPoint(centre - box->size * 0.5f);
-        const eng::Vec3 b = cam->WorldToScreenPoint(centre + box->size * 0.5f);
-        return eng::Vec2(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * cssPerPixel;
-    };
+    auto cssSize = [&](const char* path) { return CssSizeOf(path, 1.0f / 3.0f); };
     const eng::Vec2 gear = cssSize("HUD/Settings/Gear");
     EXPECT_GE(gear.x, 48.0f);
     EXPECT_GE(gear.y, 48.0f);

@@ -2,11 +2,15 @@
 // test would type them, with the look-ups the simulator's tests share.
 #pragma once
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
+#include "engine/physics/TriggerVolume.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "tests/support/TestGame.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +45,24 @@ protected:
     /// The workshop's slots, in the order of the state's `slots`.
     std::vector<game::ItemPanelCtr*> Slots() {
         return game::GameManager::Instance()->inputPanel->GetComponentsInChildren<game::ItemPanelCtr>(true);
+    }
+    /// The size of the hit box of the object at `path` on the screen, in CSS pixels of
+    /// `cssPerPixel` each; 0 when it has none or no pointer camera sees it.
+    eng::Vec2 CssSizeOf(const char* path, float cssPerPixel) {
+        eng::Object* o = sim->session().runtime().scene().Find(path);
+        auto* box = o ? o->GetComponent<eng::TriggerVolume>() : nullptr;
+        if (!box) return eng::Vec2(0.0f);
+        eng::Camera* cam = nullptr;
+        for (eng::Camera* c : eng::CameraRegistry::PointerCameras(sim->session().runtime().scene()))
+            if (c->Sees(*o)) {
+                cam = c;
+                break;
+            }
+        if (!cam) return eng::Vec2(0.0f);
+        const eng::Vec3 centre = o->transform().position();
+        const eng::Vec3 a = cam->WorldToScreenPoint(centre - box->size * 0.5f);
+        const eng::Vec3 b = cam->WorldToScreenPoint(centre + box->size * 0.5f);
+        return eng::Vec2(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * cssPerPixel;
     }
     /// Puts a part into a slot the way a purchase does.
     void Place(size_t slot, game::PartType t, int lv) {

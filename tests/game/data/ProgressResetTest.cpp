@@ -20,7 +20,9 @@ TEST(ProgressReset, TheProgressGoesTheSettingsStay) {
         {"workshopGrid", true},
         {"hintMerge", true},
         {"daopian:unreadable", true}, // a progress value kept aside
-        {"Sound", false},             // the player's switches
+        {"goalIndex", true},
+        {"goalProgress", true},
+        {"Sound", false}, // the player's switches
         {"Money:unreadable:2", true},
         {"daopian:unreadable:17", true}, // the second and later kept aside
         {"daopian:unreadable:1", false},

@@ -1,0 +1,89 @@
+#include "game/workshop/GoalView.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/data/DataManager.h"
+#include "game/feedback/Feedback.h"
+#include "game/workshop/HintCtr.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+void SetText(eng::ObjectRef& o, const std::string& text) {
+    if (!o) return;
+    if (auto* label = o->GetComponentInChildren<eng::TextLabel>(true))
+        if (label->text() != text) label->SetText(text);
+}
+
+} // namespace
+
+void GoalView::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "bar", bar);
+    eng::Field(v, "fill", fill);
+    eng::Field(v, "words", words);
+    eng::Field(v, "collect", collect);
+    eng::Field(v, "barWidth", barWidth);
+}
+
+std::string GoalView::Words(const std::string& goal, std::int32_t progress, std::int32_t target) {
+    return goal + "  " + std::to_string(progress) + "/" + std::to_string(target);
+}
+
+std::string GoalView::CollectWords(std::int32_t reward) {
+    return "Collect " + std::to_string(reward) + "$";
+}
+
+void GoalView::Start() {
+    if (collect)
+        if (auto* b = collect->GetComponent<eng::Button>()) b->onClick.Add([this] { Collect(); }, this);
+    Update();
+}
+
+void GoalView::OnDestroy() {
+    if (collect)
+        if (auto* b = collect->GetComponent<eng::Button>()) b->onClick.RemoveAll(this);
+}
+
+void GoalView::Collect() {
+    if (DataManager::Instance()->CollectGoal()) Feedback::Send(Cue::Buy);
+}
+
+void GoalView::Update() {
+    DataManager& store = *DataManager::Instance();
+    const std::optional<Goal> goal = store.goals.Current();
+    // The tap hint stands as high as the money counter: the bar makes way while it shows.
+    const HintCtr* hints = HintCtr::Current();
+    if (!goal || (hints && hints->current() == Hint::Tap)) return Show(false, "", 0.0f, false, 0);
+    const std::int32_t progress = std::min(store.goals.Progress(store.Levels()), goal->target);
+    const float share = static_cast<float>(progress) / static_cast<float>(goal->target);
+    Show(true, Words(GoalText(*goal), progress, goal->target), share, game::Finished(*goal, progress),
+         goal->reward);
+}
+
+void GoalView::Show(bool any, const std::string& text, float share, bool finished, std::int32_t reward) {
+    const int state = !any ? 0 : finished ? 2 : 1;
+    if (state == _state && text == _text && share == _share) return;
+    _state = state;
+    _text = text;
+    _share = share;
+    if (bar) bar->SetActive(any);
+    if (collect) collect->SetActive(finished);
+    SetText(words, text);
+    if (finished) SetText(collect, CollectWords(reward));
+    if (fill) {
+        // The fill grows from the bar's left end; an empty bar keeps a sliver so its end shows.
+        const float f = std::max(share, 0.01f);
+        eng::Transform& t = fill->transform();
+        const eng::Vec3 p = t.localPosition();
+        t.SetLocalScale(eng::Vec3(f, 1.0f, 1.0f));
+        t.SetLocalPosition(eng::Vec3(-barWidth * 0.5f * (1.0f - f), p.y, p.z));
+    }
+}
+
+} // namespace game
