@@ -36,6 +36,7 @@ void WriteWorkshopHud(const StateSources& from, json& s) {
         s["priceText"] = TextOf(&buy->object());
         eng::Button* btn = buy->object().GetComponent<eng::Button>();
         s["buyInteractable"] = btn && btn->interactable();
+        s["priceFill"] = Round6(buy->fillShare());
     }
     // The first-time hint shown now: null, "tap", "buy", "upgrade" or "merge".
     s["hint"] = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLabel3D.h"
 #include "game/data/Require.h"
-#include "game/foundation/BigNum.h"
+#include "game/foundation/ShortAmount.h"
 
 #include <stdexcept>
 #include <string>
@@ -78,7 +78,7 @@ eng::Object& MoneyLabels::TakeLabel() {
 }
 
 void MoneyLabels::SetText(eng::Object& label, std::int64_t amount) {
-    const std::string text = "$" + BigNum::NumDispose(boost::multiprecision::cpp_int(amount), 1);
+    const std::string text = "$" + ShortAmount(amount, Rounding::Down);
     if (auto* text3d = label.GetComponentInChildren<eng::TextLabel3D>(true)) {
         text3d->SetText(text);
     } else if (auto* text2d = label.GetComponentInChildren<eng::TextLabel>(true)) {

@@ -15,6 +15,13 @@ bool Affordable(float cost, std::int32_t money) {
     return WholePrice(cost) <= money;
 }
 
+float PriceFill(float cost, std::int32_t money) {
+    if (Affordable(cost, money)) return 1.0f;
+    if (money <= 0) return 0.0f;
+    const double share = static_cast<double>(money) / static_cast<double>(WholePrice(cost));
+    return std::min(static_cast<float>(share), kShortFillMost);
+}
+
 Purchase DecidePurchase(const PurchaseFacts& f) {
     // A purchase that cannot place a part would take the money for nothing.
     if (!f.slotFree || !f.partOnSale) return {PurchaseOutcome::NoPlace};

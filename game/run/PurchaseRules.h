@@ -35,6 +35,12 @@ struct Purchase {
 std::int32_t WholePrice(float cost);
 /// Whether `money` covers the whole price of `cost` (what enables the button).
 bool Affordable(float cost, std::int32_t money);
+/// How much of the whole price of `cost` the money covers, from 0 to 1 (the buy button's fill):
+/// 1 exactly when `Affordable`, below `kShortFillMost` while any money is missing.
+float PriceFill(float cost, std::int32_t money);
+/// The most a fill may show while the money is still short: a bar that looks full must mean the
+/// part can be bought.
+inline constexpr float kShortFillMost = 0.95f;
 /// The outcome of a press.
 Purchase DecidePurchase(const PurchaseFacts& facts);
 /// The slot a bought part goes into: the first free one in slot order, or nothing.

@@ -4,8 +4,8 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/data/DataManager.h"
 #include "game/data/Require.h"
-#include "game/foundation/BigNum.h"
 #include "game/foundation/ExtentionFun.h"
+#include "game/foundation/ShortAmount.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ AssetNum::~AssetNum() {
 
 std::string AssetNum::TextOf(std::int32_t value) const {
     if (isPlayerInfo) return ExtentionFun::FormatEx("${0}", value);
-    return BigNum::NumDispose(boost::multiprecision::cpp_int(value), 1);
+    return ShortAmount(value, Rounding::Down);
 }
 
 void AssetNum::OnValueChanged(std::int32_t value) {

@@ -26,11 +26,11 @@ public:
     eng::ObjectRef _container;      ///< the object's first child, which the pulse scales (at wake-up)
     TokenType tokenType = TokenType::None;
     bool playAnim = true;      ///< whether changes pulse
-    bool isPlayerInfo = false; ///< "$" and plain digits instead of the thousand-unit form
+    bool isPlayerInfo = false; ///< "$" and plain digits instead of the short form
     float lastValue = 0.0f;    ///< the value last shown
     bool _isNotFirst = false;  ///< a value has been shown
 
-    /// The label text of `value`: "$1234" with `isPlayerInfo`, the thousand-unit form otherwise.
+    /// The label text of `value`: "$1234" with `isPlayerInfo`, the short form rounded down otherwise.
     std::string TextOf(std::int32_t value) const;
     /// Rewrites the label and pulses after the first value (not for a repeated value).
     void OnValueChanged(std::int32_t value);

@@ -5,7 +5,7 @@
 #include "engine/math/Math.h"
 #include "game/data/DataManager.h"
 #include "game/feedback/Feedback.h"
-#include "game/foundation/BigNum.h"
+#include "game/foundation/ShortAmount.h"
 #include "game/run/GameManager.h"
 #include "game/run/PurchaseRules.h"
 #include "game/workshop/ButtonAction.h"
@@ -29,7 +29,7 @@ std::string BuyBtn::CostLabel(float cost) {
     // 64-bit integer, so the whole amount is made exactly from the double instead.
     const boost::multiprecision::cpp_int whole =
         std::isfinite(rounded) ? boost::multiprecision::cpp_int(rounded) : boost::multiprecision::cpp_int(0);
-    return "<sprite name=\"SetIcon\">" + BigNum::NumDispose(whole, 1) + "$";
+    return "<sprite name=\"SetIcon\">" + ShortAmount(whole, Rounding::Up) + "$";
 }
 
 void BuyBtn::RefreshCost(std::int32_t index) {
@@ -39,6 +39,23 @@ void BuyBtn::RefreshCost(std::int32_t index) {
 
 void BuyBtn::OnMoneyChanged(std::int32_t value) {
     if (_btn) _btn->SetInteractable(!_full && Affordable(cost, value));
+    RefreshFill(value);
+}
+
+void BuyBtn::RefreshFill(std::int32_t money) {
+    _fillShare = _full ? 0.0f : PriceFill(cost, money);
+    eng::Object* bar = fill.Get();
+    if (!bar) return;
+    // A price the money covers needs no bar: the whole button turns green.
+    const float share = _fillShare;
+    bar->SetActive(share > 0.0f && share < 1.0f);
+    if (!bar->activeSelf()) return;
+    // Anchored at the button's left edge: the centre moves right by half of what the bar gains.
+    eng::Transform& t = bar->transform();
+    const eng::Vec3 scale = t.localScale();
+    t.SetLocalScale(eng::Vec3(share, scale.y, scale.z));
+    const eng::Vec3 at = t.localPosition();
+    t.SetLocalPosition(eng::Vec3(-0.5f * fillWidth * (1.0f - share), at.y, at.z));
 }
 
 void BuyBtn::RefreshLook() {
@@ -98,6 +115,11 @@ void BuyBtn::Start() {
     store->buyTimes.AddValueChangedWithTrigger([this](std::int32_t index) { RefreshCost(index); }, this);
     store->TokenSav.GetSav(TokenType::Money)
         .AddValueChangedWithTrigger([this](std::int32_t value) { OnMoneyChanged(value); }, this);
+}
+
+void BuyBtn::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "fill", fill);
+    eng::Field(v, "fillWidth", fillWidth);
 }
 
 void BuyBtn::OnDestroy() {

@@ -1,7 +1,8 @@
 // The workshop's buy button: each click spends the shown price on one random level-1 part for the
 // first free slot. The price grows with the number of purchases; the button is enabled only while
 // the money covers it and a slot is free; with every slot taken it looks disabled and reads "Full".
-// A click that could place no part takes nothing and shakes the button.
+// A click that could place no part takes nothing and shakes the button. A fill behind the price
+// grows from the left with the share of the price the money covers.
 #pragma once
 
 #include "engine/core/Refs.h"
@@ -30,6 +31,12 @@ public:
     eng::Ref<eng::TextLabel> _cost;
     /// The button on the same object (found at start).
     eng::Ref<eng::Button> _btn;
+    /// The fill behind the price (designer; optional): a bar as wide as the button, centred on
+    /// it, that is stretched from its left end. Shown only while some but not all of the price is
+    /// covered and a slot is free.
+    eng::ObjectRef fill;
+    /// The fill's full width, in the button's units (designer).
+    float fillWidth = 380.0f;
     /// The current price, single precision.
     float cost = 0.0f;
 
@@ -38,13 +45,16 @@ public:
 
     /// The price of purchase number `index`: index × 11.5 × (index + 1), single precision.
     static float CostOf(std::int32_t index);
-    /// The label text of a price: the "SetIcon" sprite, the thousand-unit number and "$".
+    /// The label text of a price: the "SetIcon" sprite, the short form rounded up and "$".
     static std::string CostLabel(float cost);
     /// The label of a button whose every slot is taken.
     static constexpr const char* kFullLabel = "Full";
 
     /// Whether every workshop slot is taken (as last seen by the frame update).
     bool full() const { return _full; }
+    /// The share of the price the money covers, as the fill shows it (1 once it is covered, 0
+    /// while the grid is full).
+    float fillShare() const { return _fillShare; }
 
     /// Sets the price for purchase number `index` and rewrites the label.
     void RefreshCost(std::int32_t index);
@@ -52,6 +62,8 @@ public:
     void OnMoneyChanged(std::int32_t value);
     /// Buys one part, or shakes the button when no part could be placed.
     void OnClick();
+
+    void Fields(eng::FieldVisitor& v) override;
 
 protected:
     void OnAwake() override {}
@@ -62,8 +74,11 @@ protected:
 private:
     /// Rewrites the label and the enabled state after a change of the price, money or slots.
     void RefreshLook();
+    /// Stretches the fill to the share of the price that `money` covers.
+    void RefreshFill(std::int32_t money);
 
     bool _full = false;
+    float _fillShare = 0.0f;
     bool _noManager = false;
     /// The store the button subscribed to; weak, since the store may be dropped before the scene.
     std::weak_ptr<DataManager> _store;

@@ -65,6 +65,22 @@ TEST_F(FeedbackRender, AFullGridsButtonLooksDisabledAndReadsFull) {
     EXPECT_LT(std::fabs(face.r - face.g) + std::fabs(face.g - face.b), 20.0) << "grey " << face;
 }
 
+TEST_F(FeedbackRender, AShortBalanceFillsTheButtonFromTheLeftAsFarAsItCoversThePrice) {
+    testGame.store.SetInt("buyTimes", 47); // a price of 25,944
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Do("money 6486"); // a quarter of it
+    Do("frames 2");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const PixelBox button = ScreenBounds(Find("HUD/BuyButton"));
+    const int quarter = button.x0 + (button.x1 - button.x0) / 4;
+    const Rgb filled = picture.Mean(picture.Clip({button.x0 + 4, button.y0 + 6, quarter - 4, button.y1 - 6}));
+    const Rgb rest = picture.Mean(picture.Clip({quarter + 60, button.y0 + 6, button.x1 - 6, button.y1 - 6}));
+    EXPECT_TRUE(filled.Greenish()) << "the covered quarter " << filled;
+    EXPECT_FALSE(rest.Greenish()) << "the rest is the disabled grey " << rest;
+    EXPECT_EQ(Find("HUD/BuyButton/Price").GetComponent<eng::TextLabel>()->text(),
+              "<sprite name=\"SetIcon\">26K$");
+}
+
 TEST_F(FeedbackRender, TheBoostDarkensTheEdgesAndLeavesTheMiddleUntinted) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Do("run 1");

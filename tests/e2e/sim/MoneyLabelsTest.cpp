@@ -43,7 +43,7 @@ TEST_F(MoneyLabelsSim, PaymentsOfOneMomentCloseTogetherShareOneLabelWithTheSum) 
     gm.SetFlyCount(At("Mower/Anchors/ZhiJia"), 500);
     gm.SetFlyCount(At("Mower/Anchors/Center"), 296);
     gm.SetFlyCount(At("Lawn/TurnFar"), 45);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"$1K", "$45"})) << "1296 as one label, and the far one";
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"$1.29K", "$45"})) << "1296 as one label, and the far one";
     // A moment later (the blades' timers run out of step) a payment still joins the label.
     Do("frames 6");
     gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 704);

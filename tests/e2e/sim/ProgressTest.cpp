@@ -289,7 +289,7 @@ TEST_F(ProgressSim, ThePriceLabelIsRightForTheHighestStoredCount) {
     EXPECT_EQ(s["buyTimes"], INT_MAX);
     const std::string label = s["priceText"];
     EXPECT_EQ(label.find('-'), std::string::npos) << label;
-    EXPECT_EQ(label, "<sprite name=\"SetIcon\">53ab$") << "about 5.3 × 10^19";
+    EXPECT_EQ(label, "<sprite name=\"SetIcon\">53.1ab$") << "about 5.30 × 10^19, rounded up";
     EXPECT_FALSE(s["buyInteractable"].get<bool>());
 }
 

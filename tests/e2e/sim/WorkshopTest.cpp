@@ -38,8 +38,9 @@ TEST_F(WorkshopSim, ThePriceTableItsLabelsAndTheEnabledState) {
         int price;
         const char* label;
     };
-    const Row rows[] = {{1, 23, "23"},   {2, 69, "69"},   {3, 138, "138"}, {4, 230, "230"}, {5, 345, "345"},
-                        {6, 483, "483"}, {7, 644, "644"}, {8, 828, "828"}, {9, 1035, "1K"}, {10, 1265, "1K"}};
+    const Row rows[] = {{1, 23, "23"},      {2, 69, "69"},      {3, 138, "138"}, {4, 230, "230"},
+                        {5, 345, "345"},    {6, 483, "483"},    {7, 644, "644"}, {8, 828, "828"},
+                        {9, 1035, "1.04K"}, {10, 1265, "1.27K"}};
     for (const Row& r : rows) {
         game::DataManager::Instance()->buyTimes.Set(r.count);
         Do("money " + std::to_string(r.price - 1) + "\nframes 1");
@@ -174,13 +175,49 @@ TEST_F(WorkshopSim, TheTrashcanLooksFollowThePointerDraggingOrNot) {
     sim->gestures().Up(lawn);
 }
 
-TEST_F(WorkshopSim, TheMoneyDisplayShowsThousandUnits) {
-    Do("money 999\nframes 1");
-    EXPECT_EQ(State()["moneyText"], "999");
-    Do("money 12345\nframes 1");
-    EXPECT_EQ(State()["moneyText"], "12K");
-    Do("money 2500000\nframes 1");
-    EXPECT_EQ(State()["moneyText"], "2M");
+// The counter rounds down and the price up, three digits at every suffix: a balance short of the
+// price never reads as covering it, and the fill behind the price shows how far it is.
+TEST_F(WorkshopSim, TheCounterAndThePriceNeverSayAShortBalanceCoversThePrice) {
+    struct Row {
+        int money;
+        const char* counter;
+        int count; // the purchase count, which sets the price
+        const char* price;
+    };
+    const Row rows[] = {
+        {999, "999", 8, "828"},                // 828
+        {1000, "1K", 9, "1.04K"},              // 1035
+        {1999, "1.99K", 10, "1.27K"},          // 1265
+        {25457, "25.4K", 47, "26K"},           // 25,944: the counter must not match it
+        {99999, "99.9K", 46, "24.9K"},         // 24,863
+        {999999, "999K", 294, "998K"},         // 997,395
+        {1000000, "1M", 295, "1.01M"},         // 1,004,180
+        {2500000, "2.5M", 9324, "1B"},         // 999,882,... rounded up to the next suffix
+        {2147483647, "2.14B", 13665, "2.15B"}, // 2,147,577,735, past what money can hold
+    };
+    for (const Row& r : rows) {
+        game::DataManager::Instance()->buyTimes.Set(r.count);
+        Do("money " + std::to_string(r.money) + "\nframes 1");
+        const json s = State();
+        EXPECT_EQ(s["moneyText"], r.counter) << r.money;
+        EXPECT_EQ(s["priceText"], std::string("<sprite name=\"SetIcon\">") + r.price + "$") << r.count;
+    }
+}
+
+TEST_F(WorkshopSim, TheFillBehindThePriceShowsHowMuchOfItTheMoneyCovers) {
+    struct Row {
+        int money;
+        double fill;
+        bool interactable;
+    };
+    game::DataManager::Instance()->buyTimes.Set(47); // 25,944
+    const Row rows[] = {{0, 0.0, false}, {6486, 0.25, false}, {25457, 0.95, false}, {25944, 1.0, true}};
+    for (const Row& r : rows) {
+        Do("money " + std::to_string(r.money) + "\nframes 1");
+        const json s = State();
+        EXPECT_NEAR(s["priceFill"].get<double>(), r.fill, 1e-6) << r.money;
+        EXPECT_EQ(s["buyInteractable"], r.interactable) << r.money;
+    }
 }
 
 TEST(WholeSession, TheGreedyPlayerReachesEveryPartAtLevelFourWithinTheHourWithoutLongWaits) {

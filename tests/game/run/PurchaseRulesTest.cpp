@@ -33,6 +33,26 @@ TEST(PurchaseRules, APressBuysOnlyWhatItCanPayForAndPlace) {
         EXPECT_EQ(game::DecidePurchase(c.facts), c.expected) << c.name;
 }
 
+TEST(PurchaseRules, TheFillShowsHowMuchOfThePriceTheMoneyCovers) {
+    struct Case {
+        const char* name;
+        float cost;
+        std::int32_t money;
+        float fill;
+    } cases[] = {
+        {"no money", 23.0f, 0, 0.0f},
+        {"a debt shows nothing", 23.0f, -5, 0.0f},
+        {"a quarter", 1000.0f, 250, 0.25f},
+        {"the exact price fills it", 69.0f, 69, 1.0f},
+        {"more than the price stays full", 69.0f, 1'000'000, 1.0f},
+        {"one short of a large price never looks full", 25944.0f, 25943, game::kShortFillMost},
+        {"the whole price is what counts (2.5 is 2)", 2.5f, 2, 1.0f},
+        {"a free purchase is full", 0.0f, 0, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(game::PriceFill(c.cost, c.money), c.fill) << c.name;
+}
+
 TEST(PurchaseRules, ABoughtPartGoesIntoTheFirstFreeSlot) {
     struct Case {
         const char* name;

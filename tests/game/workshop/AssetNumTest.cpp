@@ -37,9 +37,9 @@ TEST_F(AssetNumTest, TheTextFormFollowsIsPlayerInfo) {
         bool playerInfo;
         const char* text;
     } cases[] = {{2500000, true, "$2500000"},
-                 {2500000, false, "2M"},
+                 {2500000, false, "2.5M"},
                  {1234, true, "$1234"},
-                 {1234, false, "1K"},
+                 {1239, false, "1.23K"},
                  {0, false, "0"}};
     for (const Case& c : cases) {
         Make(c.value, c.playerInfo);

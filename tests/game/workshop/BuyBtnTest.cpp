@@ -12,8 +12,8 @@ TEST(BuyBtnPriceTest, PricesAndLabelsFollowThePurchaseCount) {
         int count;
         int price;
         const char* number;
-    } cases[] = {{1, 23, "23"},   {2, 69, "69"},   {3, 138, "138"}, {4, 230, "230"}, {5, 345, "345"},
-                 {6, 483, "483"}, {7, 644, "644"}, {8, 828, "828"}, {9, 1035, "1K"}, {10, 1265, "1K"}};
+    } cases[] = {{1, 23, "23"},   {2, 69, "69"},   {3, 138, "138"}, {4, 230, "230"},    {5, 345, "345"},
+                 {6, 483, "483"}, {7, 644, "644"}, {8, 828, "828"}, {9, 1035, "1.04K"}, {10, 1265, "1.27K"}};
     for (const Case& c : cases) {
         const float cost = game::BuyBtn::CostOf(c.count);
         EXPECT_EQ(cost, static_cast<float>(c.price)) << c.count;
