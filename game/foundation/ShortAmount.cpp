@@ -46,7 +46,8 @@ std::string ShortAmount(const cpp_int& amount, Rounding rounding) {
     const std::size_t point = digits.size() - 3 * step;
     const std::size_t shownAfterPoint = point < kDigits ? kDigits - point : 0;
     std::string fraction = digits.substr(point, shownAfterPoint);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
     return digits.substr(0, point) + (fraction.empty() ? "" : "." + fraction) + BigNum::symbol[step];
 }
 
