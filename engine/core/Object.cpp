@@ -52,6 +52,7 @@ Behaviour& Object::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
     behaviour->_object = this;
     Behaviour& b = *behaviour;
     _behaviours.push_back(std::move(behaviour));
+    ++_scene->_structureVersion;
     _scene->OnBehaviourAttached(b);
     return b;
 }

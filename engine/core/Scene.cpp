@@ -116,6 +116,7 @@ void Scene::DestroyImmediate(Object& object) {
     DestroyTree(object); // callbacks first, while everything still exists
     Object* o = Get(id);
     if (!o) return;
+    ++_structureVersion;
     if (Transform* p = o->transform().parent()) {
         // From the back: clearing a large parent child by child from its end stays linear.
         auto& siblings = p->_children;
@@ -520,6 +521,7 @@ Object& Scene::Instantiate(const Object& original, Transform* parent) {
     if (parent) {
         root.transform()._parent = parent;
         parent->_children.push_back(&root.transform());
+        ++_structureVersion;
         root.transform().Changed();
     }
     if (!parent || parent->object()._live) GoLive(root);

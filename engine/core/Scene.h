@@ -64,6 +64,11 @@ public:
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
     /// Finds a top-level object by name, or a descendant by a path "Root/Child/…".
     Object* Find(std::string_view path) const;
+    /// Advanced whenever an object joins or leaves a hierarchy, changes its parent or gains a
+    /// behaviour (not when one is switched on or off): a list of what lies below an object stays
+    /// good while this stays the same.
+    std::uint64_t structureVersion() const { return _structureVersion; }
+
     template <typename T> T* FindObjectOfType() const;
     template <typename T> std::vector<T*> FindObjectsOfType() const;
 
@@ -158,6 +163,7 @@ private:
     Object* _templateRoot = nullptr;
     bool _inUpdate = false;
     std::uint32_t _poseEpoch = 1; ///< advanced by each TakeChangedWatched
+    std::uint64_t _structureVersion = 0;
 };
 
 template <typename T> const std::vector<const std::vector<Behaviour*>*>& Scene::ListsOf() const {

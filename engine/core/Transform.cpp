@@ -104,6 +104,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Vec3 worldScale = lossyScale();
     Transform* old = _parent;
     if (old) erase(old->_children, this);
+    ++object().scene()._structureVersion;
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {

@@ -180,3 +180,50 @@ TEST_F(SceneTest, WatchedTransformsReportWorldChangesOnce) {
 }
 
 } // namespace
+
+// The structure version moves with every change of what lies below an object (made, copied under
+// a parent, moved, destroyed, a behaviour added) and stays while objects are only switched on or
+// off or moved in space.
+TEST(SceneStructureVersion, MovesWithTheHierarchyNotWithActivityOrPoses) {
+    struct Probe final : eng::Behaviour {};
+    using Change = void (*)(eng::Runtime&, eng::Object & root, eng::Object & child);
+    struct ChangeCase {
+        const char* what;
+        Change change;
+        bool moves;
+    };
+    const ChangeCase cases[] = {
+        {"a child made",
+         [](eng::Runtime& rt, eng::Object& root, eng::Object&) {
+             rt.scene().Create("New", &root.transform());
+         },
+         true},
+        {"a copy under a parent",
+         [](eng::Runtime& rt, eng::Object& root, eng::Object& child) {
+             rt.scene().Instantiate(child, &root.transform());
+         },
+         true},
+        {"moved to the top",
+         [](eng::Runtime&, eng::Object&, eng::Object& child) { child.transform().SetParent(nullptr); }, true},
+        {"destroyed",
+         [](eng::Runtime& rt, eng::Object&, eng::Object& child) { rt.scene().DestroyImmediate(child); },
+         true},
+        {"a behaviour added",
+         [](eng::Runtime&, eng::Object&, eng::Object& child) { child.AddComponent<Probe>(); }, true},
+        {"switched off", [](eng::Runtime&, eng::Object&, eng::Object& child) { child.SetActive(false); },
+         false},
+        {"moved in space",
+         [](eng::Runtime&, eng::Object&, eng::Object& child) {
+             child.transform().SetLocalPosition(eng::Vec3(1, 2, 3));
+         },
+         false},
+    };
+    for (const ChangeCase& c : cases) {
+        eng::Runtime rt;
+        eng::Object& root = rt.scene().Create("Root");
+        eng::Object& child = rt.scene().Create("Child", &root.transform());
+        const std::uint64_t before = rt.scene().structureVersion();
+        c.change(rt, root, child);
+        EXPECT_EQ(rt.scene().structureVersion() != before, c.moves) << c.what;
+    }
+}
