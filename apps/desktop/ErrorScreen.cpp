@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -120,13 +121,25 @@ void ShowUntilClosed(ErrorScreen& screen, eng::GlRenderer& renderer, eng::Deskto
     }
 }
 
-std::string SaveErrorScreen(ErrorScreen& screen, const std::filesystem::path& png, int width, int height) {
-    eng::OffscreenContext context; // first: outlives the renderer's GL objects
-    if (!context.Create(width, height)) return "no off-screen GL context: " + context.error();
-    eng::GlRenderer renderer;
-    if (!renderer.Init()) return "renderer: " + renderer.lastError();
-    screen.Draw(renderer, context);
-    if (!renderer.SaveScreenshot(png)) return "screenshot: " + renderer.lastError();
+std::string SaveErrorScreen(ErrorScreen& screen, const std::filesystem::path& png, int width, int height,
+                            DriverTeardown teardown) {
+    struct Driver {
+        eng::OffscreenContext context; // first: outlives the renderer's GL objects
+        eng::GlRenderer renderer;
+    };
+    auto driver = std::make_unique<Driver>();
+    // Declared after the driver, so it runs first, on every way out (a throw included).
+    struct LeaveIfAsked {
+        std::unique_ptr<Driver>& driver;
+        DriverTeardown teardown;
+        ~LeaveIfAsked() {
+            if (teardown == DriverTeardown::Leave) (void)driver.release();
+        }
+    } leave{driver, teardown};
+    if (!driver->context.Create(width, height)) return "no off-screen GL context: " + driver->context.error();
+    if (!driver->renderer.Init()) return "renderer: " + driver->renderer.lastError();
+    screen.Draw(driver->renderer, driver->context);
+    if (!driver->renderer.SaveScreenshot(png)) return "screenshot: " + driver->renderer.lastError();
     return {};
 }
 

@@ -40,7 +40,15 @@ private:
 /// Shows `screen` in `window` until Esc or the window's close button.
 void ShowUntilClosed(ErrorScreen& screen, eng::GlRenderer& renderer, eng::DesktopWindow& window);
 
+/// What becomes of the off-screen context once the picture is written.
+enum class DriverTeardown {
+    Tidy,  ///< torn down as usual
+    Leave, ///< left to the ending process: after the memory ran out, a driver's teardown can
+           ///< wait for ever on its own threads (seen with Mesa's llvmpipe)
+};
+
 /// Draws `screen` off-screen at `width` × `height` and writes it to `png`; "" or what failed.
-std::string SaveErrorScreen(ErrorScreen& screen, const std::filesystem::path& png, int width, int height);
+std::string SaveErrorScreen(ErrorScreen& screen, const std::filesystem::path& png, int width, int height,
+                            DriverTeardown teardown);
 
 } // namespace desktop

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,13 +65,15 @@ bool OpenWindow(eng::DesktopWindow& window, const DesktopOptions& o) {
 // The game did not start (or broke in a picture's frames): the reason on the terminal and on
 // the error screen, in a window until the player closes it or, for --screenshot, as the picture.
 // Status 1.
-int ShowStartFailure(const std::string& title, const std::string& message, const DesktopOptions& o) {
+int ShowStartFailure(const std::string& title, const std::string& message, const DesktopOptions& o,
+                     desktop::DriverTeardown teardown = desktop::DriverTeardown::Tidy) {
     std::fprintf(stderr, "mowforge: %s\n", message.c_str());
     // Often called with the memory all gone: what cannot be drawn is said, and the status stays.
     try {
         desktop::ErrorScreen screen(title, message);
         if (o.screenshot) {
-            const std::string failure = desktop::SaveErrorScreen(screen, *o.screenshot, o.width, o.height);
+            const std::string failure =
+                desktop::SaveErrorScreen(screen, *o.screenshot, o.width, o.height, teardown);
             if (!failure.empty())
                 std::fprintf(stderr, "mowforge: no picture of the error: %s\n", failure.c_str());
             return 1;
@@ -203,7 +206,10 @@ int main(int argc, char** argv) {
         }
         return PlayInWindow(game, options);
     } catch (const game::SessionFault& e) {
-        return ShowStartFailure(kStopped, e.what(), options);
+        // Only out of memory stops a session that started.
+        return ShowStartFailure(kStopped, e.what(), options, desktop::DriverTeardown::Leave);
+    } catch (const std::bad_alloc& e) {
+        return ShowStartFailure(kNotStarted, e.what(), options, desktop::DriverTeardown::Leave);
     } catch (const std::exception& e) {
         return ShowStartFailure(kNotStarted, e.what(), options);
     }
