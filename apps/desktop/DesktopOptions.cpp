@@ -49,14 +49,16 @@ const game::OptionEntry<DesktopOptions> kOptions[] = {
     {"--memory", nullptr, nullptr, nullptr, "keep progress in memory only: a fresh start, nothing kept",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.memory = true; }},
     {"--size", nullptr, "WxH", "a size WxH, e.g. 540x1170",
-     "the window's (or the picture's) size in pixels, each side 16 to 8192 (default 540x1170, a phone "
-     "held upright)",
+     "the window's (or the picture's) size in pixels, each side 16 to 8192 (default: a window of the "
+     "shape of a phone held upright, 9 by 19.5, as tall as 90% of the screen's work area allows; a "
+     "picture of 540x1170)",
      [](DesktopOptions& o, const std::string& a, const std::string& v) {
          const size_t x = v.find('x');
          if (x == std::string::npos)
              throw std::invalid_argument("--size: " + Quote(v) + " is not WxH, e.g. 540x1170");
          o.width = WholeNumber(a, v.substr(0, x), 16, 8192, "a width in pixels");
          o.height = WholeNumber(a, v.substr(x + 1), 16, 8192, "a height in pixels");
+         o.sizeGiven = true;
      }},
     {"--stats", nullptr, nullptr, nullptr,
      "print draw calls, triangles, tufts drawn, bytes sent to the GPU and frame time once a second (once, "

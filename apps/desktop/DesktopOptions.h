@@ -17,6 +17,7 @@ struct DesktopOptions {
     int frames = 90;                       ///< frames played before the screenshot
     bool framesGiven = false;              ///< --frames was on the command line
     int width = 540, height = 1170;        ///< portrait, about 9 : 19.5
+    bool sizeGiven = false;                ///< --size chose it; else the window fits the screen
     bool stats = false;
     std::optional<eng::Vec2> lawn; ///< another size for the whole lawn (x by z)
     bool verbose = false;          ///< every log line on the terminal, not only the errors

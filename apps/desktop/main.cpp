@@ -49,11 +49,13 @@ bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-// Opens the game's window at the size asked for; false (said on the terminal) when it cannot.
+// Opens the game's window at the size asked for, or fitted to the screen without --size; false
+// (said on the terminal) when it cannot.
 bool OpenWindow(eng::DesktopWindow& window, const DesktopOptions& o) {
     eng::WindowConfig config;
     config.width = o.width;
     config.height = o.height;
+    config.fitToScreen = !o.sizeGiven;
     if (window.Create(config)) return true;
     std::fprintf(stderr,
                  "mowforge: cannot open a window (%s).\nPlay headless with ./play --sim, or take a "

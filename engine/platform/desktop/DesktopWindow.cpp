@@ -1,6 +1,10 @@
 #include "engine/platform/desktop/DesktopWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/WindowFit.h"
+
+#include <algorithm>
+#include <string>
 
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
@@ -17,6 +21,26 @@ int& GlfwUsers() {
 
 void OnGlfwError(int code, const char* text) {
     Log::Error("GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
+}
+
+// Where the window opens: the config's size, or with fitToScreen the fit on the primary monitor.
+// GLFW scales a window's size by the monitor's content scale itself (GLFW_SCALE_TO_MONITOR), so
+// the fit, measured in screen coordinates, is asked for in unscaled units.
+ScreenRect Placement(const WindowConfig& config) {
+    ScreenRect area;
+    GLFWmonitor* monitor = config.fitToScreen ? glfwGetPrimaryMonitor() : nullptr;
+    if (!monitor) return ScreenRect{0, 0, config.width, config.height};
+    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+    ScreenRect fit = FitWindow(area, config.width, config.height);
+    float scaleX = 1.0f, scaleY = 1.0f;
+    glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
+    if (scaleX > 0.0f && scaleY > 0.0f) {
+        fit.width = std::max(1, static_cast<int>(fit.width / scaleX));
+        fit.height = std::max(1, static_cast<int>(fit.height / scaleY));
+    }
+    Log::Info("window: work area " + std::to_string(area.width) + "x" + std::to_string(area.height) +
+              ", opening at " + std::to_string(fit.width) + "x" + std::to_string(fit.height));
+    return fit;
 }
 
 DesktopWindow* Self(GLFWwindow* w) {
@@ -51,12 +75,16 @@ bool DesktopWindow::Create(const WindowConfig& config) {
     glfwWindowHint(GLFW_RESIZABLE, config.resizable ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    _window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE); // shown once in its place
+    const ScreenRect place = Placement(config);
+    _window = glfwCreateWindow(place.width, place.height, config.title.c_str(), nullptr, nullptr);
     if (!_window) {
         _error = "cannot create a window with a GLES 3.0 context";
         Destroy();
         return false;
     }
+    if (config.fitToScreen) glfwSetWindowPos(_window, place.x, place.y);
+    glfwShowWindow(_window);
     glfwSetWindowUserPointer(_window, this);
     glfwMakeContextCurrent(_window);
     glfwSwapInterval(config.vsync ? 1 : 0);

@@ -22,6 +22,9 @@ struct WindowConfig {
     std::string title = "mowforge";
     int width = 540; ///< window units (the framebuffer may be larger on high-DPI screens)
     int height = 960;
+    /// Width and height give the shape only: the window opens as large as FitWindow allows on
+    /// the primary monitor's work area, centred on it.
+    bool fitToScreen = false;
     bool resizable = true;
     bool vsync = true;
 };
