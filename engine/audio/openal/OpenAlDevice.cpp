@@ -1,6 +1,7 @@
 #include "engine/audio/openal/OpenAlDevice.h"
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/openal/StderrToLog.h"
 #include "engine/core/Log.h"
 
 #include <AL/al.h>
@@ -17,6 +18,9 @@ ALCdevice* Device(void* p) {
 } // namespace
 
 OpenAlDevice::OpenAlDevice() {
+    // The sound libraries say on stderr why a device cannot be opened, several lines of it on a
+    // machine without one: those lines go to the log, the one warning below to the terminal.
+    const StderrToLog quiet("audio library");
     _device = alcOpenDevice(nullptr);
     if (!_device) {
         Fail("no sound device");
@@ -42,7 +46,7 @@ OpenAlDevice::~OpenAlDevice() {
 }
 
 void OpenAlDevice::Fail(const std::string& what) {
-    Log::Error("audio: " + what + "; the game plays silent");
+    Log::Warning("audio: " + what + "; the game plays silent");
     Release();
 }
 

@@ -21,10 +21,15 @@ TEST(OpenAlDevice, PlaysOrFallsSilentAfterOneLogLine) {
         device.SetPaused(true);
         device.Update(mixer, 0.6);
         device.SetPaused(false);
-        int errors = 0;
-        for (const LogLine& l : log.Lines())
+        // Not being able to play is a warning (play goes on), and the only line beyond the
+        // sound libraries' own, which stay in the log as information.
+        int errors = 0, warnings = 0;
+        for (const LogLine& l : log.Lines()) {
             errors += l.level == LogLevel::Error;
-        EXPECT_EQ(errors, device.playing() ? 0 : 1);
+            warnings += l.level == LogLevel::Warning;
+        }
+        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(warnings, device.playing() ? 0 : 1);
     }
 }
 
