@@ -114,7 +114,11 @@ describe("playing the game with a finger", () => {
     const second = await watchedPage(phone.context);
     await second.goto(URL_BASE);
     await second.waitForFunction(() => window.mowforge && window.mowforge.otherTab === true, null, { timeout: 20000 });
-    assert.equal(await second.evaluate(() => document.getElementById("status").textContent), "mowforge is open in another tab");
+    const waiting = await second.evaluate(() => ({
+      words: document.getElementById("status").textContent,
+      progressShown: document.getElementById("progress").getClientRects().length > 0,
+    }));
+    assert.deepEqual(waiting, { words: "mowforge is open in another tab. Close that tab to play here.", progressShown: false });
     await second.waitForTimeout(1500);
     assert.equal(await second.evaluate(() => typeof Module._mowforge_state), "undefined", "the game is not loaded");
     assert.equal(await second.evaluate(() => window.mowforge.frames()), 0);

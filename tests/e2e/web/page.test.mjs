@@ -1,5 +1,5 @@
 // The browser build as a phone sees it: the first frame, the screen at the phone's pixel ratio,
-// a page that does not scroll or zoom, saves that outlive a reload, the manifest and its icons,
+// a page a finger on the game does not scroll or zoom (the page itself may be zoomed), saves that outlive a reload, the manifest and its icons,
 // and a second visit with the network cut, served by the service worker.
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
@@ -76,6 +76,40 @@ describe("the page on a phone", () => {
         userSelect: getComputedStyle(document.body).userSelect,
       }));
       assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1, selection: "", touchAction: "none", userSelect: "none" });
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test("the page may be zoomed, says what it is, and a finger on the game still plays", IN_BROWSER, async () => {
+    await withPhone(async (context, page) => {
+      await seedSettings(page, { Money: 100000000, buyTimes: 1 });
+      await openGame(page);
+      const page_ = await page.evaluate(() => ({
+        viewport: document.querySelector('meta[name="viewport"]').content,
+        description: document.querySelector('meta[name="description"]')?.content || "",
+        title: document.title,
+        pageTouch: getComputedStyle(document.body).touchAction,
+        canvasTouch: getComputedStyle(document.getElementById("canvas")).touchAction,
+      }));
+      assert.doesNotMatch(page_.viewport, /user-scalable\s*=\s*(no|0)/, "zoom is not blocked");
+      const maxScale = /maximum-scale\s*=\s*([\d.]+)/.exec(page_.viewport);
+      assert.ok(!maxScale || Number(maxScale[1]) >= 5, `maximum-scale ${maxScale && maxScale[1]} allows zoom`);
+      assert.equal(page_.pageTouch, "manipulation", "the page pans and pinch-zooms");
+      assert.equal(page_.canvasTouch, "none", "a finger on the game is the game's");
+      assert.match(page_.title, /^mowforge: .*mow.*merge/);
+      assert.match(page_.description, /casual 3D game/);
+      assert.ok(page_.description.length >= 50 && page_.description.length <= 300);
+      // A touch on the canvas plays: the stand-in scene counts it, the game buys a part.
+      const before = await state(page);
+      if (before.demo) {
+        await tap(page, "box");
+        await waitForState(page, (s) => s.taps === before.taps + 1, { what: "the tap counted" });
+      } else {
+        await waitForState(page, (s) => s.buyShown && s.buyInteractable, { what: "the buy button" });
+        await tap(page, "buy");
+        await waitForState(page, (s) => s.buyTimes === before.buyTimes + 1, { what: "a part bought by a tap" });
+      }
+      assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, "the tap did not zoom");
       assert.deepEqual(page.errors, []);
     });
   });
