@@ -3,11 +3,10 @@
 
 #include "engine/core/Log.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace eng {
 namespace {
