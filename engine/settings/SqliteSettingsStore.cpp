@@ -168,6 +168,7 @@ struct SqliteSettingsStore::Connection {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* all = nullptr;
+    sqlite3_stmt* remove = nullptr;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -176,6 +177,7 @@ struct SqliteSettingsStore::Connection {
         sqlite3_finalize(select);
         sqlite3_finalize(upsert);
         sqlite3_finalize(all);
+        sqlite3_finalize(remove);
         sqlite3_close_v2(db);
     }
 };
@@ -244,6 +246,7 @@ void SqliteSettingsStore::PrepareStatements(Connection& c, const std::string& pa
     c.select = Prepare(c.db, path, "SELECT value FROM settings WHERE key = ?1");
     c.upsert = Prepare(c.db, path, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
     c.all = Prepare(c.db, path, "SELECT key, value FROM settings ORDER BY key");
+    c.remove = Prepare(c.db, path, "DELETE FROM settings WHERE key = ?1");
 }
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path, Sync sync) {
@@ -450,6 +453,38 @@ void SqliteSettingsStore::Commit(const std::vector<SettingEntry>& writes) {
         sqlite3_exec(_db->db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// One transaction, rows deleted in place: a kill part-way leaves the store as it was, and a kept
+// row stays exactly as it is stored (a value that fits no kind included), where clearing and
+// writing the kept entries back would lose both.
+void SqliteSettingsStore::ClearExcept(const std::function<bool(std::string_view key)>& keep) {
+    Exec("BEGIN IMMEDIATE", "starting a step");
+    try {
+        for (const std::string& key : Keys()) {
+            if (keep(key)) continue;
+            StatementUse use{_db->remove};
+            if (BindText(_db->remove, 1, key) != SQLITE_OK) Fail("binding a setting");
+            if (sqlite3_step(_db->remove) != SQLITE_DONE) Fail("clearing the settings");
+        }
+        Exec("COMMIT", "committing a step");
+    } catch (...) {
+        sqlite3_exec(_db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::vector<std::string> SqliteSettingsStore::Keys() const {
+    StatementUse use{_db->all};
+    std::vector<std::string> keys;
+    int rc;
+    while ((rc = sqlite3_step(_db->all)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(_db->all, 0));
+        const int size = sqlite3_column_bytes(_db->all, 0);
+        keys.emplace_back(key != nullptr ? std::string(key, static_cast<size_t>(size)) : std::string());
+    }
+    if (rc != SQLITE_DONE) Fail("listing the settings");
+    return keys;
 }
 
 void SqliteSettingsStore::Clear() {

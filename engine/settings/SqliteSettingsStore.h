@@ -59,6 +59,8 @@ public:
     void SetText(std::string_view key, std::string_view value) override;
     /// One autocommitted statement, like every write.
     void Clear() override;
+    /// One transaction: the rows of the keys `keep` refuses are deleted, the others stay as stored.
+    void ClearExcept(const std::function<bool(std::string_view key)>& keep) override;
 
     std::vector<SettingEntry> All() const override;
 
@@ -78,6 +80,8 @@ private:
     /// Steps the select statement to the row of `key`; the caller resets it (StatementUse).
     bool FindRow(std::string_view key) const;
     std::optional<SettingValue> Read(std::string_view key) const;
+    /// Every stored key, values of no kind included.
+    std::vector<std::string> Keys() const;
     void Upsert(std::string_view key, const SettingValue& value);
     void Exec(const char* sql, const char* action);
     [[noreturn]] void Fail(const char* action) const;

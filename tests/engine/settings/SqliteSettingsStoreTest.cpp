@@ -400,5 +400,27 @@ TEST(SqliteSettingsStore, HandEditedValuesOutsideTheKindsReadAsNoKindAndShowAsTh
     EXPECT_THROW(RawDb(path).Query("INSERT INTO settings VALUES ('blob', x'00')"), std::runtime_error);
 }
 
+TEST(SqliteSettingsStore, ClearExceptDeletesTheOthersAndLeavesKeptRowsAsStored) {
+    TempDir dir;
+    const std::string path = dir.File("settings.db");
+    {
+        auto store = SqliteSettingsStore::Open(path);
+        store->SetInt("Money", 500);
+        store->SetText("workshopGrid", "[]");
+        store->SetInt("Sound", 0);
+    }
+    // A kept value of no kind (hand-edited) and a dropped one: neither may come back wrong.
+    RawDb(path).Query("INSERT INTO settings VALUES ('keptOdd', 4294967296)");
+    RawDb(path).Query("INSERT INTO settings VALUES ('goneOdd', 1e300)");
+    auto store = SqliteSettingsStore::Open(path);
+    store->ClearExcept([](std::string_view key) { return key == "Sound" || key == "keptOdd"; });
+    EXPECT_EQ(store->GetInt("Sound"), 0);
+    EXPECT_EQ(store->GetUnfit("keptOdd"), (UnfitValue{"4294967296", 1}));
+    EXPECT_FALSE(store->Has("Money"));
+    EXPECT_FALSE(store->Has("workshopGrid"));
+    EXPECT_FALSE(store->Has("goneOdd"));
+    EXPECT_EQ(RawDb(path).Query("SELECT count(*) FROM settings"), "2");
+}
+
 } // namespace
 } // namespace eng
