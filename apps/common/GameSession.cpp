@@ -1,10 +1,12 @@
 #include "apps/common/GameSession.h"
 
 #include "apps/common/LawnFit.h"
+#include "engine/core/Log.h"
 #include "engine/core/OutOfMemory.h"
 #include "game/data/GameConfig.h"
 #include "game/feedback/Feedback.h"
 #include "game/GameTypes.h"
+#include "game/workshop/WelcomeBack.h"
 
 namespace game {
 
@@ -17,6 +19,13 @@ GameSession::GameSession(const SessionOptions& options) : _options(options), _fp
     if (!options.settings && options.settingsFailure.empty())
         throw std::invalid_argument("settings: a session needs a settings store");
     _store = std::make_unique<eng::GuardedSettingsStore>(options.settings, options.settingsFailure);
+    if (options.systemClock) {
+        _clock = std::make_unique<eng::SystemWallClock>();
+    } else {
+        auto stepped = std::make_unique<eng::SteppedWallClock>(options.clockStartMs);
+        _steppedClock = stepped.get();
+        _clock = std::move(stepped);
+    }
     Build();
 }
 
@@ -27,6 +36,7 @@ void GameSession::Build() {
     if (options.fps > 0.0f) _runtime->SetFixedStep(1.0f / options.fps);
     _engine = std::make_unique<eng::EngineServices>(*_runtime, options.assets, *_store, options.assetFiles);
     _runtime->SetService<eng::GuardedSettingsStore>(_store.get()); // the on-screen notice reads it
+    _runtime->SetService<eng::WallClock>(_clock.get());
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
     _engine->screen().SetWidestAspect(options.widestAspect);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
@@ -55,6 +65,7 @@ void GameSession::ThrowIfBroken() {
 }
 
 void GameSession::Frame(float realSeconds) {
+    if (_steppedClock) _steppedClock->Advance(_fps > 0.0f ? 1.0 / _fps : realSeconds);
     try {
         _runtime->Frame(realSeconds);
     } catch (const std::bad_alloc& e) {
@@ -65,6 +76,25 @@ void GameSession::Frame(float realSeconds) {
     if (++_frames % kRetryFrames == 0 && _store->HasUnsaved()) _store->Retry();
     if (_frameObserver) _frameObserver();
     if (_runtime->TakeRestartRequest()) Restart();
+}
+
+void GameSession::EndPlay() {
+    SetShown(false);
+}
+
+void GameSession::SetShown(bool shown) {
+    // Outside a frame, so outside the engine's boundaries: a failure is logged here, play goes on.
+    try {
+        auto* welcome = _runtime->scene().FindObjectOfType<WelcomeBack>();
+        if (!welcome) return;
+        if (shown) {
+            welcome->PlayResumes();
+        } else {
+            welcome->PlayEnds();
+        }
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("welcome back: ") + e.what());
+    }
 }
 
 void GameSession::Restart() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WallClock.h"
 #include "engine/haptics/Vibrator.h"
 #include "engine/runtime/EngineServices.h"
 #include "engine/settings/GuardedSettingsStore.h"
@@ -43,6 +44,13 @@ struct SessionOptions {
     /// With a cache, each asset file is read once for every session that shares it (not owned):
     /// a batch of runs plays one configuration even if a file changes meanwhile.
     eng::AssetFileCache* assetFiles = nullptr;
+    /// The wall clock (what time away is measured with): the system's, or, when false, a clock
+    /// that starts at `clockStartMs` and moves on with the frames' real time only, so a run plays
+    /// the same whenever it is played (the simulator, tests, the determinism check).
+    bool systemClock = false;
+    std::int64_t clockStartMs = kClockStartMs;
+    /// The stepped clock's start when nothing else is given: 2026-01-01 00:00 UTC.
+    static constexpr std::int64_t kClockStartMs = 1767225600000;
 };
 
 /// A frame that broke the run (a callback ran out of memory): the app stops and says so.
@@ -73,6 +81,14 @@ public:
     /// Builds the runtime, the engine and the scene anew, keeping the sound device and the
     /// screen size. References into the old runtime are gone afterwards.
     void Restart();
+    /// Play ends here (the window closes, the run ends, the page is hidden): the game writes the
+    /// time of last play.
+    void EndPlay();
+    /// The page was hidden (false) or is shown again (true): hiding ends play, showing it again
+    /// welcomes the player back when they were away long enough.
+    void SetShown(bool shown);
+    /// The wall clock the game reads.
+    const eng::WallClock& clock() const { return *_clock; }
     /// Restarts so far; apps that keep something of the scene's compare it.
     int restarts() const { return _restarts; }
     /// Raised after each restart, once the new scene is there (and `restarts` counts it): what
@@ -95,6 +111,8 @@ private:
     SessionOptions _options;
     int _restarts = 0;
     std::unique_ptr<eng::GuardedSettingsStore> _store; ///< kept across restarts
+    std::unique_ptr<eng::WallClock> _clock;            ///< kept across restarts
+    eng::SteppedWallClock* _steppedClock = nullptr;    ///< `_clock` when it is stepped
     std::unique_ptr<eng::Runtime> _runtime;
     std::unique_ptr<eng::EngineServices> _engine;
     std::unique_ptr<Feedback> _feedback;

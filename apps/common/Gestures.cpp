@@ -70,6 +70,13 @@ TargetPoint Gestures::Locate(std::string_view target) const {
                                                  : "the settings panel is closed")};
         return seen(*o, std::string(name));
     }
+    if (target == "away") {
+        eng::Object* o = scene.Find("HUD/WelcomeBack/Panel/Collect");
+        if (!o) return {std::nullopt, "the scene has no HUD/WelcomeBack/Panel/Collect"};
+        if (!o->activeInHierarchy())
+            return {std::nullopt, "no welcome back waits (nothing was earned while away)"};
+        return seen(*o, "the welcome back's collect button");
+    }
     if (target == "goal") {
         eng::Object* o = scene.Find("HUD/Goal/Collect");
         if (!o) return {std::nullopt, "the scene has no HUD/Goal/Collect"};

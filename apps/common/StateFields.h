@@ -45,8 +45,8 @@ void WriteRunValues(const StateSources& from, nlohmann::json& state);
 void WriteGrassMaterial(const StateSources& from, nlohmann::json& state);
 /// `lawn`, `tufts`, `tuftsCut`.
 void WriteLawn(const StateSources& from, nlohmann::json& state);
-/// The buy button and the hints: `price`, `priceText`, `buyInteractable`, `hint`, `refusal`,
-/// `moneyText`.
+/// The buy button, the hints and the welcome back: `price`, `priceText`, `buyInteractable`,
+/// `hint`, `refusal`, `away`, `moneyText`.
 void WriteWorkshopHud(const StateSources& from, nlohmann::json& state);
 /// The slots and the trash: `slots`, `dragging`, `slotsShown`, `trashText`, `trashHover`.
 void WriteWorkshopSlots(const StateSources& from, nlohmann::json& state);

@@ -12,6 +12,7 @@
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
+#include "game/workshop/WelcomeBack.h"
 
 #include <string>
 
@@ -46,6 +47,10 @@ void WriteWorkshopHud(const StateSources& from, json& s) {
     s["refusal"] = nullptr;
     if (const auto* refusal = RefusalView::Current(); refusal && !refusal->shown().empty())
         s["refusal"] = refusal->shown();
+    // The welcome back's offer while its panel waits: null or the money offered.
+    s["away"] = nullptr;
+    if (const auto* welcome = from.runtime.scene().FindObjectOfType<WelcomeBack>())
+        if (const std::optional<std::int32_t> offer = welcome->offered()) s["away"] = *offer;
     if (auto* money = from.runtime.scene().FindObjectOfType<AssetNum>())
         s["moneyText"] = TextOf(&money->object());
 }

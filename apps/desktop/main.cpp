@@ -129,6 +129,7 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
         window.Present();
         if (o.stats && ++frames % 60 == 0) std::printf("%s\n", view.StatsLine().c_str());
     }
+    session.EndPlay(); // the time of last play, for the welcome back at the next start
     // Every write was committed or is retried now, for the last time; the notice says if not.
     session.store().Retry();
     PrintNotice(session);
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
         session.screenWidth = options.width;
         session.screenHeight = options.height;
         session.lawnArea = options.lawn;
+        session.systemClock = true;
         game::GameSession game(session);
         PrintNotice(game);
         if (options.screenshot) {

@@ -217,6 +217,10 @@ constexpr CommandSpec kCommands[] = {
      "tap the goal bar's collect button: the finished goal's reward is paid and the next goal starts (an "
      "error when no goal is finished)",
      nullptr, Collect},
+    {"collect-away", "", "collect-away",
+     "tap the welcome back's Collect button: the money the mower earned while away (the state's away) is "
+     "paid and play goes on (an error when no welcome back waits)",
+     nullptr, [](CommandCall& call) { call.sim.gestures().Tap(Reach(call, "away")); }},
     {"drag", "ww", "drag FROM TO",
      "press on FROM, move to TO and release there, over 10 frames; a target is a slot index (0 to 14, in "
      "the order of the state's slots), lawn (a part dropped there upgrades the mower), trash (the part is "

@@ -191,6 +191,17 @@ const OptionSpec kOptions[] = {
      "write the game's sound to FILE.wav as it plays (mono, 16-bit PCM at 44100 Hz), mixed in step with "
      "game time by the same mixer as the game's",
      [](SimOptions& o, const std::string&, const std::string& v) { o.audio = v; }},
+    {"--away", nullptr, "SECONDS", nullptr,
+     "start as if SECONDS had passed since play last ran (the store's lastPlayed; a negative number sets "
+     "the clock back): the simulator never reads the wall clock, its clock starts at the stored time of "
+     "last play (2026-01-01 00:00 UTC when none can be read) plus SECONDS and moves on with game time. "
+     "-315360000 to 315360000 (ten years); default 0, no absence",
+     [](SimOptions& o, const std::string& a, const std::string& v) {
+         const double away = ParseNumber(a, v);
+         if (!(away >= -315360000.0 && away <= 315360000.0))
+             throw std::invalid_argument("--away: must be from -315360000 to 315360000 seconds");
+         o.away = away;
+     }},
     {"--seeds", nullptr, "N", nullptr,
      "with --report: play seeds 1 to N (1 to 1000), each from an empty store, print one JSON line per "
      "seed ({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\": game times}) and chart "

@@ -2,6 +2,7 @@
 // the end-to-end tests; its options, script lines and state lines are a contract (see SimUsage).
 #include "apps/sim/BalanceChart.h"
 #include "apps/sim/BalanceReport.h"
+#include "apps/sim/SimClock.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/Simulator.h"
 #include "engine/audio/WavFileDevice.h"
@@ -252,6 +253,7 @@ int main(int argc, char** argv) {
         session.seed = options.seed;
         session.fps = options.fps;
         session.lawnArea = options.lawn;
+        session.clockStartMs = sim::SimClockStart(session.settings, options.away);
         if (options.screen) {
             session.screenWidth = options.screen->first;
             session.screenHeight = options.screen->second;
@@ -273,7 +275,9 @@ int main(int argc, char** argv) {
             sim::Simulator& simulator;
             ~AtEnd() { print(simulator.session()); }
         } atEnd{notice, simulator};
-        return FinishAudio(wav, Play(simulator, options));
+        const int status = Play(simulator, options);
+        simulator.session().EndPlay(); // the time of last play, for the next run's --away
+        return FinishAudio(wav, status);
     } catch (const std::exception& e) {
         std::cerr << "mowforge-sim: " << e.what() << '\n';
         return 1;

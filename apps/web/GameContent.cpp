@@ -22,6 +22,7 @@ public:
     bool InitRenderer(const eng::RendererConfig& config) override { return _view.Init(config); }
     const std::string& rendererError() const override { return _view.error(); }
     void Frame(float seconds) override { _session.Frame(seconds); }
+    void SetShown(bool shown) override { _session.SetShown(shown); }
     void Draw(eng::GlContext& canvas) override { _view.Render(canvas); }
     nlohmann::json State() override { return _state.State(); }
     std::optional<eng::Vec2> ScreenPointOf(const std::string& target) override {
@@ -49,6 +50,7 @@ std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng
     options.screenWidth = width;
     options.screenHeight = height;
     options.vibrator = vibrator;
+    options.systemClock = true;
     // Every visit plays its own run; the seed only decides the random draws.
     options.seed = static_cast<std::uint64_t>(std::random_device{}());
     return std::make_unique<GameContent>(options);

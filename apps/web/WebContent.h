@@ -33,6 +33,8 @@ public:
     virtual const std::string& rendererError() const = 0;
     /// One step of `seconds` (1 / kStepsPerSecond).
     virtual void Frame(float seconds) = 0;
+    /// The page was hidden (false) or shown again (true).
+    virtual void SetShown(bool) {}
     /// Draws the scene as it is now into `canvas`.
     virtual void Draw(eng::GlContext& canvas) = 0;
     /// The state object of the run (the simulator's `state` for the game).

@@ -156,7 +156,10 @@ EMSCRIPTEN_KEEPALIVE const char* mowforge_point(const char* target) {
 EMSCRIPTEN_KEEPALIVE void mowforge_set_hidden(int hidden) {
     if (!g_app) return;
     g_app->hidden = hidden != 0;
-    if (g_app->content) g_app->content->engine().audio().SetPaused(g_app->hidden);
+    if (g_app->content) {
+        g_app->content->engine().audio().SetPaused(g_app->hidden);
+        g_app->content->SetShown(!g_app->hidden);
+    }
 }
 
 /// Ends the game on this page and plays the determinism check's scripted hour (`minutes` long, 1

@@ -283,6 +283,7 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "mowerConfig", mowerConfig);
     eng::Field(v, "partEffectConfig", partEffectConfig);
     eng::Field(v, "goalConfig", goalConfig);
+    eng::Field(v, "awayConfig", awayConfig);
 }
 
 std::vector<std::string> GameConfig::UnusedFieldsSet() {
@@ -304,6 +305,7 @@ std::vector<std::string> GameConfig::UnusedFieldsSet() {
 void GameConfig::Validate(const std::string& where) const {
     NeedPositive(dur, where + ".dur", "duration (seconds)");
     goalConfig.Validate(where + ".goalConfig");
+    awayConfig.Validate(where + ".awayConfig");
     const std::string click = where + ".inputCtrConfig";
     NeedPositive(inputCtrConfig.outBackDur, click + ".outBackDur", "duration (seconds)");
     NeedPositive(inputCtrConfig.jumpDur, click + ".jumpDur", "duration (seconds)");

@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "game/data/AwayConfig.h"
 #include "game/data/GoalConfig.h"
 #include "game/data/PartType.h"
 #include "game/foundation/SoBase.h"
@@ -202,6 +203,7 @@ public:
     MowerConfig mowerConfig;
     PartEffectConfig partEffectConfig;
     GoalConfig goalConfig; ///< the goals, one at a time (none when the file has no section)
+    AwayConfig awayConfig; ///< what the mower earns while the game is away
 
     /// Every designer field of the asset.
     void Fields(eng::FieldVisitor& v);

@@ -44,6 +44,10 @@ constexpr std::array kKeys{
               "goal.id", 0},
     StoredKey{kGoalProgress, StoredKind::Int, "the current goal's progress since it started", "goal.progress",
               0},
+    StoredKey{kLastPlayed, StoredKind::Text,
+              "when play last ran: milliseconds since 1970 UTC, as text (what the mower earns while away "
+              "is measured from it)",
+              "away"},
     StoredKey{kHaptic, StoredKind::Int,
               "vibration: absent or 0 off, anything else on (the settings panel writes it; a phone's first "
               "start writes 1)",

@@ -29,6 +29,8 @@ inline constexpr std::string_view kHintMerge = "hintMerge";
 /// The current goal: its place in the designer's list and its progress since it started.
 inline constexpr std::string_view kGoalIndex = "goalIndex";
 inline constexpr std::string_view kGoalProgress = "goalProgress";
+/// When play last ran: milliseconds since 1970 UTC, as text.
+inline constexpr std::string_view kLastPlayed = "lastPlayed";
 inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
 

@@ -18,6 +18,7 @@
 #include "game/workshop/SaveNoticeView.h"
 #include "game/workshop/SettingsPanel.h"
 #include "game/workshop/Trashcan.h"
+#include "game/workshop/WelcomeBack.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<ShowChildCount>("ShowChildCount");
     types.Register<SaveNoticeView>("SaveNoticeView");
     types.Register<GoalView>("GoalView");
+    types.Register<WelcomeBack>("WelcomeBack");
     types.Register<HintCtr>("HintCtr");
     types.Register<RefusalView>("RefusalView");
     types.Register<SettingsPanel>("SettingsPanel");

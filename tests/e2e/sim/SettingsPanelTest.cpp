@@ -119,7 +119,13 @@ TEST_F(SettingsSim, AResetConfirmedInTheFrameAPartLandsLeavesNothingOfTheOldGame
             EXPECT_EQ(lv, 0) << part;
         EXPECT_EQ(s["money"], 0);
         EXPECT_EQ(s["buyTimes"], 1);
-        EXPECT_EQ(Settings(), fresh);
+        // The time of last play is the clock's, which goes on through a reset; nothing else differs.
+        json now = Settings();
+        json first = fresh;
+        EXPECT_TRUE(now.contains("lastPlayed"));
+        now.erase("lastPlayed");
+        first.erase("lastPlayed");
+        EXPECT_EQ(now, first);
     }
 }
 
