@@ -83,6 +83,22 @@ const game::OptionEntry<DesktopOptions> kOptions[] = {
          o.frames = WholeNumber(a, v, 1, 100000, "a number of frames");
          o.framesGiven = true;
      }},
+    {"--export", nullptr, "FILE", "a file name",
+     "no window: write a copy of the progress (never the settings) in the store (--save's or the "
+     "player's own) to FILE, to keep or to load elsewhere",
+     [](DesktopOptions& o, const std::string&, const std::string& v) {
+         if (v.empty() || std::filesystem::is_directory(v))
+             throw std::invalid_argument("--export: " + Quote(v) + " is not a file name");
+         o.exportTo = v;
+     }},
+    {"--import", nullptr, "FILE", "a file name",
+     "no window: replace the progress in the store (--save's or the player's own) by the copy in FILE "
+     "(a file --export or the page's \"Save a copy\" wrote, or its text code); a copy that cannot be "
+     "taken whole is refused with status 2 and nothing changed",
+     [](DesktopOptions& o, const std::string&, const std::string& v) {
+         if (v.empty()) throw std::invalid_argument("--import: " + Quote(v) + " is not a file name");
+         o.importFrom = v;
+     }},
     {"--verbose", nullptr, nullptr, nullptr,
      "print every log line on the terminal, not only warnings and errors",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.verbose = true; }},
@@ -101,7 +117,8 @@ XDG_STATE_HOME is unset); the terminal shows only warnings and errors.
 One copy of the game plays on a store at a time: a second one says the store is in use and exits
 with status 3. A store that cannot be opened or written never stops play: the game plays on in
 memory and says "Progress is not being saved" on screen and here. Exit status: 0 after play or a
-picture, 1 when the game cannot start (no display, no assets, no picture), 2 for a wrong option.
+picture, 1 when the game cannot start (no display, no assets, no picture), 2 for a wrong option
+(and for a copy --import refuses).
 
 )txt";
 
@@ -110,6 +127,8 @@ Examples:
   mowforge                                      play, keeping progress
   mowforge --memory                             play a fresh game that is not kept
   mowforge --screenshot shot.png --frames 300   a picture after 5 s of play from a fresh start
+  mowforge --export progress.json               keep a copy of the progress
+  mowforge --import progress.json               play on from that copy (on this or another computer)
 )txt";
 
 } // namespace
@@ -124,6 +143,10 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
     game::ApplyOptions<DesktopOptions>(kOptions, args, o,
                                        "is not an option (the game takes no file or word)");
     if (o.save && o.memory) throw std::invalid_argument("--save and --memory: choose one of them");
+    if (o.exportTo && o.importFrom) throw std::invalid_argument("--export and --import: choose one of them");
+    if ((o.exportTo || o.importFrom) && (o.memory || o.screenshot))
+        throw std::invalid_argument(std::string(o.exportTo ? "--export" : "--import") +
+                                    ": works on a store file, not with --memory or --screenshot");
     if (o.framesGiven && !o.screenshot)
         throw std::invalid_argument("--frames: only with --screenshot FILE.png (the window plays until Esc)");
     return o;

@@ -19,8 +19,10 @@ struct DesktopOptions {
     int width = 540, height = 1170;        ///< portrait, about 9 : 19.5
     bool sizeGiven = false;                ///< --size chose it; else the window fits the screen
     bool stats = false;
-    std::optional<eng::Vec2> lawn; ///< another size for the whole lawn (x by z)
-    bool verbose = false;          ///< every log line on the terminal, not only the errors
+    std::optional<eng::Vec2> lawn;         ///< another size for the whole lawn (x by z)
+    std::optional<std::string> exportTo;   ///< a copy of the progress written to this file, no window
+    std::optional<std::string> importFrom; ///< the progress replaced by the copy in this file, no window
+    bool verbose = false;                  ///< every log line on the terminal, not only the errors
     bool help = false;
 };
 

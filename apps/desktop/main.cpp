@@ -3,6 +3,7 @@
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
 #include "apps/common/OffscreenView.h"
+#include "apps/desktop/CopyCommand.h"
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/ErrorScreen.h"
@@ -157,6 +158,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     eng::FailWritesPastTheFileSizeLimit();
+    if (options.exportTo || options.importFrom) {
+        try {
+            const std::string store = options.save ? *options.save : eng::DefaultSettingsPath();
+            return options.exportTo
+                       ? desktop::RunCopyCommand(desktop::CopyDirection::Export, *options.exportTo, store)
+                       : desktop::RunCopyCommand(desktop::CopyDirection::Import, *options.importFrom, store);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "mowforge: %s\n", e.what());
+            return 1;
+        }
+    }
     if (!options.screenshot && !HaveDisplay()) {
         std::fprintf(
             stderr, "mowforge: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"

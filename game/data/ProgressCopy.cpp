@@ -4,10 +4,9 @@
 #include "game/data/StoredKeys.h"
 #include "game/data/WorkshopGridSav.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -42,9 +41,12 @@ int Nesting(std::string_view text) {
     bool inString = false, escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -77,9 +79,10 @@ eng::SettingValue CheckedValue(const StoredKey& key, const json& value) {
     switch (key.kind) {
     case StoredKind::Int: {
         if (!value.is_number_integer()) Refuse(Shown(key.key) + " is not a whole number");
-        const bool inRange = value.is_number_unsigned()
-                                 ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(key.max)
-                                 : value.get<std::int64_t>() >= key.min && value.get<std::int64_t>() <= key.max;
+        const bool inRange =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(key.max)
+                : value.get<std::int64_t>() >= key.min && value.get<std::int64_t>() <= key.max;
         if (!inRange)
             Refuse(Shown(key.key) + " is " + value.dump() + ", outside " + std::to_string(key.min) + " to " +
                    std::to_string(key.max));
@@ -112,7 +115,8 @@ ProgressCopy TakeCopy(const eng::SettingsStore& store) {
     for (const std::string& name : SaveKeys::ProgressKeys()) {
         const StoredKey& key = *FindStoredKey(name);
         if (key.kind == StoredKind::Int) {
-            if (const auto v = store.GetInt(name)) copy.entries.push_back({name, std::clamp(*v, key.min, key.max)});
+            if (const auto v = store.GetInt(name))
+                copy.entries.push_back({name, std::clamp(*v, key.min, key.max)});
         } else if (key.kind == StoredKind::Float) {
             if (const auto v = store.GetFloat(name)) copy.entries.push_back({name, *v});
         } else if (const auto v = store.GetText(name)) {
@@ -140,8 +144,8 @@ std::string CopyCode(const ProgressCopy& copy) {
 
 ProgressCopy ReadCopy(std::string_view text) {
     if (text.size() > kMaxCopyBytes)
-        Refuse("it is too large for a mowforge copy (" + std::to_string(text.size()) + " bytes; a copy is at most " +
-               std::to_string(kMaxCopyBytes) + ")");
+        Refuse("it is too large for a mowforge copy (" + std::to_string(text.size()) +
+               " bytes; a copy is at most " + std::to_string(kMaxCopyBytes) + ")");
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) Refuse("it is empty");
     text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
@@ -178,10 +182,14 @@ void LoadCopy(eng::SettingsStore& store, const ProgressCopy& copy) {
             continue;
         }
         const StoredKey& key = *FindStoredKey(name);
-        if (key.kind == StoredKind::Int) writes.push_back({name, key.def});
-        else if (key.kind == StoredKind::Float) writes.push_back({name, 0.0f});
-        else if (name == SaveKeys::kWorkshopGrid) writes.push_back({name, WorkshopGridSav{}.Encode()});
-        else writes.push_back({name, std::string()});
+        if (key.kind == StoredKind::Int)
+            writes.push_back({name, key.def});
+        else if (key.kind == StoredKind::Float)
+            writes.push_back({name, 0.0f});
+        else if (name == SaveKeys::kWorkshopGrid)
+            writes.push_back({name, WorkshopGridSav{}.Encode()});
+        else
+            writes.push_back({name, std::string()});
     }
     store.Commit(writes);
 }

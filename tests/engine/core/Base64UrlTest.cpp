@@ -8,7 +8,7 @@ namespace {
 TEST(Base64Url, EncodesAndDecodesTheKnownVectors) {
     // RFC 4648's vectors, without the padding, plus bytes that use the two url-safe letters.
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},       {"f", "Zg"},         {"fo", "Zm8"},          {"foo", "Zm9v"},
+        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
         {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "-_-_"},
     };
     for (const auto& [bytes, text] : cases) {

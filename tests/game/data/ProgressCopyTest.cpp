@@ -6,7 +6,6 @@
 #include "game/data/StoredKeys.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace game {
@@ -32,14 +31,24 @@ TEST(ProgressCopy, HoldsTheProgressOnlyAndReadsBackAsFileAndAsCode) {
     eng::MemorySettingsStore store;
     FillPlayer(store);
     const ProgressCopy copy = TakeCopy(store);
-    EXPECT_EQ(CopyFileText(copy),
-              R"({"game":"mowforge","format":1,"progress":{"daopian":2,"yinqing":4,"buyTimes":4,"Money":1790,)"
-              R"("workshopGrid":"{\"slots\":[[1,2],[0,-1],[3,1]]}","hintTap":1,"goalIndex":3}})");
+    EXPECT_EQ(
+        CopyFileText(copy),
+        R"({"game":"mowforge","format":1,"progress":{"daopian":2,"yinqing":4,"buyTimes":4,"Money":1790,)"
+        R"("workshopGrid":"{\"slots\":[[1,2],[0,-1],[3,1]]}","hintTap":1,"goalIndex":3}})");
     const std::string code = CopyCode(copy);
     EXPECT_TRUE(code.starts_with("MF1."));
     EXPECT_LT(code.size(), 300u) << code;
     EXPECT_EQ(ReadCopy(CopyFileText(copy)), copy);
     EXPECT_EQ(ReadCopy("\n  " + code + "  \r\n"), copy);
+}
+
+TEST(ProgressCopy, TheCodeIsBase64UrlAndTheCrc32OfTheFilesText) {
+    // As Python's base64.urlsafe_b64encode (padding dropped) and zlib.crc32 make it.
+    const char* file = R"({"game":"mowforge","format":1,"progress":{"Money":12}})";
+    const char* code =
+        "MF1.eyJnYW1lIjoibW93Zm9yZ2UiLCJmb3JtYXQiOjEsInByb2dyZXNzIjp7Ik1vbmV5IjoxMn19.c454ddcd";
+    EXPECT_EQ(CopyCode(ReadCopy(file)), code);
+    EXPECT_EQ(CopyFileText(ReadCopy(code)), file);
 }
 
 TEST(ProgressCopy, LoadingReplacesTheProgressAndKeepsTheRest) {
@@ -100,7 +109,8 @@ TEST(ProgressCopy, RefusesEveryCopyThatCannotBeTakenWhole) {
         {R"({"game":"mowforge","format":1,"progress":{"Money":true}})", "\"Money\" is not a whole number"},
         {R"({"game":"mowforge","format":1,"progress":{"Money":-1}})", "\"Money\" is -1, outside 0 to"},
         {R"({"game":"mowforge","format":1,"progress":{"Money":3000000000}})", "outside 0 to 2147483647"},
-        {R"({"game":"mowforge","format":1,"progress":{"Money":99999999999999999999999}})", "not a whole number"},
+        {R"({"game":"mowforge","format":1,"progress":{"Money":99999999999999999999999}})",
+         "not a whole number"},
         {R"({"game":"mowforge","format":1,"progress":{"daopian":5}})", "\"daopian\" is 5, outside 0 to 4"},
         {R"({"game":"mowforge","format":1,"progress":{"workshopGrid":7}})", "\"workshopGrid\" is not a text"},
         {R"({"game":"mowforge","format":1,"progress":{"workshopGrid":"{\"slots\":[[9,1]]}"}})",
