@@ -10,6 +10,7 @@
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/HintCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/LevelsStrip.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WelcomeBack.h"
@@ -53,6 +54,14 @@ void WriteWorkshopHud(const StateSources& from, json& s) {
         if (const std::optional<std::int32_t> offer = welcome->offered()) s["away"] = *offer;
     if (auto* money = from.runtime.scene().FindObjectOfType<AssetNum>())
         s["moneyText"] = TextOf(&money->object());
+    // The levels strip as it reads, in part-type order (null without a strip).
+    s["levelsShown"] = nullptr;
+    if (auto* strip = from.runtime.scene().FindObjectOfType<LevelsStrip>()) {
+        json shown = json::array();
+        for (std::int32_t lv : strip->shown())
+            shown.push_back(lv);
+        s["levelsShown"] = shown;
+    }
 }
 
 void WriteWorkshopSlots(const StateSources& from, json& s) {

@@ -270,6 +270,11 @@ void GameConfig::PartEffectConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "vignetteIntensity", vignetteIntensity);
 }
 
+void GameConfig::LevelsStripConfig::Fields(eng::FieldVisitor& v) {
+    eng::Field(v, "popScale", popScale);
+    eng::Field(v, "popDur", popDur);
+}
+
 // ---- The asset --------------------------------------------------------------------------------
 
 void GameConfig::Fields(eng::FieldVisitor& v) {
@@ -284,6 +289,7 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "partEffectConfig", partEffectConfig);
     eng::Field(v, "goalConfig", goalConfig);
     eng::Field(v, "awayConfig", awayConfig);
+    eng::Field(v, "levelsStripConfig", levelsStripConfig);
 }
 
 std::vector<std::string> GameConfig::UnusedFieldsSet() {
@@ -306,6 +312,8 @@ void GameConfig::Validate(const std::string& where) const {
     NeedPositive(dur, where + ".dur", "duration (seconds)");
     goalConfig.Validate(where + ".goalConfig");
     awayConfig.Validate(where + ".awayConfig");
+    NeedPositive(levelsStripConfig.popDur, where + ".levelsStripConfig.popDur", "duration (seconds)");
+    NeedPositive(levelsStripConfig.popScale, where + ".levelsStripConfig.popScale", "a size");
     const std::string click = where + ".inputCtrConfig";
     NeedPositive(inputCtrConfig.outBackDur, click + ".outBackDur", "duration (seconds)");
     NeedPositive(inputCtrConfig.jumpDur, click + ".jumpDur", "duration (seconds)");

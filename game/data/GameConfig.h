@@ -193,6 +193,13 @@ public:
         void Fields(eng::FieldVisitor& v);
     };
 
+    /// The strip of the mower's part levels on screen.
+    struct LevelsStripConfig {
+        float popScale = 1.4f; ///< a cell's size as an upgrade lands, back to 1 with an overshoot
+        float popDur = 0.35f;  ///< seconds of that pop
+        void Fields(eng::FieldVisitor& v);
+    };
+
     float scale = 0.5f; ///< size of the money counter's pulse
     float range = 2.0f;
     float dur = 0.15f; ///< seconds of that pulse
@@ -204,6 +211,7 @@ public:
     PartEffectConfig partEffectConfig;
     GoalConfig goalConfig; ///< the goals, one at a time (none when the file has no section)
     AwayConfig awayConfig; ///< what the mower earns while the game is away
+    LevelsStripConfig levelsStripConfig;
 
     /// Every designer field of the asset.
     void Fields(eng::FieldVisitor& v);

@@ -44,7 +44,7 @@ struct HintEntry {
     std::string_view words; ///< what the hint says
 };
 constexpr HintEntry kEntries[] = {
-    {Hint::Tap, HintCtr::kTapKey, "Tap the lawn"},
+    {Hint::Tap, HintCtr::kTapKey, "Tap the lawn to speed up"},
     {Hint::Buy, HintCtr::kBuyKey, "Buy a part"},
     {Hint::Upgrade, HintCtr::kUpgradeKey, "Drag it onto the mower"},
     {Hint::Merge, HintCtr::kMergeKey, "Drag equal parts together"},

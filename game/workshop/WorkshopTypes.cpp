@@ -11,6 +11,7 @@
 #include "game/workshop/ItemCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/LayOutTool.h"
+#include "game/workshop/LevelsStrip.h"
 #include "game/workshop/MergeManager.h"
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/ProgressBar3D.h"
@@ -38,6 +39,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<SaveNoticeView>("SaveNoticeView");
     types.Register<GoalView>("GoalView");
     types.Register<WelcomeBack>("WelcomeBack");
+    types.Register<LevelsStrip>("LevelsStrip");
     types.Register<HintCtr>("HintCtr");
     types.Register<RefusalView>("RefusalView");
     types.Register<SettingsPanel>("SettingsPanel");

@@ -30,7 +30,7 @@ TEST_F(FeedbackRender, AFreshStartShowsTheTapHintBesideTheMowerAndClearOfTheCoun
     EXPECT_FALSE(Overlap(words, moneyBox));
     EXPECT_FALSE(Overlap(words, hand));
     EXPECT_GT(words.y0, panelTop) << "the words stand over the lawn";
-    EXPECT_EQ(Find("HUD/Hint/Words").GetComponent<eng::TextLabel>()->text(), "Tap the lawn");
+    EXPECT_EQ(Find("HUD/Hint/Words").GetComponent<eng::TextLabel>()->text(), "Tap the lawn to speed up");
 }
 
 TEST_F(FeedbackRender, ARefusedDropShowsItsReasonAboveTheSlot) {

@@ -121,9 +121,13 @@ class GameRender : public ::testing::Test {
 protected:
     static constexpr int kWidth = 540; // a phone's portrait picture at half resolution
     static constexpr int kHeight = 1170;
+    /// The picture's size; a test of another phone sets it in its constructor.
+    int screenWidth = kWidth;
+    int screenHeight = kHeight;
 
     void SetUp() override {
-        if (!context.Create(kWidth, kHeight)) GTEST_SKIP() << "no off-screen GL context: " << context.error();
+        if (!context.Create(screenWidth, screenHeight))
+            GTEST_SKIP() << "no off-screen GL context: " << context.error();
     }
 
     /// Starts the game on the designer's scene (optionally with another lawn size) and its view;
@@ -132,8 +136,8 @@ protected:
         view.reset();
         game::SessionOptions options = testGame.Options();
         options.lawnArea = lawnArea;
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
+        options.screenWidth = screenWidth;
+        options.screenHeight = screenHeight;
         testGame.StartSession(options);
         view = std::make_unique<game::GameView>(testGame.sim->session());
         ASSERT_TRUE(view->Init()) << view->error();
@@ -150,8 +154,8 @@ protected:
         view->Render(context);
         ASSERT_TRUE(view->renderer().ReadPixels(picture.width, picture.height, picture.rgba))
             << view->error();
-        ASSERT_EQ(picture.width, kWidth);
-        ASSERT_EQ(picture.height, kHeight);
+        ASSERT_EQ(picture.width, screenWidth);
+        ASSERT_EQ(picture.height, screenHeight);
         if (const char* dir = std::getenv("MOWFORGE_RENDER_SHOTS")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             std::string name = info->name();

@@ -13,19 +13,20 @@ TEST_F(ShadowRender, TheMowersShadowDarkensTheGroundAroundItSoftlyAndLetsTheLawn
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Do("frames 10");
     ASSERT_NO_FATAL_FAILURE(Draw());
-    // The mower's left edge: its body or its left wheels, whichever reach further.
-    int left = ScreenBounds(Find("Mower/Body")).x0;
-    for (const char* wheel : {"Mower/WheelFL", "Mower/WheelBL"})
-        left = std::min(left, ScreenBounds(Find(wheel)).x0);
+    // The mower's right edge: its body or its right wheels, whichever reach further (the levels
+    // strip stands on the left).
+    int right = ScreenBounds(Find("Mower/Body")).x1;
+    for (const char* wheel : {"Mower/WheelFR", "Mower/WheelBR"})
+        right = std::max(right, ScreenBounds(Find(wheel)).x1);
     const PixelBox shadow = ScreenBounds(Find("Mower/Shadow"));
     const int midY = (shadow.y0 + shadow.y1) / 2;
-    // Left of the mower: beside it, half way out to the shadow's rim, at the rim, and the ground
+    // Right of the mower: beside it, half way out to the shadow's rim, at the rim, and the ground
     // outside the shadow.
-    const int halfWay = (left + shadow.x0) / 2;
-    const PixelBox nearBody{left - 14, midY - 4, left - 6, midY + 4};
+    const int halfWay = (right + shadow.x1) / 2;
+    const PixelBox nearBody{right + 6, midY - 4, right + 14, midY + 4};
     const PixelBox between{halfWay - 4, midY - 4, halfWay + 4, midY + 4};
-    const PixelBox atRim{shadow.x0 + 1, midY - 4, shadow.x0 + 6, midY + 4};
-    const PixelBox outside{shadow.x0 - 30, midY - 4, shadow.x0 - 22, midY + 4};
+    const PixelBox atRim{shadow.x1 - 6, midY - 4, shadow.x1 - 1, midY + 4};
+    const PixelBox outside{shadow.x1 + 22, midY - 4, shadow.x1 + 30, midY + 4};
     const Rgb inner = picture.Mean(nearBody), middle = picture.Mean(between), rim = picture.Mean(atRim),
               ground = picture.Mean(outside);
     const auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
