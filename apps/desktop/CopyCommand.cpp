@@ -2,6 +2,7 @@
 
 #include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/settings/StoreFile.h"
 #include "game/data/ProgressCopy.h"
 
@@ -66,7 +67,7 @@ int Import(eng::SettingsStore& store, const std::string& file, const std::string
                      file.c_str(), e.what(), storePath.c_str());
         return 2;
     }
-    game::LoadCopy(store, copy);
+    game::LoadCopy(store, copy, eng::SystemWallClock().NowMs());
     std::printf("mowforge: the progress in %s is now the copy in %s\n", storePath.c_str(), file.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/data/ProgressCopy.h"
 
 #include "engine/core/Base64Url.h"
+#include "game/data/AwayRules.h"
 #include "game/data/StoredKeys.h"
 #include "game/data/WorkshopGridSav.h"
 
@@ -98,6 +99,8 @@ eng::SettingValue CheckedValue(const StoredKey& key, const json& value) {
     const std::string text = value.get<std::string>();
     if (key.key == SaveKeys::kWorkshopGrid && !WorkshopGridSav::Decode(text))
         Refuse("its workshop cannot be read (a part that does not exist, or a level outside 0 to 4)");
+    if (key.key == SaveKeys::kLastPlayed && !ParseLastPlayed(text))
+        Refuse("its time of last play cannot be read");
     return text;
 }
 
@@ -172,9 +175,13 @@ ProgressCopy ReadCopy(std::string_view text) {
     return copy;
 }
 
-void LoadCopy(eng::SettingsStore& store, const ProgressCopy& copy) {
+void LoadCopy(eng::SettingsStore& store, const ProgressCopy& copy, std::int64_t nowMs) {
     std::vector<eng::SettingEntry> writes;
     for (const std::string& name : SaveKeys::ProgressKeys()) {
+        if (name == SaveKeys::kLastPlayed) {
+            writes.push_back({name, LastPlayedText(nowMs)});
+            continue;
+        }
         const auto given = std::find_if(copy.entries.begin(), copy.entries.end(),
                                         [&](const eng::SettingEntry& e) { return e.key == name; });
         if (given != copy.entries.end()) {

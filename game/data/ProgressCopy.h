@@ -14,6 +14,7 @@
 #include "engine/settings/SettingsStore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,8 +58,10 @@ std::string CopyCode(const ProgressCopy& copy);
 ProgressCopy ReadCopy(std::string_view text);
 
 /// Replaces the progress in `store` by `copy` in one step: each progress key takes the copy's
-/// value, or its fresh start's when the copy lacks it (a copy of an earlier build). The
-/// device switches and every other key stay. Throws like the store's Commit.
-void LoadCopy(eng::SettingsStore& store, const ProgressCopy& copy);
+/// value, or its fresh start's when the copy lacks it (a copy of an earlier build), and the time
+/// of last play becomes `nowMs`, the time of loading, so the time away before the copy was made
+/// is not paid again here. The device switches and every other key stay. Throws like the
+/// store's Commit.
+void LoadCopy(eng::SettingsStore& store, const ProgressCopy& copy, std::int64_t nowMs);
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "tests/common/RunProgram.h"
 #include "tests/common/TestFolder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +59,12 @@ TEST(CopyCommand, ExportThenImportOnAnotherStoreGivesTheSameMoneyGridAndLevels) 
     EXPECT_EQ(store->GetInt("buyTimes"), 6);
     EXPECT_EQ(store->GetText("workshopGrid"), kGrid);
     EXPECT_EQ(store->GetInt("Sound"), 1) << "the switch of the store it lands in stays";
+    const std::string loadedAt = store->GetText("lastPlayed").value_or("");
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    EXPECT_NEAR(std::stod(loadedAt.empty() ? "0" : loadedAt), static_cast<double>(nowMs), 60000.0)
+        << "the time of last play is the time of loading";
 }
 
 TEST(CopyCommand, ABadCopyIsRefusedWithStatusTwoAndTheStoreUntouched) {

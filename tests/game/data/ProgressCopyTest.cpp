@@ -11,6 +11,7 @@
 namespace game {
 namespace {
 
+constexpr std::int64_t kLoadedAt = 1798000000000; // when a test loads its copy, ms since 1970
 constexpr const char* kGrid = R"({"slots":[[1,2],[0,-1],[3,1]]})";
 
 // A player some way into the game, with the device switches and a key the game does not know.
@@ -21,6 +22,7 @@ void FillPlayer(eng::MemorySettingsStore& store) {
     store.SetInt("yinqing", 9); // beyond the top level: play reads 4
     store.SetInt("hintTap", 1);
     store.SetInt("goalIndex", 3);
+    store.SetText("lastPlayed", "1790000000000");
     store.SetText("workshopGrid", kGrid);
     store.SetInt("Sound", 0);
     store.SetInt("Haptic", 1);
@@ -34,7 +36,7 @@ TEST(ProgressCopy, HoldsTheProgressOnlyAndReadsBackAsFileAndAsCode) {
     EXPECT_EQ(
         CopyFileText(copy),
         R"({"game":"mowforge","format":1,"progress":{"daopian":2,"yinqing":4,"buyTimes":4,"Money":1790,)"
-        R"("workshopGrid":"{\"slots\":[[1,2],[0,-1],[3,1]]}","hintTap":1,"goalIndex":3}})");
+        R"("workshopGrid":"{\"slots\":[[1,2],[0,-1],[3,1]]}","hintTap":1,"goalIndex":3,"lastPlayed":"1790000000000"}})");
     const std::string code = CopyCode(copy);
     EXPECT_TRUE(code.starts_with("MF1."));
     EXPECT_LT(code.size(), 300u) << code;
@@ -60,7 +62,7 @@ TEST(ProgressCopy, LoadingReplacesTheProgressAndKeepsTheRest) {
     to.SetInt("lunzi", 3);
     to.SetInt("Sound", 1);
     to.SetText("Money:unreadable", "abc");
-    LoadCopy(to, ReadCopy(CopyCode(TakeCopy(from))));
+    LoadCopy(to, ReadCopy(CopyCode(TakeCopy(from))), kLoadedAt);
     EXPECT_EQ(TakeCopy(to).entries.size(), SaveKeys::ProgressKeys().size()) << "every progress key written";
     EXPECT_EQ(to.GetInt("Money"), 1790);
     EXPECT_EQ(to.GetInt("yinqing"), 4);
@@ -68,6 +70,7 @@ TEST(ProgressCopy, LoadingReplacesTheProgressAndKeepsTheRest) {
     EXPECT_EQ(to.GetInt("goalProgress"), 0);
     EXPECT_EQ(to.GetInt("lunzi"), 0);
     EXPECT_EQ(to.GetInt("buyTimes"), 4);
+    EXPECT_EQ(to.GetText("lastPlayed"), "1798000000000") << "time away before the copy is not paid again";
     EXPECT_EQ(to.GetInt("Sound"), 1) << "the device's switch stays";
     EXPECT_FALSE(to.Has("Haptic"));
     EXPECT_FALSE(to.Has("somebodyElse"));
@@ -77,7 +80,7 @@ TEST(ProgressCopy, LoadingReplacesTheProgressAndKeepsTheRest) {
 TEST(ProgressCopy, AnEarlierBuildsCopyLoadsWithFreshStartsForTheKeysItLacks) {
     eng::MemorySettingsStore to;
     to.SetText("workshopGrid", kGrid);
-    LoadCopy(to, ReadCopy(R"({"game":"mowforge","format":1,"progress":{"Money":12}})"));
+    LoadCopy(to, ReadCopy(R"({"game":"mowforge","format":1,"progress":{"Money":12}})"), kLoadedAt);
     EXPECT_EQ(to.GetInt("Money"), 12);
     EXPECT_EQ(to.GetInt("buyTimes"), 1);
     EXPECT_EQ(to.GetText("workshopGrid"), R"({"slots":[]})");
@@ -115,6 +118,9 @@ TEST(ProgressCopy, RefusesEveryCopyThatCannotBeTakenWhole) {
         {R"({"game":"mowforge","format":1,"progress":{"workshopGrid":7}})", "\"workshopGrid\" is not a text"},
         {R"({"game":"mowforge","format":1,"progress":{"workshopGrid":"{\"slots\":[[9,1]]}"}})",
          "workshop cannot be read"},
+        {R"({"game":"mowforge","format":1,"progress":{"lastPlayed":"yesterday"}})",
+         "time of last play cannot"},
+        {R"({"game":"mowforge","format":1,"progress":{"lastPlayed":1790000000000}})", "is not a text"},
         {R"({"game":"mowforge","format":1,"progress":{"Money":[[[[1]]]]}})", "nested too deeply"},
         {std::string(20000, '[') + std::string(20000, ']'), "nested too deeply"},
         {"{\"game\":\"mowforge\",\"format\":1,\"progress\":{\"" + std::string(5000, 'x') + "\":1}}",
