@@ -29,7 +29,14 @@ void GameView::Render(eng::GlContext& context) {
         _restarts = _session.restarts();
         PrepareRenderer(_renderer);
     }
+    if (_designer) DrawDesignerOverlay(_session.runtime().scene(), _overlay);
     _renderer.Render(_session.runtime().scene(), context);
+}
+
+void GameView::SetDesigner(bool on) {
+    _designer = on;
+    _overlay.Clear();
+    _renderer.SetDebugDraw(on ? &_overlay : nullptr);
 }
 
 std::string GameView::StatsLine() const {

@@ -3,6 +3,8 @@
 // pictures (OffscreenView.h).
 #pragma once
 
+#include "apps/common/DesignerOverlay.h"
+#include "engine/render/draw/DebugDraw.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -25,6 +27,10 @@ public:
     const eng::GlRenderer& renderer() const { return _renderer; }
     eng::GlRenderer& renderer() { return _renderer; }
     const std::string& error() const { return _renderer.lastError(); }
+    /// Whether the designer's overlay (DesignerOverlay.h) is drawn over the scene.
+    void SetDesigner(bool on);
+    bool designer() const { return _designer; }
+
     /// One line of the renderer's counters: draw calls, triangles, frame time.
     std::string StatsLine() const;
 
@@ -32,6 +38,8 @@ private:
     GameSession& _session;
     int _restarts = 0; ///< the session's restarts the renderer was prepared for
     eng::GlRenderer _renderer;
+    eng::DebugDraw _overlay; ///< the designer's shapes, drawn again each frame while shown
+    bool _designer = false;
 };
 
 } // namespace game

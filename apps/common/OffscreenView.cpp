@@ -18,9 +18,10 @@ void OffscreenView::Draw() {
 }
 
 std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width,
-                           int height, bool printStats) {
+                           int height, bool printStats, bool designer) {
     OffscreenView offscreen(session);
     if (std::string failure = offscreen.Start(width, height); !failure.empty()) return failure;
+    offscreen.view().SetDesigner(designer);
     for (int i = 0; i < frames; ++i) {
         session.Frame();
         offscreen.Draw();

@@ -30,8 +30,9 @@ private:
 };
 
 /// Renders `frames` frames of `session` off-screen at `width` × `height` and writes the last
-/// one to `png`. Returns an empty text on success, else what failed.
+/// one to `png`, with the designer's overlay when `designer`. Returns an empty text on success,
+/// else what failed.
 std::string TakeScreenshot(GameSession& session, const std::filesystem::path& png, int frames, int width,
-                           int height, bool printStats);
+                           int height, bool printStats, bool designer = false);
 
 } // namespace game

@@ -183,8 +183,8 @@ void Screenshot(CommandCall& call) {
     // A picture of this moment, drawn off-screen at the session's screen size.
     game::GameSession& session = call.sim.session();
     const auto& screen = session.engine().screen();
-    const std::string failure =
-        game::TakeScreenshot(session, call.command.args[0], 1, screen.width(), screen.height(), false);
+    const std::string failure = game::TakeScreenshot(session, call.command.args[0], 1, screen.width(),
+                                                     screen.height(), false, call.sim.designer());
     if (!failure.empty()) throw OutputError(call.command.line, "'screenshot': " + failure);
 }
 

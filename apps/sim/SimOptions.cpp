@@ -217,6 +217,11 @@ const OptionSpec kOptions[] = {
      }},
     {"--verbose", nullptr, nullptr, nullptr, "write every log line to standard error as well",
      [](SimOptions& o, const std::string&, const std::string&) { o.verbose = true; }},
+    {"--designer", nullptr, nullptr, nullptr,
+     "draw the designer's overlay on every screenshot: the grass outline (green), the lane path and its "
+     "waypoints, the mower's turn path, the turn markers (the active one red), the end markers, the "
+     "checkpoint, each blade's trigger volume, the cut width and the camera's locked height",
+     [](SimOptions& o, const std::string&, const std::string&) { o.designer = true; }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](SimOptions& o, const std::string&, const std::string&) { o.help = true; }},
 };

@@ -17,9 +17,15 @@ std::string Simulator::DrawEveryFrame() {
     const eng::Screen& screen = _session.engine().screen();
     if (std::string failure = view->Start(screen.width(), screen.height()); !failure.empty()) return failure;
     _view = std::move(view);
+    _view->view().SetDesigner(_designer);
     _state.SetRenderStats(&_view->view().renderer().stats());
     _session.SetFrameObserver([this] { _view->Draw(); });
     return {};
+}
+
+void Simulator::SetDesigner(bool on) {
+    _designer = on;
+    if (_view) _view->view().SetDesigner(on);
 }
 
 void Simulator::Run(double seconds) {

@@ -34,6 +34,9 @@ public:
     /// Draws every frame from now on off-screen (at the session's screen size), so the state's
     /// `stats` holds the renderer's counters of the last frame. Returns what failed, or "".
     std::string DrawEveryFrame();
+    /// Whether pictures (`screenshot`, and the frames drawn for `stats`) show the designer's overlay.
+    void SetDesigner(bool on);
+    bool designer() const { return _designer; }
 
 private:
     bool ExecuteChecked(const Command& c, std::ostream& out);
@@ -41,6 +44,7 @@ private:
     game::GameSession _session;
     game::Gestures _gestures;
     game::StateWriter _state;
+    bool _designer = false;
     std::unique_ptr<game::OffscreenView> _view; // last: gone before the session it draws
 };
 

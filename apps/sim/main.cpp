@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
             return WriteChart(*options.report, sim::BalanceChartSvg(results, *options.seconds));
         }
         sim::Simulator simulator(session);
+        simulator.SetDesigner(options.designer);
         eng::WavFileDevice* wav = AttachAudio(simulator, options);
         notice(simulator.session());
         // A notice that comes up later is said the moment it does, not only when the run ends.

@@ -47,7 +47,8 @@ public:
     /// The layers this camera draws and picks: bit n stands for layer n.
     std::uint32_t cullingMask() const { return _cullingMask; }
     void SetCullingMask(std::uint32_t mask) { _cullingMask = mask; }
-    bool Sees(const Object& o) const { return (_cullingMask >> o.layer()) & 1u; }
+    bool Sees(const Object& o) const { return SeesLayer(o.layer()); }
+    bool SeesLayer(std::uint32_t layer) const { return layer < 32 && ((_cullingMask >> layer) & 1u); }
 
     bool takesPointerInput() const { return _takesPointerInput; }
     void SetTakesPointerInput(bool takes) { _takesPointerInput = takes; }

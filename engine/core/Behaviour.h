@@ -25,6 +25,8 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
 
     Object& object() const { return *_object; }
+    /// False for a free-standing behaviour that sits on no object (a renderer's own label).
+    bool attached() const { return _object != nullptr; }
     Transform& transform() const;
     Scene& scene() const;
     const Time& time() const;

@@ -16,6 +16,7 @@ void PlayDrawList(const DrawList& list, DrawBackend& backend) {
             backend.EndBlended();
         }
         backend.DrawWorldText(camera, list);
+        if (camera.lines.count > 0) backend.DrawLines(camera, list);
     }
     if (list.camerasGathered == 0) backend.ClearUnseen(list);
     if (list.vignette.enabled) backend.DrawVignette(list);

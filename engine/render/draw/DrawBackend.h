@@ -24,6 +24,8 @@ public:
     virtual void EndBlended() = 0;
     /// The camera's world labels and particles (`camera.labels`, `camera.bursts`).
     virtual void DrawWorldText(const CameraDraw& camera, const DrawList& list) = 0;
+    /// The camera's debug lines (`camera.lines`, at least one), over everything it drew.
+    virtual void DrawLines(const CameraDraw& camera, const DrawList& list) = 0;
     /// No camera drew: the frame shows black.
     virtual void ClearUnseen(const DrawList& list) = 0;
     virtual void DrawVignette(const DrawList& list) = 0;

@@ -12,6 +12,7 @@ void DrawList::Clear() {
     cells.clear();
     labels.clear();
     bursts.clear();
+    lines.clear();
     cameras.clear();
     overlay = {};
     vignette = {};

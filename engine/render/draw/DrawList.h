@@ -4,13 +4,15 @@
 //
 // The order of a frame: the bars beside the screen's area; then each camera in drawing order:
 // its clear, its opaque meshes in the scene's order, its instanced cells, its see-through meshes
-// far to near, its world text (3D labels, world-space interface labels, particles); a black
-// clear when no camera draws; the vignette; the overlay's labels on top.
+// far to near, its world text (3D labels, world-space interface labels, particles, the debug
+// labels), the debug lines over all of it; a black clear when no camera draws; the vignette; the
+// overlay's labels on top.
 #pragma once
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/ScreenArea.h"
 #include "engine/math/Math.h"
+#include "engine/render/draw/DebugDraw.h"
 #include "engine/render/draw/InstanceBatches.h"
 
 #include <cstdint>
@@ -75,6 +77,7 @@ struct CameraDraw {
     DrawRange transparent; ///< of `DrawList::order`, far to near
     DrawRange labels;      ///< of `DrawList::labels`
     DrawRange bursts;      ///< of `DrawList::bursts`
+    DrawRange lines;       ///< of `DrawList::lines`: the debug lines, when it sees their layer
 };
 
 struct VignetteDraw {
@@ -96,8 +99,9 @@ struct DrawList {
     std::vector<CellDraw> cells;
     std::vector<LabelDraw> labels; ///< the cameras' stretches, then the overlay's
     std::vector<const ParticleBurst*> bursts;
-    std::vector<CameraDraw> cameras; ///< those that draw (a viewport of at least one pixel)
-    DrawRange overlay;               ///< of `labels`
+    std::vector<DebugDraw::Line> lines; ///< this frame's debug lines, shared by the cameras
+    std::vector<CameraDraw> cameras;    ///< those that draw (a viewport of at least one pixel)
+    DrawRange overlay;                  ///< of `labels`
     VignetteDraw vignette;
     std::int32_t instances = 0;               ///< renderers gathered into instanced batches
     std::int32_t instanceBatches = 0;         ///< batches holding instances this frame

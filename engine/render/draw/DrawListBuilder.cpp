@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Frustum.h"
+#include "engine/render/draw/DebugDraw.h"
 #include "engine/render/draw/ViewGeometry.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/PostProcessProfile.h"
@@ -35,6 +36,7 @@ const DrawList& DrawListBuilder::Build(Scene& scene, int width, int height, cons
     _batches.Settle();
     CountInstances();
 
+    ReadDebug(settings.debug);
     _list.camerasGathered = static_cast<std::uint32_t>(_gathered.cameras.size());
     for (size_t i = 0; i < _gathered.cameras.size(); ++i)
         AddCamera(*_gathered.cameras[i], static_cast<std::uint32_t>(i));
@@ -82,6 +84,7 @@ void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
 
     AddMeshes(c);
     AddWorldText(c);
+    AddDebug(c);
     _list.cameras.push_back(c);
 }
 
@@ -128,6 +131,15 @@ void DrawListBuilder::AddWorldText(CameraDraw& c) {
         _list.labels.push_back(LabelDraw{label, label->transform().localToWorldMatrix(), is3D ? 0.1f : 1.0f,
                                          is3D && label->outlineWidth <= 0.0f});
     }
+
+    if (_debug && cam.SeesLayer(_debug->layer)) {
+        // Each debug label faces the camera: its plane turned as the camera is.
+        const Mat4 facing = glm::mat4_cast(cam.transform().rotation());
+        for (size_t i = 0; i < _debug->labels().size(); ++i) {
+            const Mat4 at = glm::translate(Mat4(1.0f), _debug->labels()[i].position) * facing;
+            _list.labels.push_back(LabelDraw{_debugLabels[i].get(), at, 0.1f, true});
+        }
+    }
     c.labels = RangeFrom(labelsFirst, _list.labels.size());
 
     const size_t burstsFirst = _list.bursts.size();
@@ -145,6 +157,29 @@ void DrawListBuilder::AddCells(const Camera& cam, const Mat4& viewProj) {
         for (const InstanceCell& cell : b->cells)
             if (cell.count() > 0 && frustum.Intersects(cell.bounds)) _list.cells.push_back({b.get(), &cell});
     }
+}
+
+// The debug shapes of the frame: the lines copied once for every camera, the labels as world text.
+void DrawListBuilder::ReadDebug(const DebugDraw* debug) {
+    _debug = debug;
+    if (!_debug)
+        if (Runtime* rt = Runtime::Current()) _debug = rt->Service<DebugDraw>();
+    if (!_debug) return;
+    _list.lines.assign(_debug->lines().begin(), _debug->lines().end());
+    const std::vector<DebugDraw::Label>& labels = _debug->labels();
+    while (_debugLabels.size() < labels.size())
+        _debugLabels.push_back(std::make_unique<TextLabel3D>());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        TextLabel3D& l = *_debugLabels[i];
+        if (l.text() != labels[i].text) l.SetText(labels[i].text);
+        l.color = labels[i].color;
+        l.fontSize = labels[i].height * 10.0f;
+        l.richText = false;
+    }
+}
+
+void DrawListBuilder::AddDebug(CameraDraw& c) {
+    if (_debug && c.camera->SeesLayer(_debug->layer)) c.lines = RangeFrom(0, _list.lines.size());
 }
 
 void DrawListBuilder::AddOverlay(float referenceHeight) {

@@ -1,21 +1,24 @@
 // Builds a frame's DrawList from a scene: gathers it (SceneGatherer), settles the instanced
 // cells, then for each camera that draws takes what it sees (its culling mask; instanced cells
 // only where its view volume touches them), the opaque meshes in the scene's order and the
-// see-through ones far to near; lays the overlay out on the screen's area; reads the vignette.
-// Plain data: no GL, so the whole of it is tested without a context. Steady state allocates
-// nothing: every list is kept and reused.
+// see-through ones far to near, and the debug shapes when it sees their layer; lays the overlay out on the
+// screen's area; reads the vignette. Plain data: no GL, so the whole of it is tested without a context.
+// Steady state allocates nothing: every list is kept and reused.
 #pragma once
 
 #include "engine/render/draw/DrawList.h"
 #include "engine/render/draw/InstanceBatches.h"
 #include "engine/render/draw/SceneGatherer.h"
+#include "engine/ui/TextLabel3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace eng {
 
+class DebugDraw;
 class PostProcessProfile;
 class Scene;
 
@@ -26,6 +29,9 @@ struct DrawSettings {
     /// The post-processing profile whose vignette is drawn; nullptr: the current runtime's
     /// `PostProcessProfile` service, if any.
     const PostProcessProfile* profile = nullptr;
+    /// The lines, boxes and labels drawn over the scene; nullptr: the current runtime's
+    /// `DebugDraw` service, if any.
+    const DebugDraw* debug = nullptr;
 };
 
 class DrawListBuilder {
@@ -47,6 +53,8 @@ private:
     void AddCamera(const Camera& cam, std::uint32_t slot);
     void AddMeshes(CameraDraw& camera);
     void AddWorldText(CameraDraw& camera);
+    void AddDebug(CameraDraw& camera);
+    void ReadDebug(const DebugDraw* debug);
     void AddCells(const Camera& cam, const Mat4& viewProj);
     void AddOverlay(float referenceHeight);
     void ReadVignette(const PostProcessProfile* profile);
@@ -58,6 +66,8 @@ private:
     DrawList _list;
     std::vector<std::pair<float, std::uint32_t>> _depths; ///< one camera's see-through meshes
     std::uint64_t _frame = 0;
+    const DebugDraw* _debug = nullptr;                      ///< this frame's, while it is built
+    std::vector<std::unique_ptr<TextLabel3D>> _debugLabels; ///< the debug labels as world text, reused
 };
 
 } // namespace eng

@@ -3,7 +3,7 @@
 //   State ............... what the renderer keeps between frames
 //   Init and shutdown ... programs, atlases, buffers; instanced shaders kept across contexts
 //   Playing a camera .... BeginCamera (viewport, clear, matrices) -> meshes -> instanced cells ->
-//                         blended meshes -> world text
+//                         blended meshes -> world text -> debug lines
 //   Overlay and effects . the vignette, then interface labels on top
 //   Frame ............... Render: build the list, play it (the bars, the cameras, the overlay)
 //   Public face ......... GlRenderer's methods, read-back and screenshots
@@ -124,6 +124,7 @@ struct GlRenderer::Impl final : DrawBackend {
     SpriteSheet sprites = SpriteSheet::MakeDefault();
     TextMesher mesher{font, sprites};
     std::shared_ptr<PostProcessProfile> profile;
+    const DebugDraw* debug = nullptr;
 
     int mainTexId = 0;
     std::vector<TextVertex> textVertices; ///< kept between frames so steady state allocates nothing
@@ -142,8 +143,9 @@ struct GlRenderer::Impl final : DrawBackend {
     void SetLight(GLint dir, GLint color, GLint ambient) const;
     void AppendOutline(const TextLabelBase& label, const Mat4& world, float unitsPerFontPixel);
     void AppendBursts(const CameraDraw& camera, const DrawList& list);
-    /// Draws `textVertices` from text buffer `slot` (one per camera, the last for the overlay).
-    void DrawTextVertices(const Mat4& viewProj, size_t slot);
+    /// Draws `textVertices` from text buffer `slot` (one per camera, then the overlay's, then
+    /// one per camera for its debug lines) as triangles, or as lines for `GL_LINES`.
+    void DrawTextVertices(const Mat4& viewProj, size_t slot, GLenum mode = GL_TRIANGLES);
     TextBuffer& TextBufferAt(size_t slot);
     void CullBackFacesAsConfigured() const;
 
@@ -155,6 +157,7 @@ struct GlRenderer::Impl final : DrawBackend {
     void BeginBlended() override;
     void EndBlended() override;
     void DrawWorldText(const CameraDraw& camera, const DrawList& list) override;
+    void DrawLines(const CameraDraw& camera, const DrawList& list) override;
     void ClearUnseen(const DrawList& list) override;
     void DrawVignette(const DrawList& list) override;
     void DrawOverlay(const DrawList& list) override;
@@ -371,6 +374,21 @@ void GlRenderer::Impl::DrawWorldText(const CameraDraw& c, const DrawList& list) 
     glDepthMask(GL_TRUE);
 }
 
+// The debug lines in plain colour (the text program's kind 2), over everything the camera drew.
+void GlRenderer::Impl::DrawLines(const CameraDraw& c, const DrawList& list) {
+    textVertices.clear();
+    const Vec4 solid = sprites.UvBox(0); // unused by kind 2, kept in range
+    const Vec2 uv(solid.x, solid.y);
+    for (std::uint32_t i = c.lines.first; i < c.lines.end(); ++i) {
+        const DebugDraw::Line& l = list.lines[i];
+        textVertices.push_back({l.from, uv, l.color, 2.0f});
+        textVertices.push_back({l.to, uv, l.color, 2.0f});
+    }
+    glDisable(GL_DEPTH_TEST);
+    DrawTextVertices(c.viewProj, list.camerasGathered + 1 + c.slot, GL_LINES);
+    glEnable(GL_DEPTH_TEST);
+}
+
 // Each particle as a square facing the camera, in the label's vertices (kind 2: plain colour).
 void GlRenderer::Impl::AppendBursts(const CameraDraw& c, const DrawList& list) {
     if (c.bursts.count == 0) return;
@@ -414,7 +432,7 @@ void GlRenderer::Impl::AppendOutline(const TextLabelBase& label, const Mat4& wor
     }
 }
 
-void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj, size_t slot) {
+void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj, size_t slot, GLenum mode) {
     if (textVertices.empty()) return;
     TextBuffer& t = TextBufferAt(slot);
     const auto bytes = static_cast<GLsizeiptr>(textVertices.size() * sizeof(TextVertex));
@@ -443,10 +461,11 @@ void GlRenderer::Impl::DrawTextVertices(const Mat4& viewProj, size_t slot) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     BlendOver();
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(textVertices.size()));
     glDisable(GL_BLEND);
     if (config.cullBackFaces) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
+    if (mode != GL_TRIANGLES) return;
     stats.triangles += static_cast<std::int64_t>(textVertices.size() / 3);
     stats.textQuads += static_cast<std::int32_t>(textVertices.size() / 6);
 }
@@ -560,7 +579,8 @@ void GlRenderer::Impl::Render(Scene& scene, int fbWidth, int fbHeight) {
     width = fbWidth;
     height = fbHeight;
 
-    const DrawList& list = builder.Build(scene, width, height, {config.referenceHeight, profile.get()});
+    const DrawList& list =
+        builder.Build(scene, width, height, {config.referenceHeight, profile.get(), debug});
     stats.instances = list.instances;
     stats.instanceBatches = list.instanceBatches;
     PlayDrawList(list, *this);
@@ -613,6 +633,9 @@ const RenderStats& GlRenderer::stats() const {
 }
 void GlRenderer::SetPostProcessProfile(std::shared_ptr<PostProcessProfile> profile) {
     _impl->profile = std::move(profile);
+}
+void GlRenderer::SetDebugDraw(const DebugDraw* debug) {
+    _impl->debug = debug;
 }
 void GlRenderer::SetSpriteName(std::string name, int index) {
     _impl->sprites.SetName(std::move(name), index);

@@ -46,6 +46,7 @@
 
 namespace eng {
 
+class DebugDraw;
 class Scene;
 class TextLabelBase;
 
@@ -82,6 +83,10 @@ public:
     /// The profile whose effects are applied after the scene (shared with whoever tunes it;
     /// nullptr: none). Without one, the runtime's `PostProcessProfile` service is used.
     void SetPostProcessProfile(std::shared_ptr<PostProcessProfile> profile);
+
+    /// The lines, boxes and labels drawn over the scene (kept by the caller while it is set;
+    /// nullptr: the runtime's `DebugDraw` service, if any).
+    void SetDebugDraw(const DebugDraw* debug);
 
     /// Gives inline sprite `index` of the default sheet a name for <sprite name="…">; throws
     /// std::out_of_range / std::invalid_argument as SpriteSheet::SetName.

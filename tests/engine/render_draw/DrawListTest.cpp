@@ -311,5 +311,48 @@ TEST_F(DrawTest, TheVignetteIsDrawnWhileEnabledAndStrongWithItsValuesKeptInRange
     EXPECT_FALSE(Build().vignette.enabled) << "no profile, none on the runtime";
 }
 
+// ---- Debug shapes ---------------------------------------------------------------------------
+
+TEST_F(DrawTest, DebugShapesAreDrawnLastByEveryCameraOnTheirLayerLabelsFacingIt) {
+    Camera& world = AddCamera("World", Vec3(0, 0, -10), 0.0f, Vec3(30.0f, 45.0f, 0.0f));
+    Camera& ui = AddCamera("Interface", Vec3(0, 0, -10), 1.0f);
+    world.SetCullingMask(1u << 0);
+    ui.SetCullingMask(1u << 5);
+    AddLabel<TextLabel3D>("Price", Vec3(0.0f), "$1");
+    DebugDraw debug;
+    debug.AddWireBox(Vec3(0.0f), Vec3(1.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    debug.AddLabel(Vec3(1.0f, 2.0f, 3.0f), "Turn", Color(1.0f, 0.0f, 0.0f, 1.0f), 0.3f);
+
+    RecordingBackend backend;
+    const DrawList& list = Build({0.0f, nullptr, &debug});
+    PlayDrawList(list, backend);
+    EXPECT_EQ(backend.steps, (Names{"frame", "camera World", "label Price", "debug label Turn", "lines 12",
+                                    "camera Interface", "end"}));
+    ASSERT_EQ(list.lines.size(), 12u);
+    const CameraDraw& w = list.cameras.at(0);
+    const LabelDraw& turn = list.labels[w.labels.end() - 1];
+    // At its point, turned as the camera is, a tenth of a unit per font pixel and its height per line.
+    const Mat4 expected =
+        glm::translate(Mat4(1.0f), Vec3(1.0f, 2.0f, 3.0f)) * glm::mat4_cast(world.transform().rotation());
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(turn.toTarget[col][row], expected[col][row], 1e-5f);
+    EXPECT_FLOAT_EQ(turn.label->fontSize * turn.unitsPerFontPixel, 0.3f);
+    EXPECT_EQ(turn.label->color.r, 1.0f);
+    EXPECT_TRUE(turn.genericRim);
+    EXPECT_EQ(list.cameras.at(1).lines.count, 0u);
+
+    // Without one in the settings, the runtime's service is drawn; a cleared one draws nothing.
+    rt.SetService<DebugDraw>(&debug);
+    debug.Clear();
+    debug.AddLine(Vec3(0.0f), Vec3(1.0f), Color());
+    EXPECT_EQ(Build().cameras.at(0).lines.count, 1u);
+    debug.Clear();
+    RecordingBackend again;
+    PlayDrawList(Build(), again);
+    EXPECT_EQ(again.steps, (Names{"frame", "camera World", "label Price", "camera Interface", "end"}));
+    rt.SetService<DebugDraw>(nullptr);
+}
+
 } // namespace
 } // namespace eng::test

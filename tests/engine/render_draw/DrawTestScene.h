@@ -114,8 +114,13 @@ public:
     void BeginBlended() override { steps.push_back("blend"); }
     void EndBlended() override { steps.push_back("end blend"); }
     void DrawWorldText(const CameraDraw& c, const DrawList& list) override {
-        for (std::uint32_t i = c.labels.first; i < c.labels.end(); ++i)
-            steps.push_back("label " + list.labels[i].label->object().name());
+        for (std::uint32_t i = c.labels.first; i < c.labels.end(); ++i) {
+            const TextLabelBase& l = *list.labels[i].label;
+            steps.push_back(l.attached() ? "label " + l.object().name() : "debug label " + l.text());
+        }
+    }
+    void DrawLines(const CameraDraw& c, const DrawList&) override {
+        steps.push_back("lines " + std::to_string(c.lines.count));
     }
     void ClearUnseen(const DrawList&) override { steps.push_back("black"); }
     void DrawVignette(const DrawList&) override { steps.push_back("vignette"); }

@@ -1,0 +1,172 @@
+#include "apps/common/DesignerOverlay.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/path/SmoothPath.h"
+#include "engine/physics/TriggerVolume.h"
+#include "game/run/CustomLockCameraY.h"
+#include "game/run/DoolTrackPathCtr.h"
+#include "game/run/GameEndCheck.h"
+#include "game/run/GameManager.h"
+#include "game/run/GrassManager.h"
+#include "game/run/PlayerCheckPoint.h"
+#include "game/run/PlayerCtr.h"
+#include "game/run/TurnTriggerCtr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+namespace game {
+namespace {
+
+// The grass field's outline is the editor's green wire box: pure green, opaque.
+constexpr eng::Color kOutline{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr eng::Color kLanePath{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr eng::Color kWaypoint{0.2f, 0.6f, 1.0f, 1.0f};
+constexpr eng::Color kTurnPath{1.0f, 0.3f, 1.0f, 1.0f};
+constexpr eng::Color kActiveTurn{1.0f, 0.15f, 0.1f, 1.0f};
+constexpr eng::Color kIdleTurn{1.0f, 0.6f, 0.1f, 1.0f};
+constexpr eng::Color kEndMarker{0.6f, 0.2f, 1.0f, 1.0f};
+constexpr eng::Color kCheckpoint{1.0f, 1.0f, 0.0f, 1.0f};
+constexpr eng::Color kBlade{0.0f, 1.0f, 1.0f, 1.0f};
+constexpr eng::Color kCutWidth{1.0f, 1.0f, 0.6f, 1.0f};
+constexpr eng::Color kCameraHeight{0.7f, 0.7f, 0.7f, 1.0f};
+
+// Steps along a path for drawing it (world units): smooth at a lawn's scale, few lines.
+constexpr float kPathStep = 0.25f;
+constexpr float kWaypointSize = 0.3f;
+constexpr float kLabelHeight = 0.3f;
+
+std::string Fixed(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
+}
+
+// A volume's shape as the box that holds it, in its object's frame.
+void AddVolume(const eng::TriggerVolume& volume, const eng::Color& color, eng::DebugDraw& out) {
+    const eng::Mat4 toWorld = volume.transform().localToWorldMatrix();
+    std::visit(
+        [&](const auto& s) {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, eng::Box>) {
+                out.AddWireBox(s.center, s.size, color, toWorld);
+            } else if constexpr (std::is_same_v<S, eng::Sphere>) {
+                out.AddWireBox(s.center, eng::Vec3(s.radius * 2.0f), color, toWorld);
+            } else {
+                eng::Vec3 size(s.radius * 2.0f);
+                size[std::clamp(s.axis, 0, 2)] = std::max(s.height, s.radius * 2.0f);
+                out.AddWireBox(s.center, size, color, toWorld);
+            }
+        },
+        volume.LocalShape());
+}
+
+// The volumes on `behaviour`'s object, in `color`.
+void AddVolumesOf(const eng::Behaviour& behaviour, const eng::Color& color, eng::DebugDraw& out) {
+    std::vector<eng::TriggerVolume*> volumes;
+    behaviour.object().GetComponents(volumes);
+    for (const eng::TriggerVolume* v : volumes)
+        if (v->isActiveAndEnabled()) AddVolume(*v, color, out);
+}
+
+void AddPathCurve(const eng::SmoothPath& path, const eng::Color& color, eng::DebugDraw& out) {
+    const float length = path.PathLength();
+    if (!(length > 0.0f)) return;
+    const int steps = std::clamp(static_cast<int>(length / kPathStep), 1, 20000);
+    eng::Vec3 from = path.WorldPositionAtDistance(0.0f);
+    for (int i = 1; i <= steps; ++i) {
+        const eng::Vec3 to =
+            path.WorldPositionAtDistance(length * static_cast<float>(i) / static_cast<float>(steps));
+        out.AddLine(from, to, color);
+        from = to;
+    }
+}
+
+void AddWaypoints(const eng::SmoothPath& path, const eng::Color& color, eng::DebugDraw& out) {
+    const eng::Mat4 toWorld = path.transform().localToWorldMatrix();
+    for (const eng::PathWaypoint& w : path.waypoints)
+        out.AddWireBox(eng::Vec3(toWorld * eng::Vec4(w.position, 1.0f)), eng::Vec3(kWaypointSize), color);
+}
+
+void AddField(const eng::Scene& scene, eng::DebugDraw& out) {
+    for (const GrassManager* grass : scene.FindObjectsOfType<GrassManager>())
+        for (const GrassManager::WireBox& box : grass->GetOutline())
+            out.AddWireBox(box.center, box.size, kOutline);
+    for (const DoolTrackPathCtr* lanes : scene.FindObjectsOfType<DoolTrackPathCtr>()) {
+        if (!lanes->path) continue;
+        AddPathCurve(*lanes->path, kLanePath, out);
+        AddWaypoints(*lanes->path, kWaypoint, out);
+    }
+    for (const TurnTriggerCtr* turn : scene.FindObjectsOfType<TurnTriggerCtr>()) {
+        const bool active = turn->object().activeInHierarchy();
+        AddVolumesOf(*turn, active ? kActiveTurn : kIdleTurn, out);
+        out.AddLabel(turn->transform().position() + eng::Vec3(0.0f, 1.0f, 0.0f),
+                     (active ? "turn (active) " : "turn ") + Fixed(turn->weaponWidth),
+                     active ? kActiveTurn : kIdleTurn, kLabelHeight);
+    }
+    for (const GameEndCheck* end : scene.FindObjectsOfType<GameEndCheck>())
+        AddVolumesOf(*end, kEndMarker, out);
+}
+
+void AddMower(const eng::Scene& scene, eng::DebugDraw& out) {
+    for (const PlayerCtr* mower : scene.FindObjectsOfType<PlayerCtr>())
+        if (mower->turnPath) AddPathCurve(*mower->turnPath, kTurnPath, out);
+    for (const PlayerCheckPoint* check : scene.FindObjectsOfType<PlayerCheckPoint>())
+        AddVolumesOf(*check, kCheckpoint, out);
+    // A blade's volume is the one its copy carries under the weapon's tag.
+    for (const eng::TriggerVolume* volume : scene.FindObjectsOfType<eng::TriggerVolume>())
+        if (volume->isActiveAndEnabled() && volume->object().CompareTag(GameEndCheck::kWeaponTag))
+            AddVolume(*volume, kBlade, out);
+    const GameManager* manager = scene.FindObjectOfType<GameManager>();
+    const PlayerCtr* mower = scene.FindObjectOfType<PlayerCtr>();
+    if (!manager || !mower) return;
+    // The cut width across the mower, square to its lanes.
+    const float width = manager->weaponWidth();
+    const eng::Vec3 at = mower->transform().position() + eng::Vec3(0.0f, 0.1f, 0.0f);
+    out.AddLine(at - eng::Vec3(width * 0.5f, 0.0f, 0.0f), at + eng::Vec3(width * 0.5f, 0.0f, 0.0f),
+                kCutWidth);
+    out.AddLabel(at + eng::Vec3(0.0f, 1.5f, 0.0f), "cut " + Fixed(width), kCutWidth, kLabelHeight);
+}
+
+void AddCamera(const eng::Scene& scene, eng::DebugDraw& out) {
+    for (const CustomLockCameraY* lock : scene.FindObjectsOfType<CustomLockCameraY>()) {
+        const eng::Vec3 camera = lock->transform().position();
+        const eng::Vec3 top(camera.x, lock->m_YPosition, camera.z);
+        out.AddLine(eng::Vec3(camera.x, 0.0f, camera.z), top, kCameraHeight);
+        out.AddWireBox(top, eng::Vec3(1.0f, 0.0f, 1.0f), kCameraHeight);
+        out.AddLabel(top + eng::Vec3(0.0f, 0.5f, 0.0f), "camera y " + Fixed(lock->m_YPosition), kCameraHeight,
+                     kLabelHeight);
+    }
+}
+
+} // namespace
+
+const std::vector<OverlayColour>& OverlayLegend() {
+    static const std::vector<OverlayColour> legend{
+        {"grass outline", kOutline},
+        {"lane path", kLanePath},
+        {"lane waypoints", kWaypoint},
+        {"turn path", kTurnPath},
+        {"active turn marker", kActiveTurn},
+        {"turn marker", kIdleTurn},
+        {"end marker", kEndMarker},
+        {"checkpoint", kCheckpoint},
+        {"blade volume", kBlade},
+        {"cut width", kCutWidth},
+        {"camera height", kCameraHeight},
+    };
+    return legend;
+}
+
+void DrawDesignerOverlay(const eng::Scene& scene, eng::DebugDraw& out) {
+    out.Clear();
+    AddField(scene, out);
+    AddMower(scene, out);
+    AddCamera(scene, out);
+}
+
+} // namespace game
