@@ -102,13 +102,20 @@ const game::OptionEntry<DesktopOptions> kOptions[] = {
     {"--verbose", nullptr, nullptr, nullptr,
      "print every log line on the terminal, not only warnings and errors",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.verbose = true; }},
+    {"--designer", nullptr, nullptr, nullptr,
+     "start in the designer's view: the grass outline (green), the lane path and its waypoints, the "
+     "mower's turn path, the turn markers (the active one red), the end markers, the checkpoint, the "
+     "blades' volumes, the cut width and the camera's locked height drawn over the game (D shows or hides "
+     "it; also on a --screenshot); it plays on an empty store in memory unless --save is given",
+     [](DesktopOptions& o, const std::string&, const std::string&) { o.designer = true; }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.help = true; }},
 };
 
 constexpr const char* kIntro = R"txt(usage: mowforge [options]
 
-The game in a window; the mouse is the finger. Esc or closing the window quits. Progress is
+The game in a window; the mouse is the finger. Esc or closing the window quits; D shows or hides
+the designer's view (see --designer). Progress is
 kept in the settings store ($XDG_DATA_HOME/mowforge/settings.db, or
 ~/.local/share/mowforge/settings.db when XDG_DATA_HOME is unset) and is there again at the next
 start. The log goes to $XDG_STATE_HOME/mowforge/mowforge.log (~/.local/state/mowforge/ when

@@ -22,6 +22,7 @@ struct DesktopOptions {
     std::optional<eng::Vec2> lawn;         ///< another size for the whole lawn (x by z)
     std::optional<std::string> exportTo;   ///< a copy of the progress written to this file, no window
     std::optional<std::string> importFrom; ///< the progress replaced by the copy in this file, no window
+    bool designer = false;                 ///< the designer's view from the start, on a store in memory
     bool verbose = false;                  ///< every log line on the terminal, not only the errors
     bool help = false;
 };

@@ -35,6 +35,8 @@ using desktop::DesktopOptions;
 // The titles of the error screen.
 constexpr const char* kNotStarted = "mowforge could not start";
 constexpr const char* kStopped = "mowforge stopped";
+// Shows or hides the designer's view in the window.
+constexpr int kDesignerKey = 'D';
 
 // The notice that progress is not being saved, on the terminal as well as on screen, once each
 // time it changes.
@@ -101,7 +103,9 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
 #if MOWFORGE_OPENAL
     session.engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
 #endif
+    view.SetDesigner(o.designer);
     std::vector<eng::PointerEvent> events;
+    std::vector<int> keys;
     long long frames = 0;
     // The game steps 1/60 s at a time, as many steps as the real time since the last frame covers,
     // so a 30, 60 or 144 Hz display runs it at the same speed.
@@ -112,6 +116,10 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
         window.PollEvents(events);
         for (const auto& e : events)
             session.engine().input().Queue(e);
+        keys.clear();
+        window.TakeKeyPresses(keys);
+        for (int key : keys)
+            if (key == kDesignerKey) view.SetDesigner(!view.designer());
         const auto now = std::chrono::steady_clock::now();
         const int due = steps.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -137,9 +145,10 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
     return 0;
 }
 
-// The store file a run plays on, or none: a screenshot never touches the player's own progress.
+// The store file a run plays on, or none: a screenshot and the designer's view never touch the
+// player's own progress.
 std::optional<std::string> StorePath(const DesktopOptions& o) {
-    if (o.memory || (o.screenshot && !o.save)) return std::nullopt;
+    if (o.memory || ((o.screenshot || o.designer) && !o.save)) return std::nullopt;
     return o.save ? *o.save : eng::DefaultSettingsPath();
 }
 
@@ -212,8 +221,9 @@ int main(int argc, char** argv) {
         game::GameSession game(session);
         PrintNotice(game);
         if (options.screenshot) {
-            const std::string failure = game::TakeScreenshot(game, *options.screenshot, options.frames,
-                                                             options.width, options.height, options.stats);
+            const std::string failure =
+                game::TakeScreenshot(game, *options.screenshot, options.frames, options.width, options.height,
+                                     options.stats, options.designer);
             if (!failure.empty()) {
                 std::fprintf(stderr, "mowforge: %s\n", failure.c_str());
                 return 1;

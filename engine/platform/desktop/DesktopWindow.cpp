@@ -192,7 +192,21 @@ void DesktopWindow::OnFocus(GLFWwindow* w, int focused) {
 }
 
 void DesktopWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(w, GLFW_TRUE);
+    if (action != GLFW_PRESS) return;
+    if (key == GLFW_KEY_ESCAPE) {
+        glfwSetWindowShouldClose(w, GLFW_TRUE);
+        return;
+    }
+    // GLFW's codes of letters and digits are their upper-case ASCII codes; a key held down for
+    // long is dropped past a generous queue rather than growing it without end.
+    constexpr size_t kMaxQueued = 64;
+    DesktopWindow* self = Self(w);
+    if (self && self->_keys.size() < kMaxQueued) self->_keys.push_back(key);
+}
+
+void DesktopWindow::TakeKeyPresses(std::vector<int>& out) {
+    out.insert(out.end(), _keys.begin(), _keys.end());
+    _keys.clear();
 }
 
 } // namespace eng

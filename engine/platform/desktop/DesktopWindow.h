@@ -46,6 +46,9 @@ public:
     /// Processes the window system's events and appends this window's pointer events to `out`
     /// (which is not cleared) in the order they happened.
     void PollEvents(std::vector<PointerEvent>& out);
+    /// Appends the keys pressed since the last call to `out` (not cleared), in order: letters and
+    /// digits as their upper-case ASCII code. Esc is not among them: it closes the window.
+    void TakeKeyPresses(std::vector<int>& out);
     /// True once Esc was pressed or the window was asked to close.
     bool shouldClose() const;
     void RequestClose();
@@ -78,6 +81,7 @@ private:
 
     GLFWwindow* _window = nullptr;
     std::vector<PointerEvent>* _sink = nullptr; ///< the PollEvents caller's list, during the call
+    std::vector<int> _keys;                     ///< pressed since the last TakeKeyPresses
     std::string _error;
     int _fbWidth = 0, _fbHeight = 0;
     int _winWidth = 0, _winHeight = 0;

@@ -78,8 +78,8 @@ TEST(DesktopCommandLine, HelpNamesEveryOptionAndTheKeys) {
     ASSERT_EQ(r.status, 0);
     for (const char* part :
          {"--assets", "--save", "--memory", "--size", "--stats", "--lawn", "--screenshot", "--frames",
-          "--verbose", "--help", "Esc", "mouse", "status 3", ".local/share/mowforge/settings.db",
-          ".local/state/mowforge", "in memory unless --save"})
+          "--verbose", "--designer", "--help", "Esc", "D shows or hides", "mouse", "status 3",
+          ".local/share/mowforge/settings.db", ".local/state/mowforge", "in memory unless --save"})
         EXPECT_TRUE(Has(r.out, part)) << part;
 }
 
