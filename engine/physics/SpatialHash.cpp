@@ -69,23 +69,24 @@ int64_t SpatialHash::CellCoord(double v, int level) {
 }
 
 bool SpatialHash::CellRange(int level, const Aabb& box, Cell& lo, Cell& hi, uint64_t& cells) const {
-    // An item's box reaches beyond its centre's cell by at most the largest half-extent on its level.
-    // Worked in double so that tiny cells far from the origin keep their margin.
-    // Items overlapping `box` lie inside the level's box, so only the common part is searched.
-    const Aabb& held = _levelBox[level];
-    const Vec3 from = glm::max(box.min, held.min);
-    const Vec3 to = glm::min(box.max, held.max);
-    if (from.x > to.x || from.y > to.y || from.z > to.z) {
-        lo = Cell{0, 0, 0};
-        hi = Cell{-1, -1, -1};
-        cells = 0;
-        return true;
-    }
+    // An item overlapping `box` has its centre within `box` grown by the largest half-extent on
+    // its level, and within the box of the level's centres: only the cells of the common part are
+    // searched. Worked in double so that tiny cells far from the origin keep their margin.
+    const CentreBox& held = _levelCentres[level];
     const double half = static_cast<double>(_levelReach[level]);
-    const auto low = [&](int a) { return CellCoord(static_cast<double>(from[a]) - half, level); };
-    const auto high = [&](int a) { return CellCoord(static_cast<double>(to[a]) + half, level); };
-    lo = {low(0), low(1), low(2)};
-    hi = {high(0), high(1), high(2)};
+    double from[3], to[3];
+    for (int a = 0; a < 3; ++a) {
+        from[a] = std::max(static_cast<double>(box.min[a]) - half, held.min[a]);
+        to[a] = std::min(static_cast<double>(box.max[a]) + half, held.max[a]);
+        if (from[a] > to[a]) {
+            lo = Cell{0, 0, 0};
+            hi = Cell{-1, -1, -1};
+            cells = 0;
+            return true;
+        }
+    }
+    lo = {CellCoord(from[0], level), CellCoord(from[1], level), CellCoord(from[2], level)};
+    hi = {CellCoord(to[0], level), CellCoord(to[1], level), CellCoord(to[2], level)};
     const double n = static_cast<double>(hi.x - lo.x + 1) * static_cast<double>(hi.y - lo.y + 1) *
                      static_cast<double>(hi.z - lo.z + 1);
     if (n > 1e15) return false;
@@ -149,12 +150,13 @@ void SpatialHash::CountOnLevel(int level, int delta) {
 void SpatialHash::HoldOnLevel(int level, const Aabb& box) {
     const Vec3 half = (box.max - box.min) * 0.5f;
     _levelReach[level] = std::max(_levelReach[level], std::max({half.x, half.y, half.z}));
-    if (_levelBoxed[level]) {
-        _levelBox[level].Encapsulate(box);
-    } else {
-        _levelBox[level] = box;
-        _levelBoxed[level] = true;
+    CentreBox& held = _levelCentres[level];
+    for (int a = 0; a < 3; ++a) {
+        const double centre = (static_cast<double>(box.min[a]) + static_cast<double>(box.max[a])) * 0.5;
+        held.min[a] = _levelBoxed[level] ? std::min(held.min[a], centre) : centre;
+        held.max[a] = _levelBoxed[level] ? std::max(held.max[a], centre) : centre;
     }
+    _levelBoxed[level] = true;
 }
 
 void SpatialHash::Reserve(size_t count) {

@@ -152,9 +152,14 @@ private:
     std::array<bool, kLevels> _dense{};
     // Largest half-extent of any item put on each level since the table last grew.
     std::array<float, kLevels> _levelReach{};
-    // Box around every item put on each level since the table last grew: a query looks only at
-    // the part of a level where it has items (a lawn's level is not searched far from the lawn).
-    std::array<Aabb, kLevels> _levelBox{};
+    // Box around the centres of every item put on each level since the table last grew (in
+    // double, as the home cells are found): a query looks only at the cells where the level has
+    // items (a lawn's level is not searched far from the lawn, nor above it).
+    struct CentreBox {
+        double min[3];
+        double max[3];
+    };
+    std::array<CentreBox, kLevels> _levelCentres{};
     std::array<bool, kLevels> _levelBoxed{};
     // The levels holding items, lowest first (rebuilt when a level fills or empties).
     std::array<uint8_t, kLevels> _used{};
