@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/data/PurchaseConfig.h"
+#include "game/data/Require.h"
 #include "game/data/StoredKeys.h"
 #include "game/foundation/ExtentionFun.h"
 
@@ -203,15 +205,17 @@ bool DataManager::CheckMaxLv(PartType, std::int32_t lv) {
 }
 
 PartType DataManager::RandomPatType() {
-    const auto n = static_cast<std::int32_t>(notMaxLvParts.size());
-    if (n == 0) return PartType::None;
+    if (notMaxLvParts.empty()) return PartType::None;
     eng::Runtime* runtime = eng::Runtime::Current();
     if (!runtime) throw std::runtime_error("RandomPatType: there is no runtime to draw from");
-    const float r = runtime->random().Range(0.0f, static_cast<float>(n));
+    // Types the designer weighed at 0 are left out; when that leaves none on sale, every type on
+    // sale is equally likely again rather than the purchase placing nothing.
+    const PurchaseConfig equalOdds;
+    const PurchaseConfig& tuned = RequireConfig().purchaseConfig;
+    const PurchaseConfig& odds = tuned.TotalWeight(notMaxLvParts) > 0.0f ? tuned : equalOdds;
+    const float r = runtime->random().Range(0.0f, odds.TotalWeight(notMaxLvParts));
     eng::Log::Info(ExtentionFun::FormatEx("randorm {0}", r));
-    // The closed range can give n itself, which picks the last entry.
-    const auto index = std::clamp(static_cast<std::int32_t>(std::floor(r)), 0, n - 1);
-    return notMaxLvParts[static_cast<size_t>(index)];
+    return odds.Pick(notMaxLvParts, r);
 }
 
 IntProperty DataManager::BuildSavIntProperty(std::string key, std::int32_t def) {

@@ -119,8 +119,9 @@ public:
     /// Whether `lv` is the highest level, whatever the part type.
     static bool CheckMaxLv(PartType partType, std::int32_t lv);
 
-    /// The type of the next bought part: a random entry of `notMaxLvParts`, `None` when it is empty.
-    /// Draws from the current runtime's random numbers and logs "randorm {0}" with the draw.
+    /// The type of the next bought part: an entry of `notMaxLvParts` drawn by the configured odds
+    /// (equal by default), `None` when it is empty. Draws from the current runtime's random
+    /// numbers and logs "randorm {0}" with the draw.
     PartType RandomPatType();
 
     /// Calls `cb` for every member of T in ascending order of value, `None` included.

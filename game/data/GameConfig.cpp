@@ -177,6 +177,7 @@ void GameConfig::PartScaleConvert::Fields(eng::FieldVisitor& v) {
 
 void GameConfig::EarnConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "data", data);
+    eng::Field(v, "tick", tick);
 }
 
 void GameConfig::WeaponWidthConfigData1::Fields(eng::FieldVisitor& v) {
@@ -290,6 +291,7 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "goalConfig", goalConfig);
     eng::Field(v, "awayConfig", awayConfig);
     eng::Field(v, "levelsStripConfig", levelsStripConfig);
+    eng::Field(v, "purchaseConfig", purchaseConfig);
 }
 
 std::vector<std::string> GameConfig::UnusedFieldsSet() {
@@ -332,6 +334,8 @@ void GameConfig::Validate(const std::string& where) const {
 
     NeedLevels(earnConfig.data.size(), where + ".earnConfig.data");
     NeedEach(earnConfig.data, where + ".earnConfig.data", NeedNotNegative, "an earning");
+    NeedPositive(earnConfig.tick, where + ".earnConfig.tick", "duration (seconds)");
+    purchaseConfig.Validate(where + ".purchaseConfig");
 
     const std::string mower = where + ".mowerConfig";
     NeedPositive(mowerConfig.speedScale, mower + ".speedScale", "factor on the mower's speed");

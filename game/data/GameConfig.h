@@ -14,6 +14,7 @@
 #include "game/data/AwayConfig.h"
 #include "game/data/GoalConfig.h"
 #include "game/data/PartType.h"
+#include "game/data/PurchaseConfig.h"
 #include "game/foundation/SoBase.h"
 
 #include <array>
@@ -122,6 +123,7 @@ public:
     /// Money earned per earning tick, by blade level.
     struct EarnConfig {
         std::vector<std::int32_t> data;
+        float tick = 1.0f; ///< seconds of blade time between two earnings
         EarnConfig() { data.reserve(5); }
         void Fields(eng::FieldVisitor& v);
     };
@@ -209,6 +211,7 @@ public:
     EarnConfig earnConfig;
     MowerConfig mowerConfig;
     PartEffectConfig partEffectConfig;
+    PurchaseConfig purchaseConfig; ///< the buy button's price, the bought level and the part odds
     GoalConfig goalConfig; ///< the goals, one at a time (none when the file has no section)
     AwayConfig awayConfig; ///< what the mower earns while the game is away
     LevelsStripConfig levelsStripConfig;

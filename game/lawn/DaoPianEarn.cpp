@@ -24,7 +24,7 @@ void DaoPianEarn::Start() {
 
 void DaoPianEarn::Update() {
     if (timer <= 0.0f) {
-        timer += 1.0f;
+        timer += RequireConfig().earnConfig.tick;
         if (isInGrass) GetOnceEarn();
         isInGrass = false;
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/run/PurchaseRules.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void BoughtPartPlacer::AddItem() {
     if (!slot) return;
     const PartType partType = DataManager::Instance()->RandomPatType();
     if (partType == PartType::None) return;
-    slot->TakeBoughtPart(ItemPanelData{partType, 1});
+    slot->TakeBoughtPart(ItemPanelData{partType, RequireConfig().purchaseConfig.partLv});
 }
 
 bool BoughtPartPlacer::HasFreeSlot() const {

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/data/DataManager.h"
+#include "game/data/Require.h"
 #include "game/feedback/Feedback.h"
 #include "game/foundation/ShortAmount.h"
 #include "game/run/GameManager.h"
@@ -20,7 +21,7 @@ std::int32_t BuyBtn::INTCost() const {
 }
 
 float BuyBtn::CostOf(std::int32_t index) {
-    return static_cast<float>(index) * 11.5f * static_cast<float>(static_cast<std::int64_t>(index) + 1);
+    return RequireConfig().purchaseConfig.Price(index);
 }
 
 std::string BuyBtn::CostLabel(float cost) {

@@ -43,7 +43,8 @@ public:
     /// `cost` rounded halves to even, as a whole amount.
     std::int32_t INTCost() const;
 
-    /// The price of purchase number `index`: index × 11.5 × (index + 1), single precision.
+    /// The price of purchase number `index` by the configured base (23 × index × (index + 1) / 2 by
+    /// default), single precision.
     static float CostOf(std::int32_t index);
     /// The label text of a price: the "SetIcon" sprite, the short form rounded up and "$".
     static std::string CostLabel(float cost);
