@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/data/PurchaseConfig.h"
-#include "game/data/Require.h"
 #include "game/data/StoredKeys.h"
 #include "game/foundation/ExtentionFun.h"
 
@@ -204,14 +203,13 @@ bool DataManager::CheckMaxLv(PartType, std::int32_t lv) {
     return lv > kMaxLvThreshold;
 }
 
-PartType DataManager::RandomPatType() {
+PartType DataManager::RandomPatType(const PurchaseConfig& tuned) {
     if (notMaxLvParts.empty()) return PartType::None;
     eng::Runtime* runtime = eng::Runtime::Current();
     if (!runtime) throw std::runtime_error("RandomPatType: there is no runtime to draw from");
     // Types the designer weighed at 0 are left out; when that leaves none on sale, every type on
     // sale is equally likely again rather than the purchase placing nothing.
     const PurchaseConfig equalOdds;
-    const PurchaseConfig& tuned = RequireConfig().purchaseConfig;
     const PurchaseConfig& odds = tuned.TotalWeight(notMaxLvParts) > 0.0f ? tuned : equalOdds;
     const float r = runtime->random().Range(0.0f, odds.TotalWeight(notMaxLvParts));
     eng::Log::Info(ExtentionFun::FormatEx("randorm {0}", r));

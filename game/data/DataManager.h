@@ -8,6 +8,7 @@
 #include "game/data/GoalTracker.h"
 #include "game/data/ItemPanelData.h"
 #include "game/data/PartType.h"
+#include "game/data/PurchaseConfig.h"
 #include "game/data/SaveCtr.h"
 #include "game/data/TokenType.h"
 #include "game/data/WorkshopGridSav.h"
@@ -119,10 +120,10 @@ public:
     /// Whether `lv` is the highest level, whatever the part type.
     static bool CheckMaxLv(PartType partType, std::int32_t lv);
 
-    /// The type of the next bought part: an entry of `notMaxLvParts` drawn by the configured odds
+    /// The type of the next bought part: an entry of `notMaxLvParts` drawn by the odds of `tuned`
     /// (equal by default), `None` when it is empty. Draws from the current runtime's random
     /// numbers and logs "randorm {0}" with the draw.
-    PartType RandomPatType();
+    PartType RandomPatType(const PurchaseConfig& tuned = PurchaseConfig{});
 
     /// Calls `cb` for every member of T in ascending order of value, `None` included.
     template <typename T, typename F> static void ForEachEnums(F&& cb) {

@@ -212,8 +212,8 @@ public:
     MowerConfig mowerConfig;
     PartEffectConfig partEffectConfig;
     PurchaseConfig purchaseConfig; ///< the buy button's price, the bought level and the part odds
-    GoalConfig goalConfig; ///< the goals, one at a time (none when the file has no section)
-    AwayConfig awayConfig; ///< what the mower earns while the game is away
+    GoalConfig goalConfig;         ///< the goals, one at a time (none when the file has no section)
+    AwayConfig awayConfig;         ///< what the mower earns while the game is away
     LevelsStripConfig levelsStripConfig;
 
     /// Every designer field of the asset.

@@ -27,7 +27,8 @@ void PurchaseConfig::Fields(eng::FieldVisitor& v) {
 float PurchaseConfig::Price(std::int32_t index) const {
     // Half the base times index times (index + 1), in this order: at the base of 23 every price
     // is the one the game has always shown, bit for bit.
-    return static_cast<float>(index) * (priceBase * 0.5f) * static_cast<float>(static_cast<std::int64_t>(index) + 1);
+    return static_cast<float>(index) * (priceBase * 0.5f) *
+           static_cast<float>(static_cast<std::int64_t>(index) + 1);
 }
 
 float PurchaseConfig::Weight(PartType t) const {

@@ -20,8 +20,8 @@ struct PartOdds {
 };
 
 struct PurchaseConfig {
-    float priceBase = 23.0f;   ///< the price of the first purchase; purchase n costs base × n × (n + 1) / 2
-    std::int32_t partLv = 1;   ///< the level of a bought part
+    float priceBase = 23.0f; ///< the price of the first purchase; purchase n costs base × n × (n + 1) / 2
+    std::int32_t partLv = 1; ///< the level of a bought part
     std::vector<PartOdds> partOdds; ///< empty: every type on sale is equally likely
 
     /// The price of purchase number `index`, single precision.

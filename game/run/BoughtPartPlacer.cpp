@@ -34,9 +34,10 @@ void BoughtPartPlacer::AddItem() {
     if (_itemPanelCtrs.empty()) _itemPanelCtrs = FindSlots(_inputPanel);
     PartSlot* slot = FirstFree(_itemPanelCtrs);
     if (!slot) return;
-    const PartType partType = DataManager::Instance()->RandomPatType();
+    const PurchaseConfig& tuning = RequireConfig().purchaseConfig;
+    const PartType partType = DataManager::Instance()->RandomPatType(tuning);
     if (partType == PartType::None) return;
-    slot->TakeBoughtPart(ItemPanelData{partType, RequireConfig().purchaseConfig.partLv});
+    slot->TakeBoughtPart(ItemPanelData{partType, tuning.partLv});
 }
 
 bool BoughtPartPlacer::HasFreeSlot() const {

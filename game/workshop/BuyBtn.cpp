@@ -20,8 +20,8 @@ std::int32_t BuyBtn::INTCost() const {
     return WholePrice(cost);
 }
 
-float BuyBtn::CostOf(std::int32_t index) {
-    return RequireConfig().purchaseConfig.Price(index);
+float BuyBtn::CostOf(std::int32_t index, const PurchaseConfig& tuning) {
+    return tuning.Price(index);
 }
 
 std::string BuyBtn::CostLabel(float cost) {
@@ -34,7 +34,7 @@ std::string BuyBtn::CostLabel(float cost) {
 }
 
 void BuyBtn::RefreshCost(std::int32_t index) {
-    cost = CostOf(index);
+    cost = CostOf(index, RequireConfig().purchaseConfig);
     RefreshLook();
 }
 

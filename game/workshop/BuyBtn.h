@@ -8,6 +8,7 @@
 #include "engine/core/Refs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/data/PurchaseConfig.h"
 #include "game/foundation/MonoSingleBase.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ public:
 
     /// The price of purchase number `index` by the configured base (23 × index × (index + 1) / 2 by
     /// default), single precision.
-    static float CostOf(std::int32_t index);
+    static float CostOf(std::int32_t index, const PurchaseConfig& tuning = PurchaseConfig{});
     /// The label text of a price: the "SetIcon" sprite, the short form rounded up and "$".
     static std::string CostLabel(float cost);
     /// The label of a button whose every slot is taken.

@@ -105,6 +105,11 @@ TEST_F(GameConfigTest, LoadsTheAssetOverDefaults) {
     EXPECT_FLOAT_EQ(c.partEffectConfig.tempSpeedScale, 1.5f);
     EXPECT_EQ(c.partEffectConfig.speedScaleFrame, 240);
     EXPECT_EQ(c.earnConfig.data, (std::vector<std::int32_t>{1, 2, 4, 8, 16}));
+    // Purchases and the earning tick keep the game's own values when the file leaves them out.
+    EXPECT_FLOAT_EQ(c.earnConfig.tick, 1.0f);
+    EXPECT_FLOAT_EQ(c.purchaseConfig.priceBase, 23.0f);
+    EXPECT_EQ(c.purchaseConfig.partLv, 1);
+    EXPECT_TRUE(c.purchaseConfig.partOdds.empty());
     EXPECT_EQ(c.grassConfig.grassMaterial->shader, "grass");
     EXPECT_EQ(GameConfig::MainTex, eng::PropertyToId("_MainTex"));
 }
@@ -247,6 +252,34 @@ TEST_F(GameConfigTest, LoadErrorsNameTheFileAndTheField) {
          [](json& j) { j["grassConfig"]["texIndex"] = 3; },
          "",
          {"GameConfig.grassConfig.texIndex"}},
+        {"earning tick of 0",
+         [](json& j) { j["earnConfig"]["tick"] = 0; },
+         "",
+         {"GameConfig.earnConfig.tick", "positive"}},
+        {"price base of 0",
+         [](json& j) { j["purchaseConfig"]["priceBase"] = 0; },
+         "",
+         {"GameConfig.purchaseConfig.priceBase", "positive"}},
+        {"bought level 0",
+         [](json& j) { j["purchaseConfig"]["partLv"] = 0; },
+         "",
+         {"GameConfig.purchaseConfig.partLv", "1 to 4"}},
+        {"bought level past the highest",
+         [](json& j) { j["purchaseConfig"]["partLv"] = 5; },
+         "",
+         {"GameConfig.purchaseConfig.partLv", "1 to 4"}},
+        {"negative odds",
+         [](json& j) {
+             j["purchaseConfig"]["partOdds"] = {{{"partType", "ZhiJia"}, {"weight", -1}}};
+         },
+         "",
+         {"GameConfig.purchaseConfig.partOdds[0].weight"}},
+        {"odds for no part",
+         [](json& j) {
+             j["purchaseConfig"]["partOdds"] = {{{"partType", "None"}, {"weight", 1}}};
+         },
+         "",
+         {"GameConfig.purchaseConfig.partOdds[0].partType"}},
         {"missing template",
          [](json& j) {
              j["mowerConfig"]["daoPan"]["dataLis"][1] = {{"template", "Nope"}};
