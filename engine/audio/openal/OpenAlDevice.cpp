@@ -20,7 +20,9 @@ ALCdevice* Device(void* p) {
 OpenAlDevice::OpenAlDevice() {
     // The sound libraries say on stderr why a device cannot be opened, several lines of it on a
     // machine without one: those lines go to the log, the one warning below to the terminal.
+#ifndef __EMSCRIPTEN__
     const StderrToLog quiet("audio library");
+#endif
     _device = alcOpenDevice(nullptr);
     if (!_device) {
         Fail("no sound device");

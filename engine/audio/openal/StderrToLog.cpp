@@ -7,10 +7,11 @@
 
 namespace eng {
 
+// Desktop only: a browser has no terminal (its console keeps what the libraries say), and the
+// page's download carries none of this file code.
+#ifndef __EMSCRIPTEN__
+
 StderrToLog::StderrToLog(std::string source) : _source(std::move(source)) {
-#ifdef __EMSCRIPTEN__
-    return; // no terminal in a browser: the console keeps what the libraries say
-#endif
     std::fflush(stderr);
     _captured = std::tmpfile();
     if (!_captured) return;
@@ -41,5 +42,7 @@ StderrToLog::~StderrToLog() {
     if (!line.empty()) Log::Info(_source + ": " + line);
     std::fclose(_captured);
 }
+
+#endif
 
 } // namespace eng
