@@ -39,6 +39,9 @@ constexpr eng::Color kCameraHeight{0.7f, 0.7f, 0.7f, 1.0f};
 constexpr float kPathStep = 0.25f;
 constexpr float kWaypointSize = 0.3f;
 constexpr float kLabelHeight = 0.3f;
+// The legend's first line and its line step, as parts of the screen's height.
+constexpr float kLegendTop = 0.52f;
+constexpr float kLegendLine = 0.0155f;
 
 std::string Fixed(float v) {
     char text[32];
@@ -162,11 +165,18 @@ const std::vector<OverlayColour>& OverlayLegend() {
     return legend;
 }
 
-void DrawDesignerOverlay(const eng::Scene& scene, eng::DebugDraw& out) {
+void DrawDesignerOverlay(const eng::Scene& scene, float areaHeight, eng::DebugDraw& out) {
     out.Clear();
     AddField(scene, out);
     AddMower(scene, out);
     AddCamera(scene, out);
+    // One line per colour, from just under the level strip down towards the workshop's top.
+    const float line = areaHeight * kLegendLine;
+    eng::Vec2 at(line, areaHeight * kLegendTop);
+    for (const OverlayColour& c : OverlayLegend()) {
+        out.AddScreenLabel(at, std::string(c.name), c.color, line * 0.85f);
+        at.y -= line;
+    }
 }
 
 } // namespace game

@@ -25,7 +25,8 @@ struct OverlayColour {
 /// The overlay's colours in the order the legend lists them.
 const std::vector<OverlayColour>& OverlayLegend();
 
-/// Replaces what `out` holds with the overlay of `scene` as it is now.
-void DrawDesignerOverlay(const eng::Scene& scene, eng::DebugDraw& out);
+/// Replaces what `out` holds with the overlay of `scene` as it is now, and the legend on the
+/// left of a screen's area `areaHeight` pixels tall, between the level strip and the workshop.
+void DrawDesignerOverlay(const eng::Scene& scene, float areaHeight, eng::DebugDraw& out);
 
 } // namespace game

@@ -29,7 +29,8 @@ void GameView::Render(eng::GlContext& context) {
         _restarts = _session.restarts();
         PrepareRenderer(_renderer);
     }
-    if (_designer) DrawDesignerOverlay(_session.runtime().scene(), _overlay);
+    if (_designer)
+        DrawDesignerOverlay(_session.runtime().scene(), static_cast<float>(screen.height()), _overlay);
     _renderer.Render(_session.runtime().scene(), context);
 }
 

@@ -40,9 +40,17 @@ void DebugDraw::AddLabel(const Vec3& position, std::string text, const Color& co
     _labels.push_back({position, std::move(text), color, height});
 }
 
+void DebugDraw::AddScreenLabel(const Vec2& position, std::string text, const Color& color, float height) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || text.empty() || !(height > 0.0f) ||
+        !std::isfinite(height))
+        return;
+    _screenLabels.push_back({position, std::move(text), color, height});
+}
+
 void DebugDraw::Clear() {
     _lines.clear();
     _labels.clear();
+    _screenLabels.clear();
 }
 
 } // namespace eng

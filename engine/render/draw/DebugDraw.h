@@ -26,6 +26,14 @@ public:
         Color color{1.0f, 1.0f, 1.0f, 1.0f};
         float height = 0.5f; ///< world units per line of text
     };
+    /// A line of text on the screen: left-aligned at `position`, pixels from the bottom-left
+    /// corner of the screen's area, `height` pixels per line (a legend, a readout).
+    struct ScreenLabel {
+        Vec2 position{0.0f};
+        std::string text;
+        Color color{1.0f, 1.0f, 1.0f, 1.0f};
+        float height = 24.0f;
+    };
 
     /// The cameras that draw these shapes: those whose culling mask holds this layer.
     std::uint32_t layer = 0;
@@ -38,16 +46,19 @@ public:
     /// The lines from point to point of `points` (none for fewer than two).
     void AddPath(const std::vector<Vec3>& points, const Color& color);
     void AddLabel(const Vec3& position, std::string text, const Color& color, float height = 0.5f);
+    void AddScreenLabel(const Vec2& position, std::string text, const Color& color, float height);
     /// Forgets every shape (a program that redraws each frame calls this first).
     void Clear();
 
     const std::vector<Line>& lines() const { return _lines; }
     const std::vector<Label>& labels() const { return _labels; }
-    bool empty() const { return _lines.empty() && _labels.empty(); }
+    const std::vector<ScreenLabel>& screenLabels() const { return _screenLabels; }
+    bool empty() const { return _lines.empty() && _labels.empty() && _screenLabels.empty(); }
 
 private:
     std::vector<Line> _lines;
     std::vector<Label> _labels;
+    std::vector<ScreenLabel> _screenLabels;
 };
 
 } // namespace eng

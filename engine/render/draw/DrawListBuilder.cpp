@@ -21,6 +21,20 @@ DrawRange RangeFrom(size_t first, size_t end) {
     return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - first)};
 }
 
+// Label `index` of `pool` (made when missing) showing `text`; its text is parsed again only when
+// it changed.
+TextLabel3D& ShowDebugText(std::vector<std::unique_ptr<TextLabel3D>>& pool, size_t index,
+                           const std::string& text, const Color& color, float fontSize) {
+    while (pool.size() <= index)
+        pool.push_back(std::make_unique<TextLabel3D>());
+    TextLabel3D& l = *pool[index];
+    if (l.text() != text) l.SetText(text);
+    l.color = color;
+    l.fontSize = fontSize;
+    l.richText = false;
+    return l;
+}
+
 } // namespace
 
 const DrawList& DrawListBuilder::Build(Scene& scene, int width, int height, const DrawSettings& settings) {
@@ -166,15 +180,16 @@ void DrawListBuilder::ReadDebug(const DebugDraw* debug) {
         if (Runtime* rt = Runtime::Current()) _debug = rt->Service<DebugDraw>();
     if (!_debug) return;
     _list.lines.assign(_debug->lines().begin(), _debug->lines().end());
-    const std::vector<DebugDraw::Label>& labels = _debug->labels();
-    while (_debugLabels.size() < labels.size())
-        _debugLabels.push_back(std::make_unique<TextLabel3D>());
-    for (size_t i = 0; i < labels.size(); ++i) {
-        TextLabel3D& l = *_debugLabels[i];
-        if (l.text() != labels[i].text) l.SetText(labels[i].text);
-        l.color = labels[i].color;
-        l.fontSize = labels[i].height * 10.0f;
-        l.richText = false;
+    for (size_t i = 0; i < _debug->labels().size(); ++i) {
+        const DebugDraw::Label& d = _debug->labels()[i];
+        // World text: a tenth of a unit per font pixel.
+        ShowDebugText(_debugLabels, i, d.text, d.color, d.height * 10.0f).alignment = TextAlignment::Center;
+    }
+    for (size_t i = 0; i < _debug->screenLabels().size(); ++i) {
+        const DebugDraw::ScreenLabel& d = _debug->screenLabels()[i];
+        TextLabel3D& l = ShowDebugText(_debugScreenLabels, i, d.text, d.color, d.height);
+        l.alignment = TextAlignment::Left;
+        l.outlineWidth = 0.12f; // readable over the lawn and the interface alike
     }
 }
 
@@ -193,6 +208,15 @@ void DrawListBuilder::AddOverlay(float referenceHeight) {
     for (const TextLabel* label : _gathered.overlayLabels)
         _list.labels.push_back(
             LabelDraw{label, toPixels * label->transform().localToWorldMatrix(), 1.0f, false});
+    if (_debug) {
+        const std::vector<DebugDraw::ScreenLabel>& labels = _debug->screenLabels();
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const Mat4 at =
+                glm::translate(Mat4(1.0f), Vec3(static_cast<float>(area.x) + labels[i].position.x,
+                                                static_cast<float>(area.y) + labels[i].position.y, 0.0f));
+            _list.labels.push_back(LabelDraw{_debugScreenLabels[i].get(), at, 1.0f, false});
+        }
+    }
     _list.overlay = RangeFrom(first, _list.labels.size());
 }
 

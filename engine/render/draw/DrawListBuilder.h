@@ -66,8 +66,9 @@ private:
     DrawList _list;
     std::vector<std::pair<float, std::uint32_t>> _depths; ///< one camera's see-through meshes
     std::uint64_t _frame = 0;
-    const DebugDraw* _debug = nullptr;                      ///< this frame's, while it is built
-    std::vector<std::unique_ptr<TextLabel3D>> _debugLabels; ///< the debug labels as world text, reused
+    const DebugDraw* _debug = nullptr;                            ///< this frame's, while it is built
+    std::vector<std::unique_ptr<TextLabel3D>> _debugLabels;       ///< the debug labels as world text, reused
+    std::vector<std::unique_ptr<TextLabel3D>> _debugScreenLabels; ///< and the screen's, on the overlay
 };
 
 } // namespace eng

@@ -342,6 +342,18 @@ TEST_F(DrawTest, DebugShapesAreDrawnLastByEveryCameraOnTheirLayerLabelsFacingIt)
     EXPECT_TRUE(turn.genericRim);
     EXPECT_EQ(list.cameras.at(1).lines.count, 0u);
 
+    // A screen label goes on the overlay, left-aligned from the screen area's corner.
+    screen.SetWidestAspect(0.25f); // the column starts at x = 25
+    debug.AddScreenLabel(Vec2(10.0f, 20.0f), "outline", Color(0.0f, 1.0f, 0.0f, 1.0f), 12.0f);
+    const DrawList& withLegend = Build({0.0f, nullptr, &debug});
+    ASSERT_EQ(withLegend.overlay.count, 1u);
+    const LabelDraw& legend = withLegend.labels[withLegend.overlay.first];
+    EXPECT_EQ(legend.toTarget, glm::translate(Mat4(1.0f), Vec3(35.0f, 20.0f, 0.0f)));
+    EXPECT_EQ(legend.label->text(), "outline");
+    EXPECT_EQ(legend.label->alignment, TextAlignment::Left);
+    EXPECT_FLOAT_EQ(legend.label->fontSize, 12.0f);
+    screen.SetWidestAspect(0.0f);
+
     // Without one in the settings, the runtime's service is drawn; a cleared one draws nothing.
     rt.SetService<DebugDraw>(&debug);
     debug.Clear();
