@@ -77,6 +77,13 @@ TargetPoint Gestures::Locate(std::string_view target) const {
             return {std::nullopt, "no welcome back waits (nothing was earned while away)"};
         return seen(*o, "the welcome back's collect button");
     }
+    if (target == "new-lawn") {
+        eng::Object* o = scene.Find("HUD/NewLawn/Button");
+        if (!o) return {std::nullopt, "the scene has no HUD/NewLawn/Button"};
+        if (!o->activeInHierarchy())
+            return {std::nullopt, "the New lawn button shows only once every part is at level 4"};
+        return seen(*o, "the New lawn button");
+    }
     if (target == "goal") {
         eng::Object* o = scene.Find("HUD/Goal/Collect");
         if (!o) return {std::nullopt, "the scene has no HUD/Goal/Collect"};

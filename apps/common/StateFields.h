@@ -34,7 +34,7 @@ using StateFieldWriter = void (*)(const StateSources& from, nlohmann::json& stat
 
 /// `frame`, `time`.
 void WriteClock(const StateSources& from, nlohmann::json& state);
-/// `money`, `levels`, `buyable`, `buyTimes`, `goal`.
+/// `money`, `levels`, `buyable`, `buyTimes`, `lawnNumber`, `earnMultiplier`, `goal`.
 void WriteProgress(const StateSources& from, nlohmann::json& state);
 /// `mower`, `blades`.
 void WriteMower(const StateSources& from, nlohmann::json& state);

@@ -66,6 +66,8 @@ void WriteProgress(const StateSources& from, json& s) {
         buyable.push_back(std::string(EnumName(t)));
     s["buyable"] = buyable;
     s["buyTimes"] = dm.buyTimes.value();
+    s["lawnNumber"] = dm.lawnNumber.value();
+    s["earnMultiplier"] = Round6(dm.EarnMultiplier());
     // The current goal: null, or its id, progress, target and reward.
     s["goal"] = nullptr;
     if (const std::optional<Goal> goal = dm.goals.Current())

@@ -221,6 +221,21 @@ constexpr CommandSpec kCommands[] = {
      "tap the welcome back's Collect button: the money the mower earned while away (the state's away) is "
      "paid and play goes on (an error when no welcome back waits)",
      nullptr, [](CommandCall& call) { call.sim.gestures().Tap(Reach(call, "away")); }},
+    {"new-lawn", "", "new-lawn",
+     "once every part is at level 4: tap the New lawn button twice (\"Sure? Tap again\" in between): the "
+     "next lawn starts (money, levels, purchases, the workshop and the goals afresh; the hints, the "
+     "settings and the lawn count stay, and its earnings multiplier applies) and the game starts again "
+     "from the store (time and frames from 0); an error before every part is at level 4",
+     nullptr,
+     [](CommandCall& call) {
+         if (!game::DataManager::Instance()->CanStartNewLawn())
+             Refuse(call.command, "not every part is at level 4 yet: the New lawn button does not show");
+         // The button shows from the frame after the last level was set.
+         if (!call.sim.gestures().ScreenPointOf("new-lawn")) call.sim.session().Frame();
+         const eng::Vec2 button = Reach(call, "new-lawn");
+         call.sim.gestures().Tap(button);
+         call.sim.gestures().Tap(button);
+     }},
     {"drag", "ww", "drag FROM TO",
      "press on FROM, move to TO and release there, over 10 frames; a target is a slot index (0 to 14, in "
      "the order of the state's slots), lawn (a part dropped there upgrades the mower), trash (the part is "

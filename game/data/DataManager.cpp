@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/data/GameConfig.h"
+#include "game/data/LawnRules.h"
 #include "game/data/PurchaseConfig.h"
 #include "game/data/StoredKeys.h"
 #include "game/foundation/ExtentionFun.h"
@@ -28,7 +30,8 @@ DataManager::DataManager()
       tuiJinQiLv(BuildSavIntProperty(std::string(SaveKeys::kTuiJinQi), 0)),
       yinQingLv(BuildSavIntProperty(std::string(SaveKeys::kYinQing), 0)),
       buyTimes(BuildSavIntProperty(std::string(SaveKeys::kBuyTimes), 1)),
-      goals([](std::string key, std::int32_t def) { return BuildSavIntProperty(std::move(key), def); }) {}
+      goals([](std::string key, std::int32_t def) { return BuildSavIntProperty(std::move(key), def); }),
+      lawnNumber(BuildSavIntProperty(std::string(SaveKeys::kLawnNumber), 1)) {}
 
 void DataManager::Init() {
     save = SaveCtr::Shared();
@@ -192,6 +195,34 @@ PartLevels DataManager::Levels() {
 
 std::optional<std::int32_t> DataManager::CollectGoal() {
     return goals.Collect(TokenSav.GetSav(TokenType::Money), Levels());
+}
+
+float DataManager::EarnMultiplier() {
+    const GameConfig* config = GameConfig::FindLoaded();
+    return config ? LawnMultiplier(config->lawnConfig, lawnNumber.value()) : 1.0f;
+}
+
+bool DataManager::CanStartNewLawn() {
+    const PartLevels levels = Levels();
+    return game::CanStartNewLawn(std::span(levels).subspan(1), kMaxLvThreshold);
+}
+
+bool DataManager::StartNewLawn() {
+    if (!CanStartNewLawn()) return false;
+    SaveCtr::Step step;
+    ForEachEnums<PartType>([this](PartType t) {
+        if (t != PartType::None) Set(t, 0);
+    });
+    TokenSav.GetSav(TokenType::Money).Set(0, true);
+    buyTimes.Set(1, true);
+    for (ItemPanelData& slot : _workshopSlots)
+        slot = ItemPanelData{};
+    _pendingDrops.clear();
+    _pendingRefunds.clear();
+    WriteWorkshop();
+    goals.Restart();
+    lawnNumber.Add(1, true);
+    return true;
 }
 
 bool DataManager::CheckMaxLv(PartType t) {

@@ -63,8 +63,9 @@ public:
     IntSavDic<TokenType> TokenSav{"token"}; ///< currency balances, keys "Money", "Diamond", "None"
     /// Part types below the highest level, in ascending order; only shrinks during a run.
     std::vector<PartType> notMaxLvParts;
-    IntProperty buyTimes; ///< purchase counter, key "buyTimes", default 1
-    GoalTracker goals;    ///< the current goal, keys "goalIndex" and "goalProgress"
+    IntProperty buyTimes;   ///< purchase counter, key "buyTimes", default 1
+    GoalTracker goals;      ///< the current goal, keys "goalIndex" and "goalProgress"
+    IntProperty lawnNumber; ///< the lawn the player is on, key "lawnNumber", default 1
     /// The settings wrapper taken in Init (shared, so it stays valid even if SaveCtr is cleared).
     std::shared_ptr<SaveCtr> save;
 
@@ -114,6 +115,17 @@ public:
     /// Collects the finished goal's reward and starts the next goal (one saved step); the reward,
     /// or nothing when no goal is finished.
     std::optional<std::int32_t> CollectGoal();
+
+    /// The permanent earnings multiplier of the current lawn (designer data; 1 on the first, and
+    /// without a configuration).
+    float EarnMultiplier();
+    /// Whether every part of the mower is at the highest level, so a new lawn can start.
+    bool CanStartNewLawn();
+    /// Starts the next lawn in one saved step: the money, the part levels, the purchase count, the
+    /// workshop and the goals start again, the lawn number goes up; the hints and the settings
+    /// stay. False (and nothing changes) before every part is at the highest level. The scene
+    /// then starts again from the store.
+    bool StartNewLawn();
 
     /// Whether the mower's part `t` is at the highest level.
     bool CheckMaxLv(PartType t);

@@ -292,6 +292,7 @@ void GameConfig::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "awayConfig", awayConfig);
     eng::Field(v, "levelsStripConfig", levelsStripConfig);
     eng::Field(v, "purchaseConfig", purchaseConfig);
+    eng::Field(v, "lawnConfig", lawnConfig);
 }
 
 std::vector<std::string> GameConfig::UnusedFieldsSet() {
@@ -316,6 +317,7 @@ void GameConfig::Validate(const std::string& where) const {
     awayConfig.Validate(where + ".awayConfig");
     NeedPositive(levelsStripConfig.popDur, where + ".levelsStripConfig.popDur", "duration (seconds)");
     NeedPositive(levelsStripConfig.popScale, where + ".levelsStripConfig.popScale", "a size");
+    lawnConfig.Validate(where + ".lawnConfig");
     const std::string click = where + ".inputCtrConfig";
     NeedPositive(inputCtrConfig.outBackDur, click + ".outBackDur", "duration (seconds)");
     NeedPositive(inputCtrConfig.jumpDur, click + ".jumpDur", "duration (seconds)");

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "game/data/AwayConfig.h"
 #include "game/data/GoalConfig.h"
+#include "game/data/LawnConfig.h"
 #include "game/data/PartType.h"
 #include "game/data/PurchaseConfig.h"
 #include "game/foundation/SoBase.h"
@@ -215,6 +216,7 @@ public:
     GoalConfig goalConfig;         ///< the goals, one at a time (none when the file has no section)
     AwayConfig awayConfig;         ///< what the mower earns while the game is away
     LevelsStripConfig levelsStripConfig;
+    LawnConfig lawnConfig; ///< each lawn's earnings multiplier and look
 
     /// Every designer field of the asset.
     void Fields(eng::FieldVisitor& v);

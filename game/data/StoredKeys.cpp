@@ -48,6 +48,9 @@ constexpr std::array kKeys{
               "when play last ran: milliseconds since 1970 UTC, as text (what the mower earns while away "
               "is measured from it)",
               "away"},
+    StoredKey{kLawnNumber, StoredKind::Int,
+              "the lawn the player is on, 1 first (its earnings multiplier and look are designer data)",
+              "lawnNumber", 1, INT32_MAX, 1},
     StoredKey{kHaptic, StoredKind::Int,
               "vibration: absent or 0 off, anything else on (the settings panel writes it; a phone's first "
               "start writes 1)",

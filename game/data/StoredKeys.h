@@ -31,6 +31,8 @@ inline constexpr std::string_view kGoalIndex = "goalIndex";
 inline constexpr std::string_view kGoalProgress = "goalProgress";
 /// When play last ran: milliseconds since 1970 UTC, as text.
 inline constexpr std::string_view kLastPlayed = "lastPlayed";
+/// The lawn the player is on, 1 first.
+inline constexpr std::string_view kLawnNumber = "lawnNumber";
 inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
 

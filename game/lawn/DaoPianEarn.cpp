@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/TriggerVolume.h"
+#include "game/data/LawnRules.h"
 #include "game/data/Require.h"
 #include "game/feedback/Feedback.h"
 #include "game/run/GameManager.h"
@@ -41,7 +42,8 @@ void DaoPianEarn::GetOnceEarn() {
     const std::vector<std::int32_t>& earnings = RequireConfig().earnConfig.data;
     if (lv < 0 || static_cast<size_t>(lv) >= earnings.size())
         throw std::out_of_range("daoPianLv: no earnings configured for blade level " + std::to_string(lv));
-    const std::int32_t n = earnings[static_cast<size_t>(lv)];
+    // The lawn's permanent multiplier (1 on the first lawn) applies to every payment.
+    const std::int32_t n = Multiplied(earnings[static_cast<size_t>(lv)], Progress().EarnMultiplier());
     RequireInstance<GameManager>().SetFlyCount(transform(), n);
     // The money and the goal's count of earnings are saved together.
     SaveCtr::Step step;

@@ -6,6 +6,7 @@
 #include "game/run/GameEndCheck.h"
 #include "game/run/GameManager.h"
 #include "game/run/GrassManager.h"
+#include "game/run/LawnLookCtr.h"
 #include "game/run/MoneyLabelFade.h"
 #include "game/run/PlayerCheckPoint.h"
 #include "game/run/PlayerCtr.h"
@@ -16,6 +17,7 @@ namespace game {
 
 void RegisterRunTypes(eng::TypeRegistry& types) {
     types.Register<GameManager>("GameManager");
+    types.Register<LawnLookCtr>("LawnLookCtr");
     types.Register<PlayerCtr>("PlayerCtr");
     types.Register<PlayerCheckPoint>("PlayerCheckPoint");
     types.Register<DoolTrackPathCtr>("DoolTrackPathCtr");

@@ -39,12 +39,12 @@ void BuyBtn::RefreshCost(std::int32_t index) {
 }
 
 void BuyBtn::OnMoneyChanged(std::int32_t value) {
-    if (_btn) _btn->SetInteractable(!_full && Affordable(cost, value));
+    if (_btn) _btn->SetInteractable(!_full && !_allMax && Affordable(cost, value));
     RefreshFill(value);
 }
 
 void BuyBtn::RefreshFill(std::int32_t money) {
-    _fillShare = _full ? 0.0f : PriceFill(cost, money);
+    _fillShare = _full || _allMax ? 0.0f : PriceFill(cost, money);
     eng::Object* bar = fill.Get();
     if (!bar) return;
     // A price the money covers needs no bar: the whole button turns green.
@@ -60,7 +60,10 @@ void BuyBtn::RefreshFill(std::int32_t money) {
 }
 
 void BuyBtn::RefreshLook() {
-    if (_cost) _cost->SetText(_full ? std::string(kFullLabel) : CostLabel(cost));
+    if (_cost)
+        _cost->SetText(_allMax ? std::string(kAllMaxLabel)
+                       : _full ? std::string(kFullLabel)
+                               : CostLabel(cost));
     if (std::shared_ptr<DataManager> store = _store.lock())
         OnMoneyChanged(store->TokenSav.GetSav(TokenType::Money).value());
 }
@@ -72,8 +75,12 @@ void BuyBtn::Update() {
     const GameManager* gm = GameManager::Instance();
     _noManager = gm == nullptr;
     const bool full = gm && !gm->HasFreeSlot();
-    if (full == _full) return;
+    // Every part at the highest level: nothing is left to buy on this lawn.
+    const std::shared_ptr<DataManager> store = _store.lock();
+    const bool allMax = store && store->notMaxLvParts.empty();
+    if (full == _full && allMax == _allMax) return;
     _full = full;
+    _allMax = allMax;
     RefreshLook();
 }
 

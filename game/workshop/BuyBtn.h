@@ -1,6 +1,7 @@
 // The workshop's buy button: each click spends the shown price on one random level-1 part for the
 // first free slot. The price grows with the number of purchases; the button is enabled only while
 // the money covers it and a slot is free; with every slot taken it looks disabled and reads "Full".
+// With every part at the highest level nothing is left to buy: it reads "All max" and is disabled.
 // A click that could place no part takes nothing and shakes the button. A fill behind the price
 // grows from the left with the share of the price the money covers.
 #pragma once
@@ -51,6 +52,8 @@ public:
     static std::string CostLabel(float cost);
     /// The label of a button whose every slot is taken.
     static constexpr const char* kFullLabel = "Full";
+    /// The label of a button with nothing left to buy: every part is at the highest level.
+    static constexpr const char* kAllMaxLabel = "All max";
 
     /// Whether every workshop slot is taken (as last seen by the frame update).
     bool full() const { return _full; }
@@ -80,6 +83,7 @@ private:
     void RefreshFill(std::int32_t money);
 
     bool _full = false;
+    bool _allMax = false;
     float _fillShare = 0.0f;
     bool _noManager = false;
     /// The store the button subscribed to; weak, since the store may be dropped before the scene.

@@ -93,7 +93,7 @@ double WelcomeBack::EarnRate() const {
     const auto blades = bracket >= 0 && static_cast<size_t>(bracket) < groups.size()
                             ? static_cast<std::int32_t>(groups[static_cast<size_t>(bracket)].angles.size())
                             : 0;
-    return EarnPerSecond(config->earnConfig.data, store.daoPianLv.value(), blades, 1.0);
+    return EarnPerSecond(config->earnConfig.data, store.daoPianLv.value(), blades, store.EarnMultiplier());
 }
 
 void WelcomeBack::Welcome() {

@@ -13,6 +13,7 @@
 #include "game/workshop/LayOutTool.h"
 #include "game/workshop/LevelsStrip.h"
 #include "game/workshop/MergeManager.h"
+#include "game/workshop/NewLawnCtr.h"
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/ProgressBar3D.h"
 #include "game/workshop/RefusalView.h"
@@ -40,6 +41,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<GoalView>("GoalView");
     types.Register<WelcomeBack>("WelcomeBack");
     types.Register<LevelsStrip>("LevelsStrip");
+    types.Register<NewLawnCtr>("NewLawnCtr");
     types.Register<HintCtr>("HintCtr");
     types.Register<RefusalView>("RefusalView");
     types.Register<SettingsPanel>("SettingsPanel");

@@ -40,6 +40,8 @@ protected:
     void StartLevelFourLearning(std::string_view left) {
         for (const char* key : {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"})
             testGame.store.SetInt(key, 4);
+        // Something is left to buy for the buy hint: the engine one level short of the highest.
+        if (left == game::HintCtr::kBuyKey) testGame.store.SetInt("yinqing", 3);
         for (std::string_view key : {game::HintCtr::kTapKey, game::HintCtr::kBuyKey,
                                      game::HintCtr::kUpgradeKey, game::HintCtr::kMergeKey})
             if (key != left) testGame.store.SetInt(std::string(key), 1);

@@ -16,7 +16,7 @@ namespace {
 // The hash of the scripted hour. A change to the game that alters a run alters it: if the change
 // meant to, put the value the failing test prints here. The browser test does not read it: it
 // compares the browser's hash with a native play of the hour.
-constexpr const char* kScriptedHourHash = "76c230f774dac4f5";
+constexpr const char* kScriptedHourHash = "48a62e73f953db1f";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -22,6 +22,8 @@ TEST(ProgressReset, TheProgressGoesTheSettingsStay) {
         {"daopian:unreadable", true}, // a progress value kept aside
         {"goalIndex", true},
         {"goalProgress", true},
+        {"lastPlayed", true},
+        {"lawnNumber", true},
         {"Sound", false}, // the player's switches
         {"Money:unreadable:2", true},
         {"daopian:unreadable:17", true}, // the second and later kept aside

@@ -100,7 +100,8 @@ TEST_F(BuyBtnTest, APurchaseThatCanPlaceNothingTakesNothingAndShakes) {
         const char* name;
         bool fillGrid;
         bool maxAllTypes;
-    } cases[] = {{"every slot full", true, false}, {"every part type at its highest level", false, true}};
+    } cases[] = {{"every part type at its highest level", false, true},
+                 {"every slot full", true, false}}; // last: a slot made free below brings the price back
     for (const Case& c : cases) {
         w.reset();
         w = std::make_unique<WorkshopWorld>([&](eng::MemorySettingsStore& s) {
@@ -113,9 +114,10 @@ TEST_F(BuyBtnTest, APurchaseThatCanPlaceNothingTakesNothingAndShakes) {
             for (int i = 0; i < WorkshopWorld::kSlots; ++i)
                 w->Put(i, PartType::DaoPian, 1);
         EXPECT_FALSE(w->manager->CanAddItem()) << c.name;
-        // A full grid shows on the button: it looks disabled and reads "Full" instead of a price.
-        EXPECT_EQ(w->button->interactable(), !c.fillGrid) << c.name;
-        EXPECT_EQ(w->buyBtn->_cost->text() == "Full", c.fillGrid) << c.name;
+        // Either shows on the button: it looks disabled and reads "Full" (a full grid) or "All max"
+        // (nothing left to buy) instead of a price.
+        EXPECT_FALSE(w->button->interactable()) << c.name;
+        EXPECT_EQ(w->buyBtn->_cost->text(), c.fillGrid ? "Full" : "All max") << c.name;
         const eng::Vec3 rest = w->buy->transform().localPosition();
 
         // Pressed all the same, it shakes and takes nothing.
