@@ -12,7 +12,6 @@
 #include "game/data/GameConfig.h"
 #include "game/data/StoredKeys.h"
 #include "game/feedback/Feedback.h"
-#include "game/workshop/HintCtr.h"
 
 #include <cmath>
 #include <variant>
@@ -45,6 +44,7 @@ void WelcomeBack::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "panel", panel);
     eng::Field(v, "words", words);
     eng::Field(v, "collect", collect);
+    eng::Field(v, "hideWhileShown", hideWhileShown);
 }
 
 std::optional<std::int32_t> WelcomeBack::offered() const {
@@ -134,14 +134,15 @@ void WelcomeBack::Show(const AwayOffer& offer) {
     SetText(words, Words(offer));
     SetText(collect, CollectWords(offer.amount));
     if (panel) panel->SetActive(true);
-    // Words are drawn over the interface's shapes: a first-time hint would show through the card.
-    if (HintCtr* hints = HintCtr::Current()) hints->object().SetActive(false);
+    for (eng::ObjectRef& o : hideWhileShown)
+        if (o) o->SetActive(false);
 }
 
 void WelcomeBack::Close() {
     _offer.reset();
     if (panel) panel->SetActive(false);
-    if (HintCtr* hints = HintCtr::Current()) hints->object().SetActive(true);
+    for (eng::ObjectRef& o : hideWhileShown)
+        if (o) o->SetActive(true);
     scene().runtime().time().timeScale = _pausedScale;
 }
 

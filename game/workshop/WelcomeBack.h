@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -24,6 +25,9 @@ public:
     eng::ObjectRef panel;   ///< shown while an offer waits (with a shade over the game behind it)
     eng::ObjectRef words;   ///< its text label says what was earned
     eng::ObjectRef collect; ///< a button with a text label below it: takes the offer
+    /// Hidden while the panel shows: words are drawn over the interface's shapes, so words of the
+    /// HUD behind the card (a first-time hint, the levels strip) would show through it.
+    std::vector<eng::ObjectRef> hideWhileShown;
 
     void Fields(eng::FieldVisitor& v) override;
 
