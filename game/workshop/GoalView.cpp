@@ -4,24 +4,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextLabel.h"
 #include "game/data/DataManager.h"
 #include "game/feedback/Feedback.h"
 #include "game/workshop/HintCtr.h"
+#include "game/workshop/LabelText.h"
 
 #include <algorithm>
 
 namespace game {
-
-namespace {
-
-void SetText(eng::ObjectRef& o, const std::string& text) {
-    if (!o) return;
-    if (auto* label = o->GetComponentInChildren<eng::TextLabel>(true))
-        if (label->text() != text) label->SetText(text);
-}
-
-} // namespace
 
 void GoalView::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "bar", bar);
@@ -74,8 +64,8 @@ void GoalView::Show(bool any, const std::string& text, float share, bool finishe
     _share = share;
     if (bar) bar->SetActive(any);
     if (collect) collect->SetActive(finished);
-    SetText(words, text);
-    if (finished) SetText(collect, CollectWords(reward));
+    SetLabelText(words, text);
+    if (finished) SetLabelText(collect, CollectWords(reward));
     if (fill) {
         // The fill grows from the bar's left end; an empty bar keeps a sliver so its end shows.
         const float f = std::max(share, 0.01f);

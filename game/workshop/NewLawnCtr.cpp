@@ -6,21 +6,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextLabel.h"
 #include "game/data/DataManager.h"
 #include "game/feedback/Feedback.h"
+#include "game/workshop/LabelText.h"
 
 namespace game {
-
-namespace {
-
-void SetText(eng::ObjectRef& o, const std::string& text) {
-    if (!o) return;
-    if (auto* label = o->GetComponentInChildren<eng::TextLabel>(true))
-        if (label->text() != text) label->SetText(text);
-}
-
-} // namespace
 
 void NewLawnCtr::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "button", button);
@@ -34,7 +24,7 @@ std::string NewLawnCtr::LawnWords(std::int32_t lawn) {
 void NewLawnCtr::Start() {
     if (button)
         if (auto* b = button->GetComponent<eng::Button>()) b->onClick.Add([this] { Press(); }, this);
-    SetText(lawnLabel, LawnWords(DataManager::Instance()->lawnNumber.value()));
+    SetLabelText(lawnLabel, LawnWords(DataManager::Instance()->lawnNumber.value()));
     Update();
 }
 
@@ -44,7 +34,7 @@ void NewLawnCtr::OnDestroy() {
 }
 
 void NewLawnCtr::Label(const std::string& text) {
-    SetText(button, text);
+    SetLabelText(button, text);
 }
 
 void NewLawnCtr::Press() {

@@ -7,11 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextLabel.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StoredKeys.h"
 #include "game/feedback/Feedback.h"
+#include "game/workshop/LabelText.h"
 
 #include <cmath>
 #include <variant>
@@ -19,12 +19,6 @@
 namespace game {
 
 namespace {
-
-void SetText(eng::ObjectRef& o, const std::string& text) {
-    if (!o) return;
-    if (auto* label = o->GetComponentInChildren<eng::TextLabel>(true))
-        if (label->text() != text) label->SetText(text);
-}
 
 /// The stored time of last play as text; nothing when none is stored. A value of another kind
 /// comes as a text that does not read as a time.
@@ -131,8 +125,8 @@ void WelcomeBack::Show(const AwayOffer& offer) {
     eng::Time& time = scene().runtime().time();
     _pausedScale = time.timeScale;
     time.timeScale = 0.0f; // modal: the game waits for the answer
-    SetText(words, Words(offer));
-    SetText(collect, CollectWords(offer.amount));
+    SetLabelText(words, Words(offer));
+    SetLabelText(collect, CollectWords(offer.amount));
     if (panel) panel->SetActive(true);
     for (eng::ObjectRef& o : hideWhileShown)
         if (o) o->SetActive(false);
