@@ -319,7 +319,7 @@ const CommandSpec* FindCommand(std::string_view name) {
 }
 
 const CommandSpec& RequireCommand(const Command& c) {
-    if (const CommandSpec* spec = FindCommand(c.name)) return *spec;
+    if (const CommandSpec* entry = FindCommand(c.name)) return *entry;
     throw ScriptError(c.line, "unknown command " + Quote(c.name) + " (--help lists the script lines)");
 }
 

@@ -81,17 +81,17 @@ Command ParseLine(const std::string& text, int line) {
     if (!(words >> c.name)) return Command{line, "", {}};
     while (words >> word)
         c.args.push_back(word);
-    const CommandSpec& spec = RequireCommand(c);
-    const std::string_view kinds = spec.arguments;
+    const CommandSpec& entry = RequireCommand(c);
+    const std::string_view kinds = entry.arguments;
     if (c.args.size() != kinds.size())
         throw ScriptError(line, "'" + c.name + "' takes " + std::to_string(kinds.size()) +
-                                    " argument(s), got " + std::to_string(c.args.size()) + " (" + spec.usage +
-                                    ")");
+                                    " argument(s), got " + std::to_string(c.args.size()) + " (" +
+                                    entry.usage + ")");
     for (size_t i = 0; i < kinds.size(); ++i)
         if (const std::string problem = ArgProblem(kinds[i], c.args[i]); !problem.empty())
             throw ScriptError(line, kinds[i] == 'p' ? problem : "'" + c.name + "': " + problem);
     // The limits that need no game, so a script file is refused whole.
-    if (spec.check) spec.check(c);
+    if (entry.check) entry.check(c);
     return c;
 }
 
