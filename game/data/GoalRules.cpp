@@ -1,5 +1,7 @@
 #include "game/data/GoalRules.h"
 
+#include "game/foundation/ShortAmount.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,7 +81,8 @@ bool Finished(const Goal& goal, std::int32_t progress) {
 }
 
 std::string GoalText(const Goal& goal) {
-    const std::string n = std::to_string(goal.target);
+    // Rounded up: the words never ask for less than the goal needs.
+    const std::string n = ShortAmount(goal.target, Rounding::Up);
     const std::string part = PartWord(goal.partType);
     const bool one = goal.target == 1;
     switch (goal.kind) {

@@ -46,8 +46,8 @@ std::int32_t StartProgress(const Goal& goal, const PartLevels& levels);
 std::int32_t Advance(const Goal& goal, std::int32_t progress, const GoalEvent& event);
 /// Whether `progress` finishes `goal`.
 bool Finished(const Goal& goal, std::int32_t progress);
-/// What the goal bar says: "Buy 3 parts", "Merge 5 parts", "Earn 10000$", "Upgrade the bracket",
-/// "Make 3 upgrades", "Blade to level 2".
+/// What the goal bar says: "Buy 3 parts", "Merge 5 parts", "Earn 10K$", "Upgrade the bracket",
+/// "Make 3 upgrades", "Blade to level 2" (amounts in the short form, as every number on screen).
 std::string GoalText(const Goal& goal);
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/DataManager.h"
 #include "game/feedback/Feedback.h"
+#include "game/foundation/ShortAmount.h"
 #include "game/workshop/HintCtr.h"
 #include "game/workshop/LabelText.h"
 
@@ -22,11 +23,12 @@ void GoalView::Fields(eng::FieldVisitor& v) {
 }
 
 std::string GoalView::Words(const std::string& goal, std::int32_t progress, std::int32_t target) {
-    return goal + "  " + std::to_string(progress) + "/" + std::to_string(target);
+    // The progress rounds down and the target up: an unfinished goal never reads as finished.
+    return goal + "  " + ShortAmount(progress, Rounding::Down) + "/" + ShortAmount(target, Rounding::Up);
 }
 
 std::string GoalView::CollectWords(std::int32_t reward) {
-    return "Collect " + std::to_string(reward) + "$";
+    return "Collect " + ShortAmount(reward, Rounding::Down) + "$";
 }
 
 void GoalView::Start() {

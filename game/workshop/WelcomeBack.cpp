@@ -11,6 +11,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/StoredKeys.h"
 #include "game/feedback/Feedback.h"
+#include "game/foundation/ShortAmount.h"
 #include "game/workshop/LabelText.h"
 
 #include <cmath>
@@ -51,12 +52,12 @@ std::string WelcomeBack::Words(const AwayOffer& offer) {
     const std::string away =
         minutes >= 60 ? std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min"
                       : std::to_string(minutes) + " min";
-    return "Your mower earned " + std::to_string(offer.amount) + "$\nwhile you were away (" + away +
-           (offer.capped ? ", the most it counts" : "") + ")";
+    return "Your mower earned " + ShortAmount(offer.amount, Rounding::Down) + "$\nwhile you were away (" +
+           away + (offer.capped ? ", the most it counts" : "") + ")";
 }
 
 std::string WelcomeBack::CollectWords(std::int32_t amount) {
-    return "Collect " + std::to_string(amount) + "$";
+    return "Collect " + ShortAmount(amount, Rounding::Down) + "$";
 }
 
 void WelcomeBack::Start() {

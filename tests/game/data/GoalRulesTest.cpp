@@ -92,7 +92,11 @@ TEST(GoalText, SaysWhatToDo) {
         {{"", GoalKind::Buy, PartType::None, 3, 0}, "Buy 3 parts"},
         {{"", GoalKind::Merge, PartType::None, 5, 0}, "Merge 5 parts"},
         {{"", GoalKind::Merge, PartType::LunTai, 1, 0}, "Merge a tyre"},
-        {{"", GoalKind::Earn, PartType::None, 10000, 0}, "Earn 10000$"},
+        {{"", GoalKind::Earn, PartType::None, 10000, 0}, "Earn 10K$"},
+        {{"", GoalKind::Earn, PartType::None, 999, 0}, "Earn 999$"},
+        // A grown target in the short form, rounded up: never less than the goal needs.
+        {{"", GoalKind::Earn, PartType::None, 25401, 0}, "Earn 25.5K$"},
+        {{"", GoalKind::Buy, PartType::None, 1234, 0}, "Buy 1.24K parts"},
         {{"", GoalKind::Upgrade, PartType::ZhiJia, 1, 0}, "Upgrade the bracket"},
         {{"", GoalKind::Upgrade, PartType::None, 1, 0}, "Upgrade a part"},
         {{"", GoalKind::Upgrade, PartType::None, 3, 0}, "Make 3 upgrades"},
