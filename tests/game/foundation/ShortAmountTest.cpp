@@ -58,6 +58,24 @@ TEST(ShortAmountTest, CounterRoundsDownAndPriceRoundsUp) {
     }
 }
 
+// Each suffix begins at its thousand: one less reads 999 of the suffix before when rounded down
+// and 1 of the new one when rounded up; a half of it keeps its digit.
+TEST(ShortAmountTest, EverySuffixBeginsAtItsThousand) {
+    const char* suffixes[] = {"K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah"};
+    const char* before = "";
+    for (unsigned i = 0; i < std::size(suffixes); ++i) {
+        const cpp_int start = Pow10(3 * (i + 1));
+        SCOPED_TRACE(suffixes[i]);
+        EXPECT_EQ(ShortAmount(start, Rounding::Down), std::string("1") + suffixes[i]);
+        EXPECT_EQ(ShortAmount(start - 1, Rounding::Down), std::string("999") + before);
+        if (i > 0) {
+            EXPECT_EQ(ShortAmount(start - 1, Rounding::Up), std::string("1") + suffixes[i]);
+        }
+        EXPECT_EQ(ShortAmount(start * 15 / 10, Rounding::Down), std::string("1.5") + suffixes[i]);
+        before = suffixes[i];
+    }
+}
+
 // A balance below a price never reads as at least the price: the counter's figure stays under
 // the price's for every pair around each digit boundary.
 TEST(ShortAmountTest, ABalanceShortOfThePriceNeverReadsAsCoveringIt) {
