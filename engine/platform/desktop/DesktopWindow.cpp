@@ -4,7 +4,9 @@
 #include "engine/platform/desktop/WindowFit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
@@ -97,6 +99,7 @@ bool DesktopWindow::Create(const WindowConfig& config) {
     glfwSetMouseButtonCallback(_window, OnMouseButton);
     glfwSetCursorPosCallback(_window, OnCursor);
     glfwSetKeyCallback(_window, OnKey);
+    glfwSetScrollCallback(_window, OnScroll);
     glfwSetWindowFocusCallback(_window, OnFocus);
     ++_sizeVersion;
     _error.clear();
@@ -202,6 +205,15 @@ void DesktopWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, 
     constexpr size_t kMaxQueued = 64;
     DesktopWindow* self = Self(w);
     if (self && self->_keys.size() < kMaxQueued) self->_keys.push_back(key);
+}
+
+void DesktopWindow::OnScroll(GLFWwindow* w, double /*x*/, double y) {
+    DesktopWindow* self = Self(w);
+    if (self && std::isfinite(y)) self->_wheel += static_cast<float>(y);
+}
+
+float DesktopWindow::TakeWheel() {
+    return std::exchange(_wheel, 0.0f);
 }
 
 void DesktopWindow::TakeKeyPresses(std::vector<int>& out) {

@@ -49,6 +49,9 @@ public:
     /// Appends the keys pressed since the last call to `out` (not cleared), in order: letters and
     /// digits as their upper-case ASCII code. Esc is not among them: it closes the window.
     void TakeKeyPresses(std::vector<int>& out);
+    /// The wheel's steps since the last call (positive: turned away from the user, up), and
+    /// none from then on.
+    float TakeWheel();
     /// True once Esc was pressed or the window was asked to close.
     bool shouldClose() const;
     void RequestClose();
@@ -76,12 +79,14 @@ private:
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnScroll(GLFWwindow* w, double x, double y);
     static void OnFocus(GLFWwindow* w, int focused);
     Vec2 ToPixels(double x, double y) const;
 
     GLFWwindow* _window = nullptr;
     std::vector<PointerEvent>* _sink = nullptr; ///< the PollEvents caller's list, during the call
     std::vector<int> _keys;                     ///< pressed since the last TakeKeyPresses
+    float _wheel = 0.0f;                        ///< wheel steps since the last TakeWheel
     std::string _error;
     int _fbWidth = 0, _fbHeight = 0;
     int _winWidth = 0, _winHeight = 0;
