@@ -2,6 +2,8 @@
 
 #include "apps/common/GameSession.h"
 #include "apps/common/RendererSetup.h"
+#include "engine/camera/CameraRegistry.h"
+#include "engine/camera/PoseOverride.h"
 
 #include <sstream>
 
@@ -29,9 +31,18 @@ void GameView::Render(eng::GlContext& context) {
         _restarts = _session.restarts();
         PrepareRenderer(_renderer);
     }
-    if (_designer)
-        DrawDesignerOverlay(_session.runtime().scene(), static_cast<float>(screen.height()), _overlay);
-    _renderer.Render(_session.runtime().scene(), context);
+    eng::Scene& scene = _session.runtime().scene();
+    if (_designer) {
+        DrawDesignerOverlay(scene, static_cast<float>(screen.height()), _overlay);
+        const eng::PixelRect area = screen.area();
+        if (_overlayExtra)
+            _overlayExtra(_overlay,
+                          eng::Vec2(static_cast<float>(area.width), static_cast<float>(area.height)));
+    }
+    // Drawn from the free camera's pose, the camera put back where the game keeps it afterwards.
+    eng::Camera* main = _viewPose ? eng::CameraRegistry::Main(scene) : nullptr;
+    const eng::PoseOverride lent(main ? &main->transform() : nullptr, _viewPose);
+    _renderer.Render(scene, context);
 }
 
 void GameView::SetDesigner(bool on) {

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "apps/common/DesignerOverlay.h"
+#include "engine/camera/OrbitCamera.h"
 #include "engine/render/draw/DebugDraw.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -30,6 +33,15 @@ public:
     /// Whether the designer's overlay (DesignerOverlay.h) is drawn over the scene.
     void SetDesigner(bool on);
     bool designer() const { return _designer; }
+    /// The pose the main camera is drawn from instead of its own (a free camera); none: its own.
+    /// The camera itself stays where the game put it.
+    void SetViewPose(std::optional<eng::CameraPose> pose) { _viewPose = pose; }
+    const std::optional<eng::CameraPose>& viewPose() const { return _viewPose; }
+    /// More for the designer's overlay, drawn after it each frame while it is shown, with the
+    /// size in pixels of the screen's area (the designer's panel).
+    void SetOverlayExtra(std::function<void(eng::DebugDraw&, const eng::Vec2& area)> extra) {
+        _overlayExtra = std::move(extra);
+    }
 
     /// One line of the renderer's counters: draw calls, triangles, frame time.
     std::string StatsLine() const;
@@ -40,6 +52,8 @@ private:
     eng::GlRenderer _renderer;
     eng::DebugDraw _overlay; ///< the designer's shapes, drawn again each frame while shown
     bool _designer = false;
+    std::optional<eng::CameraPose> _viewPose;
+    std::function<void(eng::DebugDraw&, const eng::Vec2&)> _overlayExtra;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "apps/desktop/DesktopOptions.h"
 
+#include "apps/common/DesignerPanel.h"
 #include "apps/common/OptionTable.h"
 #include "apps/common/OptionValues.h"
 #include "apps/common/Quote.h"
@@ -106,7 +107,9 @@ const game::OptionEntry<DesktopOptions> kOptions[] = {
      "start in the designer's view: the grass outline (green), the lane path and its waypoints, the "
      "mower's turn path, the turn markers (the active one red), the end markers, the checkpoint, the "
      "blades' volumes, the cut width and the camera's locked height drawn over the game (D shows or hides "
-     "it; also on a --screenshot); it plays on an empty store in memory unless --save is given",
+     "it; also on a --screenshot), with its panel of keys (listed below): a free camera, pause, one frame "
+     "and a time scale, the design-time tools, and a click that shows an object's behaviours and fields; "
+     "it plays on an empty store in memory unless --save is given",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.designer = true; }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.help = true; }},
@@ -129,6 +132,12 @@ picture, 1 when the game cannot start (no display, no assets, no picture), 2 for
 
 )txt";
 
+constexpr const char* kDesignerKeys = R"txt(
+Keys of the designer's view (shown on screen beside the legend; the tools act on the running
+game, in memory; with the free camera on, drags orbit it and do not reach the workshop; a click
+anywhere shows what lies under the pointer):
+)txt";
+
 constexpr const char* kExamples = R"txt(
 Examples:
   mowforge                                      play, keeping progress
@@ -141,7 +150,8 @@ Examples:
 } // namespace
 
 const char* DesktopUsage() {
-    static const std::string text = kIntro + game::OptionsHelp<DesktopOptions>(kOptions) + kExamples;
+    static const std::string text = kIntro + game::OptionsHelp<DesktopOptions>(kOptions) + kDesignerKeys +
+                                    game::DesignerPanelHelp() + kExamples;
     return text.c_str();
 }
 

@@ -1,5 +1,6 @@
 // mowforge: the desktop game in a resizable window, the mouse as the finger. Progress lives in
 // the desktop settings store and is there again at the next start.
+#include "apps/common/DesignerView.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
 #include "apps/common/OffscreenView.h"
@@ -8,7 +9,6 @@
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/ErrorScreen.h"
 #include "engine/core/FileOutput.h"
-#include "engine/core/FixedStepAccumulator.h"
 #include "engine/core/Log.h"
 #if MOWFORGE_OPENAL
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -35,9 +35,6 @@ using desktop::DesktopOptions;
 // The titles of the error screen.
 constexpr const char* kNotStarted = "mowforge could not start";
 constexpr const char* kStopped = "mowforge stopped";
-// Shows or hides the designer's view in the window.
-constexpr int kDesignerKey = 'D';
-
 // The notice that progress is not being saved, on the terminal as well as on screen, once each
 // time it changes.
 void PrintNotice(const game::GameSession& session) {
@@ -103,25 +100,29 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
 #if MOWFORGE_OPENAL
     session.engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
 #endif
-    view.SetDesigner(o.designer);
+    // The designer's view (D) takes its keys, the wheel and, with its free camera, the pointer;
+    // hidden it leaves every event to the game and the frames to the real time.
+    game::DesignerView designer(session, view);
+    designer.SetShown(o.designer);
     std::vector<eng::PointerEvent> events;
     std::vector<int> keys;
     long long frames = 0;
     // The game steps 1/60 s at a time, as many steps as the real time since the last frame covers,
     // so a 30, 60 or 144 Hz display runs it at the same speed.
-    eng::FixedStepAccumulator steps(1.0 / session.fps());
     auto last = std::chrono::steady_clock::now();
     while (!window.shouldClose()) {
         events.clear();
         window.PollEvents(events);
-        for (const auto& e : events)
-            session.engine().input().Queue(e);
         keys.clear();
         window.TakeKeyPresses(keys);
         for (int key : keys)
-            if (key == kDesignerKey) view.SetDesigner(!view.designer());
+            designer.Key(key);
+        designer.Wheel(window.TakeWheel());
+        designer.FilterPointer(events);
+        for (const auto& e : events)
+            session.engine().input().Queue(e);
         const auto now = std::chrono::steady_clock::now();
-        const int due = steps.Advance(std::chrono::duration<double>(now - last).count());
+        const int due = designer.FramesDue(std::chrono::duration<double>(now - last).count());
         last = now;
         try {
             for (int i = 0; i < due; ++i)

@@ -23,6 +23,11 @@ void Postion2Name::Update() {
     object().SetName(FormatPosition(transform().localPosition()));
 }
 
+std::vector<eng::Vec3> Postion2Name::RunApplayForward() {
+    ApplayForward();
+    return ctr->addPoints_Forward;
+}
+
 void Postion2Name::ApplayForward() {
     if (!ctr) throw std::invalid_argument("ctr: the lane path builder is missing");
     std::vector<eng::Vec3> offsets;

@@ -19,6 +19,11 @@ public:
 
     void Fields(eng::FieldVisitor& v) override;
 
+    /// The design-time tool run by hand: replaces the builder's turn-around offsets by the
+    /// markers' local positions and returns them. Throws std::invalid_argument naming `ctr` or
+    /// `ts` when the builder or a marker is missing.
+    std::vector<eng::Vec3> RunApplayForward();
+
     /// A local position written as "(x.xx, y.yy, z.zz)".
     static std::string FormatPosition(const eng::Vec3& p);
 

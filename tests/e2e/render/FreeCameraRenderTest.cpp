@@ -1,0 +1,154 @@
+// The designer view's free camera and panel on the game's own picture: orbited a quarter turn,
+// the grass outline is drawn where the orbit's pose projects it (its lanes now run across the
+// picture instead of up it) while the game's camera stays where the game keeps it; back on the
+// game's camera the picture is the game's again; the panel's keys and a clicked object's fields
+// show on screen.
+#include "apps/common/DesignerInspector.h"
+#include "apps/common/DesignerOverlay.h"
+#include "apps/common/DesignerPanel.h"
+#include "apps/common/DesignerView.h"
+#include "engine/camera/PoseOverride.h"
+#include "game/run/GrassManager.h"
+#include "game/run/PlayerCtr.h"
+#include "tests/e2e/render/GameRenderFixture.h"
+
+#include <cmath>
+
+namespace render::test {
+namespace {
+
+bool Green(const Rgb& c) {
+    return c.g > 215 && c.r < 40 && c.b < 40;
+}
+
+class FreeCameraRender : public GameRender {
+protected:
+    void Start() {
+        StartGame();
+        Do("run 3");
+        designer = std::make_unique<game::DesignerView>(testGame.sim->session(), *view);
+        designer->SetShown(true);
+    }
+
+    eng::Transform& MainCamera() { return Find("MainCamera").transform(); }
+
+    /// The outline's four ground corners (near left, near right, far right, far left).
+    std::array<eng::Vec3, 4> Corners() {
+        const auto* grass = scene().FindObjectOfType<game::GrassManager>();
+        const game::GrassManager::WireBox box = grass->GetOutline().at(0);
+        const eng::Vec3 h = box.size * 0.5f;
+        const eng::Vec3 c = box.center - eng::Vec3(0.0f, h.y, 0.0f);
+        return {c + eng::Vec3(-h.x, 0, -h.z), c + eng::Vec3(h.x, 0, -h.z), c + eng::Vec3(h.x, 0, h.z),
+                c + eng::Vec3(-h.x, 0, h.z)};
+    }
+
+    /// Screen points of the outline's ground corners as the camera sees them from `pose` (its own
+    /// without one).
+    std::array<eng::Vec3, 4> Projected(const std::optional<eng::CameraPose>& pose) {
+        const eng::PoseOverride lent(&MainCamera(), pose);
+        std::array<eng::Vec3, 4> out;
+        const std::array<eng::Vec3, 4> corners = Corners();
+        for (int i = 0; i < 4; ++i)
+            out[i] = Project(Find("Lawn/Grass"), corners[i]);
+        return out;
+    }
+
+    /// Of the points along the outline's ground edges that the pose shows above the workshop,
+    /// how many are green within two pixels, and how many there are.
+    std::pair<int, int> GreenAlong(const std::optional<eng::CameraPose>& pose) {
+        const eng::PoseOverride lent(&MainCamera(), pose);
+        const std::array<eng::Vec3, 4> corners = Corners();
+        int hits = 0, shown = 0;
+        for (int e = 0; e < 4; ++e)
+            for (int i = 1; i < 40; ++i) {
+                const eng::Vec3 p = glm::mix(corners[e], corners[(e + 1) % 4], static_cast<float>(i) / 40.0f);
+                const eng::Vec3 s = Project(Find("Lawn/Grass"), p);
+                if (s.z <= 0.0f || s.x < 3 || s.x > kWidth - 4 || s.y < panelTop + 4 || s.y > kHeight - 4)
+                    continue;
+                ++shown;
+                if (picture.Count(Around(s, 2), Green).first > 0) ++hits;
+            }
+        return {hits, shown};
+    }
+
+    /// With MOWFORGE_RENDER_SHOTS naming a folder, the picture drawn last as <name>.png there.
+    void Shot(const char* name) {
+        const char* dir = std::getenv("MOWFORGE_RENDER_SHOTS");
+        if (!dir) return;
+        EXPECT_TRUE(
+            view->renderer().SaveScreenshot(std::filesystem::path(dir) / (std::string(name) + ".png")));
+    }
+
+    std::unique_ptr<game::DesignerView> designer;
+};
+
+TEST_F(FreeCameraRender, OrbitedAQuarterTurnTheOutlineIsDrawnWhereTheOrbitSeesIt) {
+    Start();
+    Draw();
+    const std::array<eng::Vec3, 4> game = Projected(std::nullopt);
+    // The game's camera looks along the lanes: the outline's long side (+z) runs up the picture.
+    const eng::Vec3 gameLane = game[3] - game[0];
+    EXPECT_GT(gameLane.y, std::fabs(gameLane.x));
+
+    // A quarter turn to the right about the lawn's middle: the camera looks along +x from the
+    // lawn's left, so the lanes run right to left across the picture.
+    const std::array<eng::Vec3, 4> corners = Corners();
+    const eng::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    designer->SetOrbit(eng::OrbitCamera(middle, 90.0f, 50.0f, 26.0f));
+    const eng::CameraPose pose = designer->orbit()->Pose();
+    Draw();
+    Shot("FreeCameraOrbited");
+    const std::array<eng::Vec3, 4> orbited = Projected(pose);
+    const eng::Vec3 lane = orbited[3] - orbited[0];
+    EXPECT_LT(lane.x, -2.0f * std::fabs(lane.y)) << "the lanes' +z runs to the left";
+    const eng::Vec3 across = orbited[1] - orbited[0];
+    EXPECT_GT(across.y, 0.0f) << "the lawn's far side (+x) lies higher up";
+    EXPECT_LT(orbited[1].z, orbited[0].z + 100.0f);
+
+    const auto [hits, shown] = GreenAlong(pose);
+    ASSERT_GT(shown, 20) << "the orbit shows the outline above the workshop";
+    EXPECT_GE(hits, shown * 3 / 4) << hits << " of " << shown << " outline points are green";
+    const auto [gameHits, gameShown] = GreenAlong(std::nullopt);
+    EXPECT_LE(gameHits, gameShown / 4) << "where the game's camera would show it, little green is left";
+
+    // The camera is lent, never moved: the game's rig still places it.
+    const eng::Vec3 camera = MainCamera().position();
+    EXPECT_GT(glm::distance(camera, pose.position), 1.0f);
+    EXPECT_NEAR(camera.y, 8.0f, 0.5f) << "at the game's locked height";
+
+    designer->SetFreeCamera(false);
+    Draw();
+    const auto [backHits, backShown] = GreenAlong(std::nullopt);
+    EXPECT_GE(backHits, backShown * 3 / 4) << "the game's camera again";
+}
+
+TEST_F(FreeCameraRender, ThePanelNamesItsKeysAndAClickShowsTheObjectsFields) {
+    Start();
+    Draw();
+    // Nothing picked: the panel's lines in dark blue over the workshop's right side.
+    auto blue = [](const Rgb& c) { return c.b > 60 && c.b > c.r + 40 && c.b > c.g + 40 && c.r < 60; };
+    const PixelBox panel{kWidth * 60 / 100, 10, kWidth - 1, panelTop - 10};
+    const int panelWhite = picture.Count(panel, blue).first;
+    EXPECT_GT(panelWhite, 400) << "the panel's words";
+
+    const eng::Object& mower = scene().FindObjectOfType<game::PlayerCtr>()->object();
+    const eng::Vec3 at = ScreenBounds(mower).x0 < ScreenBounds(mower).x1
+                             ? Project(mower, mower.transform().position() + eng::Vec3(0, 0.3f, 0))
+                             : Project(mower);
+    designer->Pick(eng::Vec2(at.x, at.y));
+    ASSERT_NE(designer->picked(), nullptr) << designer->status();
+    const std::vector<std::string> lines = game::InspectorLines(*designer->picked());
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    EXPECT_NE(all.find("Mower"), std::string::npos) << all;
+    EXPECT_NE(all.find(" = "), std::string::npos) << "fields with their values\n" << all;
+    Draw();
+    // The inspector's lines over the workshop's left side, dark green.
+    auto green = [](const Rgb& c) { return c.g > 50 && c.g > c.r + 35 && c.g > c.b + 30 && c.r < 40; };
+    const PixelBox inspector{0, 10, kWidth * 58 / 100, panelTop - 10};
+    EXPECT_GT(picture.Count(inspector, green).first, 200) << "the inspector's words";
+}
+
+} // namespace
+} // namespace render::test
