@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // Draws the game's home-screen icon: a red mower on a striped, freshly mown lawn, as 192 and
-// 512 pixel PNGs. Node alone (zlib for the PNG's deflate), no packages. The mower stays inside
-// the maskable safe zone, a circle of 40 % of the size around the centre, so launchers that cut
-// icons into circles or rounded squares keep all of it; only the lawn reaches the edges.
-//   node tools/make-icons.mjs OUT_DIR
+// 512 pixel PNGs, and the page's tab icon at 32 (--favicon prints it as a data: URL). Node
+// alone (zlib for the PNG's deflate), no packages. The mower stays inside the maskable safe
+// zone, a circle of 40 % of the size around the centre, so launchers that cut icons into circles
+// or rounded squares keep all of it; only the lawn reaches the edges.
+//   node tools/make-icons.mjs OUT_DIR | --favicon
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -129,12 +130,20 @@ export function drawIcon(size) {
   return encodePng(size, size, rgba);
 }
 
+/** The page's tab icon: the icon at 32 pixels as a data: URL, so showing it fetches nothing. */
+export function faviconDataUrl() {
+  return "data:image/png;base64," + drawIcon(32).toString("base64");
+}
+
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const out = process.argv[2];
-  if (!out) {
-    console.error("usage: node tools/make-icons.mjs OUT_DIR");
+  if (out === "--favicon") {
+    process.stdout.write(faviconDataUrl());
+  } else if (out) {
+    mkdirSync(out, { recursive: true });
+    for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), drawIcon(size));
+  } else {
+    console.error("usage: node tools/make-icons.mjs OUT_DIR | --favicon");
     process.exit(2);
   }
-  mkdirSync(out, { recursive: true });
-  for (const size of [192, 512]) writeFileSync(join(out, `icon-${size}.png`), drawIcon(size));
 }

@@ -54,7 +54,7 @@ self.addEventListener("fetch", (event) => {
       const hit = await cache.match(request, { ignoreSearch: true });
       if (hit) return hit;
       if (request.mode === "navigate") {
-        const page = await cache.match("index.html");
+        const page = await cache.match("./");
         if (page) return page;
       }
       return fetch(request);

@@ -38,8 +38,10 @@ describe("the download", () => {
         JSON.stringify({ bytes, requests }, null, 2) + "\n",
       );
       console.log(`first visit: ${bytes} bytes, requests ${JSON.stringify(requests)}`);
-      for (const file of ["/mowforge.js", "/mowforge.wasm", "/mowforge.data"])
-        assert.equal(requests[file], 1, `${file} fetched once: ${JSON.stringify(requests)}`);
+      for (const file of ["/mowforge.js", "/mowforge.wasm", "/mowforge.data", "/icons/icon-192.png"])
+        assert.ok(requests[file] >= 1, `${file} fetched: ${JSON.stringify(requests)}`);
+      for (const [file, times] of Object.entries(requests))
+        assert.equal(times, 1, `${file} fetched once: ${JSON.stringify(requests)}`);
       assert.ok(bytes <= FIRST_VISIT_BUDGET, `${bytes} bytes > ${FIRST_VISIT_BUDGET}`);
       assert.deepEqual(page.errors, []);
     });

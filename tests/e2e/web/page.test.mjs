@@ -230,6 +230,9 @@ describe("installable and offline", () => {
       await waitForFirstFrame(page);
       const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
       assert.equal(controlled, true, "the page came from the service worker");
+      // The page is kept once, as the address it was opened at; its file name opens it too.
+      await page.goto(new URL("index.html", URL_BASE).href);
+      await waitForFirstFrame(page);
       assert.deepEqual(page.errors, []);
     });
   });
