@@ -24,6 +24,9 @@ bool Green(const Rgb& c) {
 class FreeCameraRender : public GameRender {
 protected:
     void Start() {
+        // The first-time hints learned: nothing of them over the view's words.
+        for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"})
+            testGame.store.SetInt(key, 1);
         StartGame();
         Do("run 3");
         designer = std::make_unique<game::DesignerView>(testGame.sim->session(), *view);
@@ -148,6 +151,27 @@ TEST_F(FreeCameraRender, ThePanelNamesItsKeysAndAClickShowsTheObjectsFields) {
     auto green = [](const Rgb& c) { return c.g > 50 && c.g > c.r + 35 && c.g > c.b + 30 && c.r < 40; };
     const PixelBox inspector{0, 10, kWidth * 58 / 100, panelTop - 10};
     EXPECT_GT(picture.Count(inspector, green).first, 200) << "the inspector's words";
+}
+
+TEST_F(FreeCameraRender, AToolsLineShowsUnderTheGoalBarAndItsResultInTheWorkshop) {
+    Start();
+    Draw();
+    auto yellow = [](const Rgb& c) { return c.r > 200 && c.g > 190 && c.b < 150; };
+    const PixelBox status{0, kHeight * 80 / 100, kWidth / 2, kHeight * 85 / 100};
+    const int before = picture.Count(status, yellow).first;
+    EXPECT_GT(before, 30) << "the time and camera line";
+    ASSERT_TRUE(designer->Key('4'));
+    const eng::Object& mower = scene().FindObjectOfType<game::PlayerCtr>()->object();
+    const eng::Vec3 at = Project(mower, mower.transform().position() + eng::Vec3(0, 0.3f, 0));
+    designer->Pick(eng::Vec2(at.x, at.y));
+    while (designer->picked() && designer->picked() != &mower)
+        designer->Key('U');
+    ASSERT_TRUE(designer->Key('4')) << "the fill again, its line shown under the time's";
+    Draw();
+    Shot("DesignerToolsPanel");
+    EXPECT_GT(picture.Count(status, yellow).first, before + 30) << "the fill's line under the time's";
+    EXPECT_EQ(designer->status(), "filled the slots with every part at levels 1 to 4");
+    EXPECT_EQ(testGame.sim->state().State()["slots"][3]["lv"], 4);
 }
 
 } // namespace
