@@ -9,6 +9,10 @@
 #include "engine/core/Object.h"
 #include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/TextLabel.h"
+#include "game/lawn/GrassCtr.h"
+#include "game/mower/DaoPianCtr.h"
+#include "game/run/GrassManager.h"
 #include "tests/support/TestGame.h"
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +51,33 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     bool empty() const { return x1 < x0 || y1 < y0; }
+};
+
+/// Whether two boxes share any pixel row and column (touching edges do not count).
+inline bool Overlap(const PixelBox& a, const PixelBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+/// Whether `inner` lies wholly inside `outer`.
+inline bool Within(const PixelBox& inner, const PixelBox& outer) {
+    return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 && inner.y1 <= outer.y1;
+}
+inline std::ostream& operator<<(std::ostream& os, const PixelBox& b) {
+    return os << "[" << b.x0 << "," << b.y0 << " .. " << b.x1 << "," << b.y1 << "]";
+}
+
+/// The pixel box round screen points added one by one; empty before the first.
+struct ScreenExtent {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(const eng::Vec3& s) {
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    PixelBox Box() const {
+        return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+    }
 };
 
 /// A convex quad of screen points (a ground rectangle seen in perspective).
@@ -190,23 +222,88 @@ protected:
     /// The screen box of every renderer at and below `o`, projected by the camera that sees `o`.
     PixelBox ScreenBounds(const eng::Object& o) {
         eng::Camera& cam = CameraFor(o);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        ScreenExtent extent;
         for (eng::Renderer* r : o.GetComponentsInChildren<eng::Renderer>()) {
             if (!r->isActiveAndEnabled()) continue;
             const eng::Aabb b = r->bounds();
             for (int i = 0; i < 8; ++i) {
                 const eng::Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
                                        (i & 4) ? b.max.z : b.min.z};
-                const eng::Vec3 s = cam.WorldToScreenPoint(corner);
-                x0 = std::min(x0, s.x);
-                y0 = std::min(y0, s.y);
-                x1 = std::max(x1, s.x);
-                y1 = std::max(y1, s.y);
+                extent.Add(cam.WorldToScreenPoint(corner));
             }
         }
-        return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+        return extent.Box();
     }
+
+    /// The screen box of the words of the first interface text label on or below `o`, as the
+    /// renderer lays them out (its measured block placed by the label's alignment); empty when
+    /// there is none, it has no words or no font loaded.
+    PixelBox WordsBox(const eng::Object& o) {
+        const auto* label = o.GetComponentInChildren<eng::TextLabel>(true);
+        if (!label || label->text().empty()) return {};
+        const eng::Vec2 size = view->renderer().MeasureText(*label);
+        if (size.x <= 0.0f || size.y <= 0.0f) return {};
+        const float left = label->alignment == eng::TextAlignment::Left    ? 0.0f
+                           : label->alignment == eng::TextAlignment::Right ? -size.x
+                                                                           : -size.x * 0.5f;
+        const float top = label->verticalAlignment == eng::TextVerticalAlignment::Top      ? 0.0f
+                          : label->verticalAlignment == eng::TextVerticalAlignment::Bottom ? size.y
+                                                                                           : size.y * 0.5f;
+        ScreenExtent extent;
+        for (const eng::Vec2 corner : {eng::Vec2(left, top), eng::Vec2(left + size.x, top),
+                                       eng::Vec2(left, top - size.y), eng::Vec2(left + size.x, top - size.y)})
+            extent.Add(ProjectLocal(label->object(), eng::Vec3(corner, 0.0f)));
+        return extent.Box();
+    }
+    /// The ground points (y = 0) of the tufts deep inside a cut or a standing region of the lawn:
+    /// every tuft two cells each way is of the same kind, so a lane's ragged edge never counts on
+    /// the wrong side.
+    struct LawnPatches {
+        std::vector<eng::Vec3> cut, standing;
+    };
+    LawnPatches UniformPatches() {
+        auto* grass = game::GrassManager::Instance();
+        if (!grass) throw std::logic_error("UniformPatches: the scene has no grass field");
+        const eng::Vec3 origin = grass->transform().position();
+        const float spacing = grass->offset;
+        const auto cell = [&](const eng::Vec3& p) {
+            return std::pair{std::lround((p.x - origin.x) / spacing),
+                             std::lround((p.z - origin.z) / spacing)};
+        };
+        // Each cell's tufts: bit 1 when one is cut, bit 2 when one stands.
+        std::map<std::pair<long, long>, int> cells;
+        std::vector<std::pair<eng::Vec3, bool>> tufts;
+        for (eng::Transform* t : grass->transform().children()) {
+            auto* tuft = t->object().GetComponent<game::GrassCtr>();
+            if (!tuft || !tuft->model) continue;
+            const bool cut = !tuft->model->activeSelf();
+            cells[cell(t->position())] |= cut ? 1 : 2;
+            tufts.push_back({t->position(), cut});
+        }
+        LawnPatches patches;
+        for (const auto& [p, cut] : tufts) {
+            const auto [i, j] = cell(p);
+            bool uniform = true;
+            for (long di = -2; di <= 2 && uniform; ++di)
+                for (long dj = -2; dj <= 2 && uniform; ++dj) {
+                    auto it = cells.find({i + di, j + dj});
+                    uniform = it != cells.end() && it->second == (cut ? 1 : 2);
+                }
+            if (uniform) (cut ? patches.cut : patches.standing).push_back({p.x, 0.0f, p.z});
+        }
+        return patches;
+    }
+
+    /// The screen boxes of the mower's body and of every blade mount shown now.
+    std::vector<PixelBox> MowerBoxes() {
+        std::vector<PixelBox> boxes{ScreenBounds(Find("Mower/Body"))};
+        for (game::DaoPianCtr* mount : scene().FindObjectsOfType<game::DaoPianCtr>())
+            if (mount->isActiveAndEnabled()) boxes.push_back(ScreenBounds(mount->object()));
+        return boxes;
+    }
+
+    /// The whole picture as a box.
+    PixelBox Screen() const { return {0, 0, screenWidth - 1, screenHeight - 1}; }
 
     /// Where the point `local` of `o`'s own space lands on screen.
     eng::Vec3 ProjectLocal(const eng::Object& o, const eng::Vec3& local) {

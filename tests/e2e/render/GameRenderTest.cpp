@@ -1,12 +1,7 @@
 // What a player sees on the designer's scene, checked on the rendered picture: the lawn, the cut
 // stripes behind the mower, the mower itself, and the workshop's slots and buy button with its price.
 #include "engine/ui/TextLabel.h"
-#include "game/lawn/GrassCtr.h"
-#include "game/run/GrassManager.h"
 #include "tests/e2e/render/GameRenderFixture.h"
-
-#include <map>
-#include <utility>
 
 namespace render::test {
 namespace {
@@ -70,44 +65,22 @@ TEST_F(GameRenderDefault, TheLawnFillsItsRegionWithGreen) {
 TEST_F(GameRenderDefault, CutLanesShowTheSurfaceApartFromStandingGrass) {
     Do("run 40"); // a couple of lanes at the start speed
     ASSERT_NO_FATAL_FAILURE(Draw());
-    auto* grass = game::GrassManager::Instance();
-    ASSERT_NE(grass, nullptr);
-    const eng::Vec3 origin = grass->transform().position();
-    const float spacing = grass->offset;
-    // Each cell's tufts: bit 1 when one is cut, bit 2 when one stands.
-    std::map<std::pair<long, long>, int> cells;
-    std::vector<std::pair<eng::Vec3, bool>> tufts;
-    for (eng::Transform* t : grass->transform().children()) {
-        auto* tuft = t->object().GetComponent<game::GrassCtr>();
-        if (!tuft || !tuft->model) continue;
-        const eng::Vec3 p = t->position();
-        const bool cut = !tuft->model->activeSelf();
-        cells[{std::lround((p.x - origin.x) / spacing), std::lround((p.z - origin.z) / spacing)}] |=
-            cut ? 1 : 2;
-        tufts.push_back({p, cut});
-    }
-    // Sample only tufts deep inside a cut or a standing region (two cells each way of the same
-    // kind), so a lane's ragged edge never counts on the wrong side, and keep away from the mower,
-    // its blades, cut effects and money labels.
+    // Sample only tufts deep inside a cut or a standing region, and keep away from the mower, its
+    // blades, cut effects and money labels.
     const PixelBox mower = ScreenBounds(Find("Mower/Body"));
     eng::Object& surface = Find("Lawn/Surface");
+    const LawnPatches patches = UniformPatches();
     Rgb cutSum, standSum;
     int cutN = 0, standN = 0;
-    for (const auto& [p, cut] : tufts) {
-        const long i = std::lround((p.x - origin.x) / spacing), j = std::lround((p.z - origin.z) / spacing);
-        bool uniform = true;
-        for (long di = -2; di <= 2 && uniform; ++di)
-            for (long dj = -2; dj <= 2 && uniform; ++dj) {
-                auto it = cells.find({i + di, j + dj});
-                uniform = it != cells.end() && it->second == (cut ? 1 : 2);
-            }
-        if (!uniform) continue;
-        const eng::Vec3 s = Project(surface, {p.x, 0, p.z});
-        if (!InOpenWorld(s, mower, 60)) continue;
-        const Rgb c = picture.Mean(Around(s, 3));
+    for (const bool cut : {true, false}) {
         Rgb& sum = cut ? cutSum : standSum;
-        sum = sum + c;
-        ++(cut ? cutN : standN);
+        int& n = cut ? cutN : standN;
+        for (const eng::Vec3& p : cut ? patches.cut : patches.standing) {
+            const eng::Vec3 s = Project(surface, p);
+            if (!InOpenWorld(s, mower, 60)) continue;
+            sum = sum + picture.Mean(Around(s, 3));
+            ++n;
+        }
     }
     // On this run 288 cut and 375 standing tufts qualify; 50 is plenty for a mean.
     ASSERT_GT(cutN, 50) << "cut lanes in view";

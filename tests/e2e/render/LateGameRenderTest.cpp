@@ -23,15 +23,6 @@ protected:
             if (mount->isActiveAndEnabled()) boxes.push_back(ScreenBounds(mount->object()));
         return boxes;
     }
-    /// The screen boxes of the mower's body and of every blade mount shown now.
-    std::vector<PixelBox> MowerBoxes() {
-        std::vector<PixelBox> boxes = Blades();
-        boxes.push_back(ScreenBounds(Find("Mower/Body")));
-        return boxes;
-    }
-    static bool Overlap(const PixelBox& a, const PixelBox& b) {
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-    }
     static std::string Describe(const PixelBox& b) {
         return std::to_string(b.x0) + "," + std::to_string(b.y0) + ".." + std::to_string(b.x1) + "," +
                std::to_string(b.y1);

@@ -2,8 +2,7 @@
 // "Lv N" for each part at a size a small phone shows at 12 CSS pixels or more, and covers neither
 // the mower with its blades, nor the workshop, the money counter or the goal bar.
 #include "engine/ui/TextLabel.h"
-#include "game/mower/DaoPianCtr.h"
-#include "tests/e2e/render/GameRenderFixture.h"
+#include "tests/e2e/render/PhoneRender.h"
 
 #include <string>
 #include <vector>
@@ -11,35 +10,12 @@
 namespace render::test {
 namespace {
 
-struct Phone {
-    int width;
-    int height;
-};
-
-std::string PhoneName(const ::testing::TestParamInfo<Phone>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 constexpr const char* kCells[] = {"DaoPian", "ZhiJia", "LunTai", "TuiJinQi", "YinQing"};
 constexpr int kReferenceHeight = 2340; // the overlay's layout height in pixels
 
-class LevelsStripRender : public GameRender, public ::testing::WithParamInterface<Phone> {
+class LevelsStripRender : public PhoneRender {
 protected:
-    LevelsStripRender() {
-        screenWidth = GetParam().width;
-        screenHeight = GetParam().height;
-    }
-    static bool Overlap(const PixelBox& a, const PixelBox& b) {
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-    }
     eng::Object& Cell(const char* part) { return Find(("HUD/Levels/" + std::string(part)).c_str()); }
-    /// The mower's body and every blade mount shown now.
-    std::vector<PixelBox> MowerBoxes() {
-        std::vector<PixelBox> boxes{ScreenBounds(Find("Mower/Body"))};
-        for (game::DaoPianCtr* mount : scene().FindObjectsOfType<game::DaoPianCtr>())
-            if (mount->isActiveAndEnabled()) boxes.push_back(ScreenBounds(mount->object()));
-        return boxes;
-    }
     void StartWithLevels(const std::vector<int>& levels) {
         const char* keys[] = {"daopian", "zhijia", "lunzi", "tuijinqi", "yinqing"};
         for (size_t i = 0; i < levels.size(); ++i)
@@ -88,8 +64,7 @@ TEST_P(LevelsStripRender, TheLevelFourMowersWideBladesNeverRunUnderTheStrip) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, LevelsStripRender, ::testing::Values(Phone{360, 640}, Phone{1080, 2340}),
-                         PhoneName);
+INSTANTIATE_TEST_SUITE_P(Phones, LevelsStripRender, Phones(), PhoneName);
 
 } // namespace
 } // namespace render::test
