@@ -96,6 +96,8 @@ public:
     eng::Event<>& restarted() { return _restarted; }
 
     eng::Runtime& runtime() { return *_runtime; }
+    /// What the session was started with (the assets folder, the scene file's name, ...).
+    const SessionOptions& options() const { return _options; }
     eng::EngineServices& engine() { return *_engine; }
     Feedback& feedback() { return *_feedback; }
     float fps() const { return _fps; }

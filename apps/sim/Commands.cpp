@@ -1,7 +1,11 @@
 // The script lines: one entry per line, in the order `--help` lists them. A new line is one more
 // entry here (docs/simulator.md, "A new script line").
+#include "apps/common/DesignerTools.h"
+#include "apps/common/LayoutTools.h"
 #include "apps/common/OffscreenView.h"
 #include "apps/common/Quote.h"
+#include "apps/common/TurnAroundTool.h"
+#include "apps/common/WriteBack.h"
 #include "apps/sim/CommandTable.h"
 #include "apps/sim/Simulator.h"
 #include "game/data/DataManager.h"
@@ -170,13 +174,58 @@ void FillLine(CommandCall& call) {
     });
 }
 
+void PrintWidths(CommandCall& call, const std::vector<std::vector<float>>& table) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& row : table)
+        rows.push_back(row);
+    call.out << nlohmann::json{{"weaponWidth", rows}}.dump() << '\n';
+}
+
 void SetConfig(CommandCall& call) {
     auto* bracket = call.sim.session().runtime().scene().FindObjectOfType<game::ZhiJiaCtr>();
     if (!bracket) Refuse(call.command, "the scene has no ZhiJiaCtr");
-    nlohmann::json rows = nlohmann::json::array();
-    for (const auto& row : bracket->RunSetConfig())
-        rows.push_back(row);
-    call.out << nlohmann::json{{"weaponWidth", rows}}.dump() << '\n';
+    PrintWidths(call, bracket->RunSetConfig());
+}
+
+eng::Scene& SceneOf(CommandCall& call) {
+    return call.sim.session().runtime().scene();
+}
+
+// The object a layout line names by its path in the scene ("MainCamera/UI/WorkshopPanel").
+eng::Object& LayoutTarget(CommandCall& call) {
+    eng::Object* target = SceneOf(call).Find(call.command.args[0]);
+    if (!target) Refuse(call.command, "the scene has no object " + Quote(call.command.args[0]));
+    return *target;
+}
+
+// A layout line acts, then one frame passes so the view shows it.
+template <typename F> void Layout(CommandCall& call, F act) {
+    act(LayoutTarget(call));
+    call.sim.session().Frame();
+}
+
+void TurnMarker(CommandCall& call) {
+    const Command& c = call.command;
+    const long long index = IntegerArg(c.args[0]);
+    if (index < 0) Refuse(c, "markers are counted from 0, got " + Quote(c.args[0]));
+    game::MoveTurnAroundMarker(SceneOf(call), static_cast<std::size_t>(index),
+                               eng::Vec3(std::stof(c.args[1]), std::stof(c.args[2]), std::stof(c.args[3])));
+}
+
+void ApplyForward(CommandCall& call) {
+    nlohmann::json offsets = nlohmann::json::array();
+    for (const eng::Vec3& o : game::ApplyTurnAround(SceneOf(call)))
+        offsets.push_back({o.x, o.y, o.z});
+    call.out << nlohmann::json{{"addPoints_Forward", offsets}}.dump() << '\n';
+}
+
+void WriteBackLine(CommandCall& call) {
+    game::GameSession& session = call.sim.session();
+    nlohmann::json files = nlohmann::json::array();
+    for (const game::WrittenFile& f :
+         game::WriteBack(SceneOf(call), session.engine().assets(), session.options().scene))
+        files.push_back({{"file", f.file}, {"values", f.values}});
+    call.out << nlohmann::json{{"written", files}}.dump() << '\n';
 }
 
 void Screenshot(CommandCall& call) {
@@ -276,6 +325,58 @@ constexpr CommandSpec kCommands[] = {
      "the bracket calibration: recompute the cut-width table for every blade level from the bracket's arm "
      "tips and print it as {\"weaponWidth\": rows}; it leaves the bracket at level 0",
      nullptr, SetConfig},
+    {"calibrate", "", "calibrate",
+     "the bracket calibration as the designer's tools run it: recompute the cut-width table's rows 1 to 4 "
+     "from row 0 and the bracket's arm tips, print it as {\"weaponWidth\": rows} and show the mower's "
+     "bracket "
+     "level again; write-back puts it in GameConfig.json",
+     nullptr, [](CommandCall& call) { PrintWidths(call, game::Calibrate(SceneOf(call))); }},
+    {"turn-marker", "innn", "turn-marker I X Y Z",
+     "the turn-around tool: put marker I (from 0; one per turn-around offset, made at the lane path's "
+     "offsets on first use) at X Y Z from the lane end",
+     nullptr, TurnMarker},
+    {"apply-forward", "", "apply-forward",
+     "the turn-around tool: copy the markers' positions into the lane path's turn-around, lay the path "
+     "again and print {\"addPoints_Forward\": offsets}; write-back puts them in the scene file",
+     nullptr, ApplyForward},
+    {"layout-place", "wiinn", "layout-place PATH COLS ROWS DX DY",
+     "the layout tool on the object at PATH (names from the top, e.g. MainCamera/UI/WorkshopPanel): place "
+     "its children COLS by ROWS, DX apart across and DY apart along -z, and number their labels; "
+     "write-back puts the positions in the scene file",
+     nullptr,
+     [](CommandCall& call) {
+         const Command& c = call.command;
+         Layout(call, [&c](eng::Object& target) {
+             game::LayoutPlace(target, static_cast<std::int32_t>(IntegerArg(c.args[1])),
+                               static_cast<std::int32_t>(IntegerArg(c.args[2])),
+                               eng::Vec2(std::stof(c.args[3]), std::stof(c.args[4])));
+         });
+     }},
+    {"layout-name", "ww", "layout-name PATH NAME",
+     "the layout tool: name the children of PATH NAME_1, NAME_2 and so on (shown only, never written back; "
+     "refused for the workshop's slots, whose paths and order saved games rely on)",
+     nullptr,
+     [](CommandCall& call) {
+         Layout(call, [&call](eng::Object& target) { game::LayoutName(target, call.command.args[1]); });
+     }},
+    {"layout-wrap", "w", "layout-wrap PATH",
+     "the layout tool: wrap each child of PATH in a parent of its name and place them again (shown only, "
+     "never written back; refused for the workshop's slots)",
+     nullptr, [](CommandCall& call) { Layout(call, [](eng::Object& target) { game::LayoutWrap(target); }); }},
+    {"layout-scale", "wn", "layout-scale PATH S",
+     "the layout tool: give the first child of each child of PATH the scale S (shown only, never written "
+     "back)",
+     nullptr,
+     [](CommandCall& call) {
+         const float s = std::stof(call.command.args[1]);
+         Layout(call, [s](eng::Object& target) { game::LayoutScale(target, s); });
+     }},
+    {"write-back", "", "write-back",
+     "write what the designer's tools changed (calibrate, apply-forward, layout-place) to the files under "
+     "the assets folder, changing only those numbers so the rest of each file stays as it was, and print "
+     "{\"written\": [{\"file\", \"values\"}]}; a file changed on disk since the game read it is not "
+     "overwritten (the line stops and names it), and nothing is written then",
+     nullptr, WriteBackLine},
     {"settings-open", "", "settings-open",
      "tap the gear in the HUD's corner: the settings panel opens and the game's time stands still (the "
      "mower and the earnings wait) until it closes; while it is open, taps, buy and drags reach nothing "

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetFile.h"
 #include "engine/assets/AssetFileCache.h"
+#include "engine/core/FileOutput.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -131,6 +132,16 @@ private:
     bool _continuesEntry = false;
 };
 
+// FNV-1a over the bytes: tells a changed file from the one read (not a guard against forgery).
+std::uint64_t Digest(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 } // namespace
 
 AssetStore::AssetStore(std::filesystem::path root, AssetFileCache* files)
@@ -156,7 +167,47 @@ std::filesystem::path AssetStore::PathOf(std::string_view kind, std::string_view
 
 std::string AssetStore::ReadText(std::string_view kind, std::string_view name, std::string_view ext) const {
     const std::filesystem::path path = PathOf(kind, name, ext);
-    return _files ? _files->Read(_root, path) : ReadAssetFile(_root, path);
+    std::string bytes = _files ? _files->Read(_root, path) : ReadAssetFile(_root, path);
+    _readDigests[path] = Digest(bytes);
+    return bytes;
+}
+
+std::string AssetStore::ReadForWriting(std::string_view kind, std::string_view name,
+                                       std::string_view ext) const {
+    const std::filesystem::path path = PathOf(kind, name, ext);
+    const auto read = _readDigests.find(path);
+    if (read == _readDigests.end())
+        throw AssetError(path.string() + ": not written back, since this run has not read it");
+    std::string now = ReadAssetFile(_root, path);
+    if (Digest(now) != read->second)
+        throw AssetError(path.string() +
+                         ": changed on disk since this run read it; not overwritten (that change would be "
+                         "lost): load it again, then write back");
+    return now;
+}
+
+void AssetStore::WriteUnchanged(std::string_view kind, std::string_view name, std::string_view bytes,
+                                std::string_view ext) {
+    ReadForWriting(kind, name, ext);
+    const std::filesystem::path path = PathOf(kind, name, ext);
+    std::error_code ec;
+    // A link inside the folder keeps being a link: its target is the file written.
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    if (ec) throw AssetError(path.string() + ": cannot be written (" + ec.message() + ")");
+    const std::filesystem::path part = real.string() + ".part";
+    FileOutput out(part);
+    out.Write(bytes);
+    if (!out.Close()) {
+        std::filesystem::remove(part, ec);
+        throw AssetError(path.string() + ": not written: " + out.error());
+    }
+    std::filesystem::rename(part, real, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        std::filesystem::remove(part, ec);
+        throw AssetError(path.string() + ": not written (" + why + ")");
+    }
+    _readDigests[path] = Digest(bytes);
 }
 
 nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name) const {

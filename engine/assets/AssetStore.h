@@ -5,6 +5,7 @@
 
 #include "engine/core/Asset.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -53,6 +54,18 @@ public:
     /// Reads a file's bytes; AssetError naming the file when missing.
     std::string ReadText(std::string_view kind, std::string_view name, std::string_view ext) const;
 
+    /// For a tool that changes a file this store read: its bytes now, which are the bytes read.
+    /// AssetError naming the file when this store has not read it, or when it changed on disk
+    /// since (another editor saved it: a write would lose that change).
+    std::string ReadForWriting(std::string_view kind, std::string_view name,
+                               std::string_view ext = ".json") const;
+    /// Puts `bytes` in place of a file this store read, when the file still holds what was read
+    /// (checked again just before). Written beside it and renamed over it, so the file is never
+    /// seen half written; afterwards the store counts `bytes` as read. AssetError naming the file
+    /// otherwise, the file left as it was.
+    void WriteUnchanged(std::string_view kind, std::string_view name, std::string_view bytes,
+                        std::string_view ext = ".json");
+
     /// Registers how assets of `kind` are built from their JSON.
     void RegisterLoader(std::string kind, Loader loader);
     /// The asset `name` of `kind`, loaded on first request and cached; AssetError on failure.
@@ -65,6 +78,8 @@ public:
 private:
     std::filesystem::path _root;
     AssetFileCache* _files;
+    /// A digest of each file's bytes as read, by path: what a write checks the file against.
+    mutable std::map<std::filesystem::path, std::uint64_t> _readDigests;
     std::map<std::string, Loader> _loaders;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> _cache;
 };

@@ -1,5 +1,6 @@
 #include "engine/assets/JsonEdit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -177,10 +178,12 @@ std::string ReplaceJsonValue(std::string_view text, const JsonPath& path, std::s
     return edited;
 }
 
-std::string FloatJsonText(float v) {
+std::string FloatJsonText(float v, int digits) {
     if (!std::isfinite(v)) throw std::invalid_argument("v: JSON holds no NaN or infinity");
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    char buffer[64];
+    const auto result = digits > 0 ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v),
+                                                   std::chars_format::general, std::min(digits, 17))
+                                   : std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 

@@ -42,8 +42,9 @@ JsonSpan FindJsonValue(std::string_view text, const JsonPath& path);
 /// byte kept. Throws JsonEditError as FindJsonValue does, or when `value` is not one JSON value.
 std::string ReplaceJsonValue(std::string_view text, const JsonPath& path, std::string_view value);
 
-/// The shortest text of `v` that reads back as the same float: "1.53876", "2", "-0.5", "1e+20".
-/// Throws std::invalid_argument for a NaN or an infinity, which JSON cannot hold.
-std::string FloatJsonText(float v);
+/// The shortest text of `v` that reads back as the same float: "1.53876", "2", "-0.5", "1e+20";
+/// with `digits`, the shortest of at most that many significant digits ("2.28" for 2.2800004 at
+/// 6). Throws std::invalid_argument for a NaN or an infinity, which JSON cannot hold.
+std::string FloatJsonText(float v, int digits = 0);
 
 } // namespace eng

@@ -4,6 +4,7 @@
 #include "apps/common/ScriptedHour.h"
 
 #include "tests/common/SourceTree.h"
+#include "tests/common/TextLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,13 +19,7 @@ namespace {
 // compares the browser's hash with a native play of the hour.
 constexpr const char* kScriptedHourHash = "48a62e73f953db1f";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using mf::test::Lines;
 
 TEST(ScriptedHour, PlaysThePinnedRun) {
     const game::ScriptedHourRun run = game::PlayScriptedHour(mf::test::SourceAssetsDir());

@@ -143,6 +143,12 @@ TEST(JsonEdit, FloatTextIsTheShortestThatReadsBackAsTheSameFloat) {
     }
     EXPECT_EQ(eng::FloatJsonText(1.53876f), "1.53876");
     EXPECT_EQ(eng::FloatJsonText(2.0f), "2");
+    // With a number of digits: the float's noise past them goes, and so do trailing zeros.
+    EXPECT_EQ(eng::FloatJsonText(2.2800004f, 6), "2.28");
+    EXPECT_EQ(eng::FloatJsonText(1.5387638f, 6), "1.53876");
+    EXPECT_EQ(eng::FloatJsonText(-0.5f, 6), "-0.5");
+    EXPECT_EQ(eng::FloatJsonText(123456789.0f, 6), "1.23457e+08");
+    EXPECT_TRUE(nlohmann::json::accept(eng::FloatJsonText(1e-7f, 6)));
     EXPECT_THROW(eng::FloatJsonText(std::nanf("")), std::invalid_argument);
     EXPECT_THROW(eng::FloatJsonText(INFINITY), std::invalid_argument);
 }
