@@ -5,6 +5,7 @@
 #include "apps/common/GameSession.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/input/KeyCodes.h"
 #include "game/data/DataManager.h"
 #include "game/data/PartType.h"
 #include "game/mower/ZhiJiaCtr.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr double kScaleStep = 2.0;    // each faster or slower key doubles or halves the time scale
 constexpr float kLayoutScale = 1.25f; // each layout scale key grows or shrinks by this factor
+constexpr float kNudge = 0.1f;        // world units an arrow key moves the inspected object
 
 eng::Scene& SceneOf(DesignerView& view) {
     return view.session().runtime().scene();
@@ -105,61 +107,79 @@ std::string LayoutScale(DesignerView& view, float factor) {
     return "layout: the children's first children scaled to " + Fixed(now * factor);
 }
 
+// Moves the inspected object by `by` in its parent's frame.
+std::string Nudge(DesignerView& view, const eng::Vec3& by) {
+    eng::Object* picked = view.picked();
+    if (!picked) throw std::runtime_error("click an object first (U goes to its parent)");
+    eng::Transform& t = picked->transform();
+    t.SetLocalPosition(t.localPosition() + by);
+    const eng::Vec3 p = t.localPosition();
+    return picked->name() + " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+}
+
 std::string Children(const LayOutTool& tool) {
     return std::to_string(tool.transform().childCount()) + " children of " + tool.object().name();
 }
 
 std::vector<PanelAction> MakePanel() {
     std::vector<PanelAction> panel{
-        {'D', "D", "show / hide the view", "show or hide the designer's view", true,
+        {'D', "D", "show / hide the view", "show or hide the designer's view", true, false,
          [](DesignerView& v) {
              v.SetShown(!v.shown());
              return std::string();
          }},
         {'C', "C", "free / game camera",
-         "the free camera (drag to orbit, wheel to zoom) or back to the game's camera", false,
+         "the free camera (drag to orbit, wheel to zoom) or back to the game's camera", false, false,
          [](DesignerView& v) {
              v.SetFreeCamera(!v.freeCamera());
              return std::string(v.freeCamera() ? "free camera: drag to orbit, wheel to zoom"
                                                : "the game's camera");
          }},
         {' ', "Space", "pause / go on",
-         "pause the game or let it go on (game time and real-time delays alike)", false,
+         "pause the game or let it go on (game time and real-time delays alike)", false, false,
          [](DesignerView& v) {
              v.pacer().SetPaused(!v.pacer().paused());
              return std::string();
          }},
-        {'.', ".", "one frame", "run exactly one frame, then stay paused", false,
+        {'.', ".", "one frame", "run exactly one frame, then stay paused", false, false,
          [](DesignerView& v) {
              v.pacer().Step();
              return std::string();
          }},
-        {'-', "-", "slower", "half the time scale (down to 1/16)", false,
+        {'-', "-", "slower", "half the time scale (down to 1/16)", false, false,
          [](DesignerView& v) {
              v.pacer().SetScale(v.pacer().scale() / kScaleStep);
              return std::string();
          }},
-        {'=', "=", "faster", "twice the time scale (up to 4)", false,
+        {'=', "=", "faster", "twice the time scale (up to 4)", false, false,
          [](DesignerView& v) {
              v.pacer().SetScale(v.pacer().scale() * kScaleStep);
              return std::string();
          }},
-        {'U', "U", "inspect the parent", "show the parent of the object shown in the inspector", false,
+        {'U', "U", "inspect the parent", "show the parent of the object shown in the inspector", false, false,
          [](DesignerView& v) {
              eng::Object* picked = v.picked();
              if (!picked || !picked->transform().parent()) return std::string("nothing above it");
              v.Select(&picked->transform().parent()->object());
              return "inspecting " + v.picked()->name();
          }},
+        {eng::kKeyLeft, "Left", "move it -x", "move the inspected object 0.1 along -x (of its parent)", false,
+         false, [](DesignerView& v) { return Nudge(v, eng::Vec3(-kNudge, 0.0f, 0.0f)); }},
+        {eng::kKeyRight, "Right", "move it +x", "move the inspected object 0.1 along +x", false, false,
+         [](DesignerView& v) { return Nudge(v, eng::Vec3(kNudge, 0.0f, 0.0f)); }},
+        {eng::kKeyUp, "Up", "move it +z", "move the inspected object 0.1 along +z", false, false,
+         [](DesignerView& v) { return Nudge(v, eng::Vec3(0.0f, 0.0f, kNudge)); }},
+        {eng::kKeyDown, "Down", "move it -z", "move the inspected object 0.1 along -z", false, false,
+         [](DesignerView& v) { return Nudge(v, eng::Vec3(0.0f, 0.0f, -kNudge)); }},
         {'B', "B", "calibrate the bracket",
          "the bracket calibration (ZhiJiaCtr.SetConfig): the cut widths of bracket levels 1 to 4 from the "
          "arm tips",
-         false, Calibrate},
+         false, true, Calibrate},
         {'T', "T", "turn-around tool",
          "the turn-around tool (Postion2Name.ApplayForward): the lane path's turn-around from its markers, "
          "the "
          "path laid again",
-         false, TurnAround},
+         false, true, TurnAround},
     };
     for (std::int32_t lv = 1; lv <= 4; ++lv) {
         static constexpr const char* kKeys[] = {"1", "2", "3", "4"};
@@ -168,7 +188,7 @@ std::vector<PanelAction> MakePanel() {
         static constexpr const char* kHelp[] = {"fill the slots with every part at level 1 (MergeManager)",
                                                 "fill the slots with every part at levels 1 and 2",
                                                 "... at levels 1 to 3", "... at levels 1 to 4"};
-        panel.push_back({'0' + lv, kKeys[lv - 1], kLabels[lv - 1], kHelp[lv - 1], false,
+        panel.push_back({'0' + lv, kKeys[lv - 1], kLabels[lv - 1], kHelp[lv - 1], false, true,
                          [lv](DesignerView& v) { return FillAll(v, lv); }});
     }
     const PanelAction rest[] = {
@@ -176,37 +196,38 @@ std::vector<PanelAction> MakePanel() {
          "fill a row of the workshop with one part at levels 0 to 4 (MergeManager; each press the next row "
          "and "
          "the next part)",
-         false, FillRow},
+         false, true, FillRow},
         {'X', "X", "clear the 3D copies",
-         "remove the slots' 3D copies (MergeManager); the slots keep their parts", false,
+         "remove the slots' 3D copies (MergeManager); the slots keep their parts", false, true,
          [](DesignerView& v) {
              Need<MergeManager>(v, "MergeManager").ClearModele3D();
              return std::string("cleared the slots' 3D copies");
          }},
         {'P', "P", "layout: place",
-         "the layout tool (LayOutTool) on the inspected object: place its children in a grid", false,
+         "the layout tool (LayOutTool) on the inspected object: place its children in a grid", false, true,
          [](DesignerView& v) {
              LayOutTool& tool = LayoutOnPicked(v);
              tool.Applay();
              return "layout: placed " + Children(tool);
          }},
         {'N', "N", "layout: rename",
-         "the layout tool: rename the children NAME_1, NAME_2, ... after the object", false,
+         "the layout tool: rename the children NAME_1, NAME_2, ... after the object", false, true,
          [](DesignerView& v) {
              LayOutTool& tool = LayoutOnPicked(v);
              tool.SetName(tool.object().name());
              return "layout: renamed " + Children(tool) + " " + tool.object().name() + "_1 ...";
          }},
         {'W', "W", "layout: wrap", "the layout tool: wrap each child in a parent of its own name", false,
+         true,
          [](DesignerView& v) {
              LayOutTool& tool = LayoutOnPicked(v);
              tool.SetParetn();
              return "layout: wrapped " + Children(tool);
          }},
         {'[', "[", "layout: scale down", "the layout tool: the children's first children 1.25 times smaller",
-         false, [](DesignerView& v) { return LayoutScale(v, 1.0f / kLayoutScale); }},
+         false, true, [](DesignerView& v) { return LayoutScale(v, 1.0f / kLayoutScale); }},
         {']', "]", "layout: scale up", "the layout tool: the children's first children 1.25 times larger",
-         false, [](DesignerView& v) { return LayoutScale(v, kLayoutScale); }},
+         false, true, [](DesignerView& v) { return LayoutScale(v, kLayoutScale); }},
     };
     panel.insert(panel.end(), std::begin(rest), std::end(rest));
     return panel;

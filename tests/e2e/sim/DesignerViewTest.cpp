@@ -7,6 +7,7 @@
 #include "apps/common/DesignerPanel.h"
 #include "apps/common/GameView.h"
 #include "engine/core/Object.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/path/SmoothPath.h"
 #include "game/data/GameConfig.h"
 #include "game/run/DoolTrackPathCtr.h"
@@ -207,6 +208,13 @@ TEST_F(DesignerViewSim, TheLayoutToolWorksOnTheInspectedObjectAndAFailureIsSaid)
     EXPECT_EQ(grid.transform().GetChild(0).object().name(), "Grid_1");
     designer->Key(']');
     EXPECT_FLOAT_EQ(grid.transform().GetChild(3).GetChild(0).localScale().x, 1.25f);
+    designer->Select(&grid.transform().GetChild(1).object());
+    designer->Key(eng::kKeyRight);
+    designer->Key(eng::kKeyUp);
+    designer->Key(eng::kKeyUp);
+    EXPECT_EQ(grid.transform().GetChild(1).localPosition(), eng::Vec3(1.1f, 0, 0.2f))
+        << "nudged by the arrows";
+    designer->Select(&grid);
     designer->Key('W');
     EXPECT_EQ(grid.transform().childCount(), 7u);
     EXPECT_EQ(grid.transform().GetChild(2).GetChild(0).object().name(), "Grid_3")
