@@ -40,6 +40,7 @@ void GameSession::Build() {
     _engine->screen().SetSize(options.screenWidth, options.screenHeight);
     _engine->screen().SetWidestAspect(options.widestAspect);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
+    if (options.copyExchange) _runtime->SetService<eng::CopyExchange>(options.copyExchange);
     _feedback = std::make_unique<Feedback>(*_runtime, *_store);
     RegisterGameTypes(_runtime->types());
     GameConfig::LoadOrThrow();

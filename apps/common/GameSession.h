@@ -8,6 +8,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/haptics/Vibrator.h"
 #include "engine/runtime/EngineServices.h"
+#include "engine/settings/CopyExchange.h"
 #include "engine/settings/GuardedSettingsStore.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -41,6 +42,9 @@ struct SessionOptions {
     float widestAspect = 0.75f;
     const char* scene = "Main";
     eng::Vibrator* vibrator = nullptr; ///< the device's vibration motor, if any (not owned)
+    /// The device's way to hand the player copies of the progress and take them back, if any
+    /// (not owned): the settings panel offers copies only with one.
+    eng::CopyExchange* copyExchange = nullptr;
     /// With a cache, each asset file is read once for every session that shares it (not owned):
     /// a batch of runs plays one configuration even if a file changes meanwhile.
     eng::AssetFileCache* assetFiles = nullptr;

@@ -38,12 +38,28 @@ std::optional<eng::Vec2> Gestures::ScreenPointOf(const std::string& target) cons
 
 namespace {
 
-constexpr std::pair<std::string_view, const char*> kSettingsTargets[] = {
-    {"gear", "HUD/Settings/Gear"},
-    {"sound", "HUD/Settings/Panel/Sound"},
-    {"vibration", "HUD/Settings/Panel/Vibration"},
-    {"reset", "HUD/Settings/Panel/Reset"},
-    {"close", "HUD/Settings/Panel/Close"},
+struct SettingsTarget {
+    std::string_view name;
+    const char* path;
+    const char* hidden; ///< why it cannot be reached while it is hidden
+};
+
+constexpr const char* kPanelClosed = "the settings panel is closed";
+constexpr const char* kNoCopies =
+    "the settings panel is closed, or this device offers no copies of the progress";
+constexpr const char* kNoQuestion =
+    "no copy waits for a yes or no (the settings panel is closed, or no copy was given)";
+
+constexpr SettingsTarget kSettingsTargets[] = {
+    {"gear", "HUD/Settings/Gear", "the gear is hidden while the settings panel is open"},
+    {"sound", "HUD/Settings/Panel/Sound", kPanelClosed},
+    {"vibration", "HUD/Settings/Panel/Vibration", kPanelClosed},
+    {"reset", "HUD/Settings/Panel/Reset", kPanelClosed},
+    {"close", "HUD/Settings/Panel/Close", kPanelClosed},
+    {"save-copy", "HUD/Settings/Panel/Copy/Save", kNoCopies},
+    {"load-copy", "HUD/Settings/Panel/Copy/Load", kNoCopies},
+    {"copy-yes", "HUD/Settings/Panel/Copy/Yes", kNoQuestion},
+    {"copy-no", "HUD/Settings/Panel/Copy/No", kNoQuestion},
 };
 
 } // namespace
@@ -60,15 +76,12 @@ TargetPoint Gestures::Locate(std::string_view target) const {
         return {FromFractions(0.5f, 0.3f), ""};
     }
     // The settings panel's gear and buttons, while they are shown.
-    for (const auto& [name, path] : kSettingsTargets) {
-        if (target != name) continue;
-        eng::Object* o = scene.Find(path);
-        if (!o) return {std::nullopt, "the scene has no " + std::string(path)};
-        if (!o->activeInHierarchy())
-            return {std::nullopt,
-                    std::string(target == "gear" ? "the gear is hidden while the settings panel is open"
-                                                 : "the settings panel is closed")};
-        return seen(*o, std::string(name));
+    for (const SettingsTarget& t : kSettingsTargets) {
+        if (target != t.name) continue;
+        eng::Object* o = scene.Find(t.path);
+        if (!o) return {std::nullopt, "the scene has no " + std::string(t.path)};
+        if (!o->activeInHierarchy()) return {std::nullopt, t.hidden};
+        return seen(*o, std::string(t.name));
     }
     if (target == "away") {
         eng::Object* o = scene.Find("HUD/WelcomeBack/Panel/Collect");

@@ -46,7 +46,7 @@ void WriteGrassMaterial(const StateSources& from, nlohmann::json& state);
 /// `lawn`, `tufts`, `tuftsCut`.
 void WriteLawn(const StateSources& from, nlohmann::json& state);
 /// The buy button, the hints and the welcome back: `price`, `priceText`, `buyInteractable`,
-/// `hint`, `refusal`, `away`, `moneyText`.
+/// `hint`, `refusal`, `away`, `moneyText`, and `copy` where the device offers copies.
 void WriteWorkshopHud(const StateSources& from, nlohmann::json& state);
 /// The slots and the trash: `slots`, `dragging`, `slotsShown`, `trashText`, `trashHover`.
 void WriteWorkshopSlots(const StateSources& from, nlohmann::json& state);

@@ -2,6 +2,7 @@
 // the slots and the trash.
 #include "apps/common/StateFields.h"
 #include "engine/core/Runtime.h"
+#include "engine/settings/CopyExchange.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLabel3D.h"
@@ -11,6 +12,7 @@
 #include "game/workshop/HintCtr.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "game/workshop/LevelsStrip.h"
+#include "game/workshop/ProgressCopyCtr.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WelcomeBack.h"
@@ -61,6 +63,13 @@ void WriteWorkshopHud(const StateSources& from, json& s) {
         for (std::int32_t lv : strip->shown())
             shown.push_back(lv);
         s["levelsShown"] = shown;
+    }
+    // Only where the device offers copies of the progress (the browser): null while the settings
+    // panel is closed, else its note's words and whether a copy waits for a yes or no.
+    if (from.runtime.Service<eng::CopyExchange>()) {
+        s["copy"] = nullptr;
+        if (const auto* copies = from.runtime.scene().FindObjectOfType<ProgressCopyCtr>())
+            s["copy"] = {{"note", copies->noteText()}, {"asking", copies->asking()}};
     }
 }
 

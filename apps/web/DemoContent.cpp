@@ -105,7 +105,8 @@ private:
 
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
                                         const std::string& /*storeFailure*/, int width, int height,
-                                        eng::Vibrator* /*vibrator: the stand-in scene never vibrates*/) {
+                                        eng::Vibrator* /*vibrator: the stand-in scene never vibrates*/,
+                                        eng::CopyExchange* /*copies: it keeps no progress to copy*/) {
     return std::make_unique<DemoContent>(assets, store, width, height);
 }
 

@@ -40,7 +40,7 @@ private:
 
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
                                         const std::string& storeFailure, int width, int height,
-                                        eng::Vibrator* vibrator) {
+                                        eng::Vibrator* vibrator, eng::CopyExchange* copies) {
     game::SessionOptions options;
     options.assets = assets;
     options.settings = &store;
@@ -50,6 +50,7 @@ std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng
     options.screenWidth = width;
     options.screenHeight = height;
     options.vibrator = vibrator;
+    options.copyExchange = copies;
     options.systemClock = true;
     // Every visit plays its own run; the seed only decides the random draws.
     options.seed = static_cast<std::uint64_t>(std::random_device{}());

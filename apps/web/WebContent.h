@@ -8,6 +8,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/RendererConfig.h"
 #include "engine/runtime/EngineServices.h"
+#include "engine/settings/CopyExchange.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <filesystem>
@@ -43,11 +44,12 @@ public:
     virtual std::optional<eng::Vec2> ScreenPointOf(const std::string& target) = 0;
 };
 
-/// The content this build was made with, on `store` (and `vibrator`, not owned, may be null), for a `width` ×
-/// `height` pixel screen. `storeFailure` says in plain words why `store` is only a memory stand-in (empty
-/// when it is the page's storage). Throws with a clear message when its configuration or scene is faulty.
+/// The content this build was made with, on `store` (and `vibrator` and `copies`, not owned, may be null),
+/// for a `width` × `height` pixel screen. `storeFailure` says in plain words why `store` is only a memory
+/// stand-in (empty when it is the page's storage). Throws with a clear message when its configuration or
+/// scene is faulty.
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
                                         const std::string& storeFailure, int width, int height,
-                                        eng::Vibrator* vibrator);
+                                        eng::Vibrator* vibrator, eng::CopyExchange* copies);
 
 } // namespace web

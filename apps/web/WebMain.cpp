@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorage.h"
 #include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebCopyExchange.h"
 #include "engine/platform/web/WebVibrator.h"
 #include "engine/render/gl/RendererConfig.h"
 #include "engine/settings/BrowserSettingsStore.h"
@@ -53,6 +54,7 @@ struct App {
     eng::RendererConfig rendererConfig;
     std::vector<eng::PointerEvent> events;
     eng::WebVibrator vibrator;
+    eng::WebCopyExchange copies;
     bool hidden = false; ///< the page is not shown (visibilitychange)
     eng::FixedStepAccumulator steps{kStepSeconds, kMaxStepsPerFrame};
     double lastMs = 0.0;
@@ -180,6 +182,13 @@ EMSCRIPTEN_KEEPALIVE const char* mowforge_scripted_hour(int minutes) {
     return g_app->text.c_str();
 }
 
+/// The player's answer to the game's request for a copy of the progress: the text of the file
+/// they chose or the code they pasted, `length` bytes (a NUL in it included, so nothing after one
+/// goes unchecked). The game checks it whole in its next frame.
+EMSCRIPTEN_KEEPALIVE void mowforge_copy_answer(const char* text, int length) {
+    if (g_app && text && length >= 0) g_app->copies.Answer(std::string(text, static_cast<size_t>(length)));
+}
+
 /// Frames drawn so far.
 EMSCRIPTEN_KEEPALIVE double mowforge_frames() {
     return g_app ? static_cast<double>(g_app->frames) : 0.0;
@@ -199,7 +208,7 @@ int main() {
         std::string failure;
         app.store = OpenStore(failure);
         app.content = web::MakeContent(kAssets, *app.store, failure, app.canvas.framebufferWidth(),
-                                       app.canvas.framebufferHeight(), &app.vibrator);
+                                       app.canvas.framebufferHeight(), &app.vibrator, &app.copies);
         // Web Audio through emscripten's OpenAL; the page resumes its context at the first touch.
         app.content->engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
     } catch (const std::exception& e) {

@@ -43,6 +43,9 @@ public:
     /// The same for every entry `keep` does not accept: the kept ones stay in the backend and
     /// here (waiting ones are saved with the next try); the writes after it are dropped.
     void ClearExcept(const std::function<bool(std::string_view key)>& keep) override;
+    /// Ends the game's writes as a clear does, without clearing: a game that replaced the whole
+    /// store (a copy of the progress loaded) drops its later writes until `Reopen`.
+    void DropWritesUntilReopen() { _cleared = true; }
     /// Takes writes again after a clear: the game that starts afresh.
     void Reopen();
     void Commit(const std::vector<SettingEntry>& writes) override;

@@ -16,6 +16,7 @@
 #include "game/workshop/NewLawnCtr.h"
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/ProgressBar3D.h"
+#include "game/workshop/ProgressCopyCtr.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/SaveNoticeView.h"
 #include "game/workshop/SettingsPanel.h"
@@ -45,6 +46,7 @@ void RegisterWorkshopTypes(eng::TypeRegistry& types) {
     types.Register<HintCtr>("HintCtr");
     types.Register<RefusalView>("RefusalView");
     types.Register<SettingsPanel>("SettingsPanel");
+    types.Register<ProgressCopyCtr>("ProgressCopyCtr");
 }
 
 } // namespace game

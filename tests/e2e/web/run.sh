@@ -44,7 +44,7 @@ cd "$here"
 # are in the files (per test), which works with every node from Debian 12's 18 on. Every file
 # runs even when an earlier one fails; the run fails if any did.
 failed=()
-for file in server.test.mjs icons.test.mjs page.test.mjs download.test.mjs game.test.mjs sound.test.mjs landscape.test.mjs store.test.mjs determinism.test.mjs; do
+for file in server.test.mjs icons.test.mjs page.test.mjs download.test.mjs game.test.mjs sound.test.mjs landscape.test.mjs store.test.mjs copy.test.mjs determinism.test.mjs; do
   MOWFORGE_WEB_URL="$url" node --test "$file" || failed+=("$file")
 done
 if [ ${#failed[@]} -gt 0 ]; then
