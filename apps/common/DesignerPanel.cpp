@@ -1,21 +1,20 @@
 #include "apps/common/DesignerPanel.h"
 
-#include "apps/common/DesignerInspector.h"
+#include "apps/common/DesignerTools.h"
 #include "apps/common/DesignerView.h"
 #include "apps/common/GameSession.h"
+#include "apps/common/LayoutTools.h"
+#include "apps/common/TurnAroundTool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "game/data/DataManager.h"
+#include "engine/input/KeyCodes.h"
 #include "game/data/PartType.h"
-#include "game/mower/ZhiJiaCtr.h"
-#include "game/run/DoolTrackPathCtr.h"
 #include "game/run/GameManager.h"
-#include "game/run/Postion2Name.h"
 #include "game/workshop/ItemPanelCtr.h"
-#include "game/workshop/LayOutTool.h"
 #include "game/workshop/MergeManager.h"
 
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace game {
@@ -24,15 +23,16 @@ namespace {
 
 constexpr double kScaleStep = 2.0;    // each faster or slower key doubles or halves the time scale
 constexpr float kLayoutScale = 1.25f; // each layout scale key grows or shrinks by this factor
+constexpr float kNudge = 0.1f;        // world units an arrow key moves the inspected object
 
 eng::Scene& SceneOf(DesignerView& view) {
     return view.session().runtime().scene();
 }
 
-template <typename T> T& Need(DesignerView& view, const char* what) {
-    T* found = SceneOf(view).FindObjectOfType<T>();
-    if (!found) throw std::runtime_error(std::string("the scene has no ") + what);
-    return *found;
+MergeManager& Merge(DesignerView& view) {
+    auto* merge = SceneOf(view).FindObjectOfType<MergeManager>();
+    if (!merge) throw std::runtime_error("the scene has no MergeManager");
+    return *merge;
 }
 
 std::string Fixed(float v) {
@@ -41,27 +41,13 @@ std::string Fixed(float v) {
     return text;
 }
 
-std::string Calibrate(DesignerView& view) {
-    ZhiJiaCtr& bracket = Need<ZhiJiaCtr>(view, "ZhiJiaCtr");
-    const std::vector<std::vector<float>> table = bracket.RunSetConfig();
-    // The calibration leaves the arms at level 0; the mower shows its own level again.
-    bracket.Refresh(DataManager::Instance()->zhiJiaLv.value());
-    std::string row = table.empty() ? std::string() : "; level 4: ";
-    if (!table.empty())
-        for (float w : table.back())
-            row += Fixed(w) + " ";
-    return "bracket calibrated: cut widths of bracket levels 1 to 4 recomputed" + row;
-}
-
-std::string TurnAround(DesignerView& view) {
-    const std::vector<Postion2Name*> tools = SceneOf(view).FindObjectsOfType<Postion2Name>();
-    if (tools.empty()) return "turn-around: the scene has no Postion2Name (markers under an object with one)";
-    std::size_t offsets = 0;
-    for (Postion2Name* tool : tools) {
-        offsets = tool->RunApplayForward().size();
-        tool->ctr->Refresh(); // the lane path laid again with the new turn-around
-    }
-    return "turn-around: " + std::to_string(offsets) + " offsets from the markers, lane path laid again";
+// A tool of DesignerTools.h on a key: the same function the simulator's line runs.
+PanelAction ToolKey(int key, const char* keyName, const char* label, const char* toolName) {
+    const DesignerTool* tool = FindDesignerTool(toolName);
+    if (!tool) throw std::logic_error(std::string("toolName: no designer tool ") + toolName);
+    return {key, keyName, label, tool->help, false, true, [run = tool->run](DesignerView& v) {
+                return run(v.session());
+            }};
 }
 
 std::size_t WorkshopRows() {
@@ -71,12 +57,12 @@ std::size_t WorkshopRows() {
 }
 
 std::string FillAll(DesignerView& view, std::int32_t lv) {
-    Need<MergeManager>(view, "MergeManager").ShowAllMergeItem(lv);
+    Merge(view).ShowAllMergeItem(lv);
     return "filled the slots with every part at levels 1 to " + std::to_string(lv);
 }
 
 std::string FillRow(DesignerView& view) {
-    MergeManager& merge = Need<MergeManager>(view, "MergeManager");
+    MergeManager& merge = Merge(view);
     const std::size_t rows = WorkshopRows();
     if (rows == 0) return "fill a row: the workshop has no full row of five slots";
     // Each press fills the next row with the next part type.
@@ -88,78 +74,104 @@ std::string FillRow(DesignerView& view) {
            std::string(EnumTraits<PartType>::names[static_cast<std::size_t>(type)]) + " levels 0 to 4";
 }
 
-// The layout tool works on the children of the object in the inspector.
-LayOutTool& LayoutOnPicked(DesignerView& view) {
+eng::Object& Picked(DesignerView& view) {
     eng::Object* picked = view.picked();
-    if (!picked) throw std::runtime_error("layout: click an object first (U goes to its parent)");
-    if (LayOutTool* tool = picked->GetComponent<LayOutTool>()) return *tool;
-    return picked->AddComponent<LayOutTool>();
+    if (!picked) throw std::runtime_error("click an object first (U goes to its parent)");
+    return *picked;
 }
 
-std::string LayoutScale(DesignerView& view, float factor) {
-    LayOutTool& tool = LayoutOnPicked(view);
-    const eng::Transform& t = tool.transform();
+// Moves the inspected object by `by` in its parent's frame.
+std::string Nudge(DesignerView& view, const eng::Vec3& by) {
+    eng::Object& picked = Picked(view);
+    eng::Transform& t = picked.transform();
+    t.SetLocalPosition(t.localPosition() + by);
+    const eng::Vec3 p = t.localPosition();
+    return picked.name() + " at (" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+}
+
+// The turn-around's markers carry nothing drawn, so no click finds them: each press inspects the
+// next one (the markers are made from the lane path's offsets when the scene has none).
+std::string NextMarker(DesignerView& view) {
+    Postion2Name& tool = TurnAroundTool(SceneOf(view));
+    if (tool.ts.empty()) return "turn-around: the tool has no markers";
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < tool.ts.size(); ++i)
+        if (tool.ts[i] && tool.ts[i].Get() == view.picked()) next = (i + 1) % tool.ts.size();
+    if (!tool.ts[next]) return "turn-around: marker " + std::to_string(next + 1) + " is gone";
+    view.Select(tool.ts[next].Get());
+    return "turn-around marker " + std::to_string(next + 1) + " of " + std::to_string(tool.ts.size()) +
+           ": the arrows move it, T applies";
+}
+
+std::string LayoutScaleBy(DesignerView& view, float factor) {
+    eng::Object& picked = Picked(view);
+    const eng::Transform& t = picked.transform();
     float now = 1.0f;
     if (t.childCount() > 0 && t.GetChild(0).childCount() > 0) now = t.GetChild(0).GetChild(0).localScale().x;
-    tool.SetScale(now * factor);
+    LayoutScale(picked, now * factor);
     return "layout: the children's first children scaled to " + Fixed(now * factor);
 }
 
-std::string Children(const LayOutTool& tool) {
-    return std::to_string(tool.transform().childCount()) + " children of " + tool.object().name();
+std::string Children(const eng::Object& o) {
+    return std::to_string(o.transform().childCount()) + " children of " + o.name();
 }
 
 std::vector<PanelAction> MakePanel() {
     std::vector<PanelAction> panel{
-        {'D', "D", "show / hide the view", "show or hide the designer's view", true,
+        {'D', "D", "show / hide the view", "show or hide the designer's view", true, false,
          [](DesignerView& v) {
              v.SetShown(!v.shown());
              return std::string();
          }},
         {'C', "C", "free / game camera",
-         "the free camera (drag to orbit, wheel to zoom) or back to the game's camera", false,
+         "the free camera (drag to orbit, wheel to zoom) or back to the game's camera", false, false,
          [](DesignerView& v) {
              v.SetFreeCamera(!v.freeCamera());
              return std::string(v.freeCamera() ? "free camera: drag to orbit, wheel to zoom"
                                                : "the game's camera");
          }},
         {' ', "Space", "pause / go on",
-         "pause the game or let it go on (game time and real-time delays alike)", false,
+         "pause the game or let it go on (game time and real-time delays alike)", false, false,
          [](DesignerView& v) {
              v.pacer().SetPaused(!v.pacer().paused());
              return std::string();
          }},
-        {'.', ".", "one frame", "run exactly one frame, then stay paused", false,
+        {'.', ".", "one frame", "run exactly one frame, then stay paused", false, false,
          [](DesignerView& v) {
              v.pacer().Step();
              return std::string();
          }},
-        {'-', "-", "slower", "half the time scale (down to 1/16)", false,
+        {'-', "-", "slower", "half the time scale (down to 1/16)", false, false,
          [](DesignerView& v) {
              v.pacer().SetScale(v.pacer().scale() / kScaleStep);
              return std::string();
          }},
-        {'=', "=", "faster", "twice the time scale (up to 4)", false,
+        {'=', "=", "faster", "twice the time scale (up to 4)", false, false,
          [](DesignerView& v) {
              v.pacer().SetScale(v.pacer().scale() * kScaleStep);
              return std::string();
          }},
-        {'U', "U", "inspect the parent", "show the parent of the object shown in the inspector", false,
+        {'U', "U", "inspect the parent", "show the parent of the object shown in the inspector", false, false,
          [](DesignerView& v) {
              eng::Object* picked = v.picked();
              if (!picked || !picked->transform().parent()) return std::string("nothing above it");
              v.Select(&picked->transform().parent()->object());
              return "inspecting " + v.picked()->name();
          }},
-        {'B', "B", "calibrate the bracket",
-         "the bracket calibration (ZhiJiaCtr.SetConfig): the cut widths of bracket levels 1 to 4 from the "
-         "arm tips",
-         false, Calibrate},
-        {'T', "T", "turn-around tool",
-         "the turn-around tool (Postion2Name.ApplayForward): the lane path's turn-around from its markers, "
-         "the "
-         "path laid again",
-         false, TurnAround},
+        {eng::kKeyLeft, "Left", "move it -x", "move the inspected object 0.1 along -x (of its parent)", false,
+         false, [](DesignerView& v) { return Nudge(v, eng::Vec3(-kNudge, 0.0f, 0.0f)); }},
+        {eng::kKeyRight, "Right", "move it +x", "move the inspected object 0.1 along +x", false, false,
+         [](DesignerView& v) { return Nudge(v, eng::Vec3(kNudge, 0.0f, 0.0f)); }},
+        {eng::kKeyUp, "Up", "move it +z", "move the inspected object 0.1 along +z", false, false,
+         [](DesignerView& v) { return Nudge(v, eng::Vec3(0.0f, 0.0f, kNudge)); }},
+        {eng::kKeyDown, "Down", "move it -z", "move the inspected object 0.1 along -z", false, false,
+         [](DesignerView& v) { return Nudge(v, eng::Vec3(0.0f, 0.0f, -kNudge)); }},
+        ToolKey('B', "B", "calibrate the bracket", "calibrate"),
+        {'M', "M", "next turn-around marker",
+         "inspect the next marker of the turn-around tool (Postion2Name), made from the lane path's offsets "
+         "when the scene has none",
+         false, true, NextMarker},
+        ToolKey('T', "T", "turn-around tool", "apply-forward"),
     };
     for (std::int32_t lv = 1; lv <= 4; ++lv) {
         static constexpr const char* kKeys[] = {"1", "2", "3", "4"};
@@ -168,7 +180,7 @@ std::vector<PanelAction> MakePanel() {
         static constexpr const char* kHelp[] = {"fill the slots with every part at level 1 (MergeManager)",
                                                 "fill the slots with every part at levels 1 and 2",
                                                 "... at levels 1 to 3", "... at levels 1 to 4"};
-        panel.push_back({'0' + lv, kKeys[lv - 1], kLabels[lv - 1], kHelp[lv - 1], false,
+        panel.push_back({'0' + lv, kKeys[lv - 1], kLabels[lv - 1], kHelp[lv - 1], false, true,
                          [lv](DesignerView& v) { return FillAll(v, lv); }});
     }
     const PanelAction rest[] = {
@@ -176,37 +188,42 @@ std::vector<PanelAction> MakePanel() {
          "fill a row of the workshop with one part at levels 0 to 4 (MergeManager; each press the next row "
          "and "
          "the next part)",
-         false, FillRow},
+         false, true, FillRow},
         {'X', "X", "clear the 3D copies",
-         "remove the slots' 3D copies (MergeManager); the slots keep their parts", false,
+         "remove the slots' 3D copies (MergeManager); the slots keep their parts", false, true,
          [](DesignerView& v) {
-             Need<MergeManager>(v, "MergeManager").ClearModele3D();
+             Merge(v).ClearModele3D();
              return std::string("cleared the slots' 3D copies");
          }},
         {'P', "P", "layout: place",
-         "the layout tool (LayOutTool) on the inspected object: place its children in a grid", false,
+         "the layout tool (LayOutTool) on the inspected object: place its children in a grid", false, true,
          [](DesignerView& v) {
-             LayOutTool& tool = LayoutOnPicked(v);
-             tool.Applay();
-             return "layout: placed " + Children(tool);
+             eng::Object& picked = Picked(v);
+             LayoutToolOn(picked).Applay();
+             return "layout: placed " + Children(picked);
          }},
         {'N', "N", "layout: rename",
-         "the layout tool: rename the children NAME_1, NAME_2, ... after the object", false,
+         "the layout tool: rename the children NAME_1, NAME_2, ... after the object (not the workshop's "
+         "slots)",
+         false, true,
          [](DesignerView& v) {
-             LayOutTool& tool = LayoutOnPicked(v);
-             tool.SetName(tool.object().name());
-             return "layout: renamed " + Children(tool) + " " + tool.object().name() + "_1 ...";
+             eng::Object& picked = Picked(v);
+             LayoutName(picked, picked.name());
+             return "layout: renamed " + Children(picked) + " " + picked.name() + "_1 ...";
          }},
-        {'W', "W", "layout: wrap", "the layout tool: wrap each child in a parent of its own name", false,
+        {'W', "W", "layout: wrap",
+         "the layout tool: wrap each child in a parent of its own name (not the workshop's slots)", false,
+         true,
          [](DesignerView& v) {
-             LayOutTool& tool = LayoutOnPicked(v);
-             tool.SetParetn();
-             return "layout: wrapped " + Children(tool);
+             eng::Object& picked = Picked(v);
+             LayoutWrap(picked);
+             return "layout: wrapped " + Children(picked);
          }},
         {'[', "[", "layout: scale down", "the layout tool: the children's first children 1.25 times smaller",
-         false, [](DesignerView& v) { return LayoutScale(v, 1.0f / kLayoutScale); }},
+         false, true, [](DesignerView& v) { return LayoutScaleBy(v, 1.0f / kLayoutScale); }},
         {']', "]", "layout: scale up", "the layout tool: the children's first children 1.25 times larger",
-         false, [](DesignerView& v) { return LayoutScale(v, kLayoutScale); }},
+         false, true, [](DesignerView& v) { return LayoutScaleBy(v, kLayoutScale); }},
+        ToolKey('S', "S", "write back to assets/", "write-back"),
     };
     panel.insert(panel.end(), std::begin(rest), std::end(rest));
     return panel;

@@ -18,6 +18,7 @@ struct PanelAction {
     const char* label;   ///< what it does, in a few words (the panel on screen)
     const char* help;    ///< what it does, for --help
     bool whileHidden;    ///< also taken while the view is hidden (showing it)
+    bool tool;           ///< one of the design-time tools (listed over the workshop), else a key of the view
     /// Runs the action; what it answers is shown under the panel (empty: nothing new to say).
     std::function<std::string(DesignerView&)> run;
 };

@@ -17,11 +17,12 @@ namespace game {
 
 namespace {
 
-// Where the view's words stand, as parts of the area: two status lines under the goal bar, and
-// over the workshop the panel of keys on the right and the inspector on the left (the legend
-// stands on the left above the workshop).
+// Where the view's words stand, as parts of the area: two status lines under the goal bar, the
+// view's own keys on the right beside the legend, and over the workshop the tools on the right
+// and the inspector on the left.
 constexpr float kStatusTop = 0.833f;
 constexpr float kStatusLine = 0.0145f;
+constexpr float kViewKeysTop = 0.52f; // the legend's top
 constexpr float kLowerTop = 0.317f;
 constexpr float kLowerLine = 0.014f;
 constexpr float kPanelLeft = 0.6f;
@@ -29,7 +30,8 @@ constexpr std::size_t kInspectorLines = 22;
 
 // Dark words over the workshop's pale wood (their dark rim makes them bold there), pale ones
 // over the lawn.
-constexpr eng::Color kPanelColour{0.1f, 0.1f, 0.35f, 1.0f};
+constexpr eng::Color kViewKeysColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr eng::Color kToolsColour{0.1f, 0.1f, 0.35f, 1.0f};
 constexpr eng::Color kInspectorColour{0.0f, 0.35f, 0.05f, 1.0f};
 constexpr eng::Color kStatusColour{1.0f, 0.95f, 0.5f, 1.0f};
 
@@ -170,9 +172,12 @@ void DesignerView::Draw(eng::DebugDraw& out, const eng::Vec2& area) const {
     if (!_status.empty()) put(_status, kStatusColour);
 
     line = area.y * kLowerLine;
-    at = eng::Vec2(area.x * kPanelLeft, area.y * kLowerTop);
-    for (const PanelAction& a : DesignerPanel())
-        put(std::string(a.keyName) + "  " + a.label, kPanelColour);
+    for (const bool tools : {false, true}) {
+        at = eng::Vec2(area.x * kPanelLeft, area.y * (tools ? kLowerTop : kViewKeysTop));
+        for (const PanelAction& a : DesignerPanel())
+            if (a.tool == tools)
+                put(std::string(a.keyName) + "  " + a.label, tools ? kToolsColour : kViewKeysColour);
+    }
 
     eng::Object* shown = picked();
     if (!shown) return;

@@ -133,9 +133,9 @@ picture, 1 when the game cannot start (no display, no assets, no picture), 2 for
 )txt";
 
 constexpr const char* kDesignerKeys = R"txt(
-Keys of the designer's view (shown on screen beside the legend; the tools act on the running
-game, in memory; with the free camera on, drags orbit it and do not reach the workshop; a click
-anywhere shows what lies under the pointer):
+Keys of the designer's view (listed on screen too; the tools act on the running game, in memory,
+until S writes what they changed to the files under --assets; with the free camera on, drags
+orbit it and do not reach the workshop; a click anywhere shows what lies under the pointer):
 )txt";
 
 constexpr const char* kExamples = R"txt(

@@ -1,9 +1,12 @@
 #include "apps/sim/BalanceChart.h"
 
+#include "apps/sim/Pacing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace sim {
@@ -14,6 +17,7 @@ const char* const kPartNames[5] = {"blade", "bracket", "tyre", "thruster", "engi
 const char* const kPartColors[5] = {"#d62728", "#9467bd", "#1f77b4", "#ff7f0e", "#8c564b"};
 const char* const kMoneyColor = "#2ca02c";
 const char* const kRateColor = "#17becf";
+const char* const kGoalColor = "#bcbd22";
 constexpr double kWidth = 960, kLeft = 80, kRight = 80;
 constexpr double kPlotW = kWidth - kLeft - kRight;
 constexpr double kSmoothSeconds = 30; // earnings arrive in ticks; a half-minute mean reads as a rate
@@ -117,6 +121,14 @@ public:
              << Round(y) << "\" stroke=\"#e4e4dc\"/>\n";
     }
 
+    /// A vertical line at time `t` from `top` to `bottom`, dashed by `dashes` when given.
+    void Tick(double t, double top, double bottom, const char* color, const char* dashes = nullptr) {
+        _svg << "<line x1=\"" << Round(X(t)) << "\" x2=\"" << Round(X(t)) << "\" y1=\"" << Round(top)
+             << "\" y2=\"" << Round(bottom) << "\" stroke=\"" << color << "\"";
+        if (dashes) _svg << " stroke-dasharray=\"" << dashes << "\"";
+        _svg << "/>\n";
+    }
+
     void Text(double x, double y, const std::string& s, const char* anchor = "start",
               const char* color = "#333") {
         _svg << "<text x=\"" << Round(x) << "\" y=\"" << Round(y) << "\" text-anchor=\"" << anchor
@@ -161,6 +173,23 @@ double Legend(Chart& chart, std::ostringstream& svg, double top,
         x += width;
     }
     return y;
+}
+
+} // namespace
+
+namespace {
+
+/// The median time of each lawn's end over the seeds, as far as most seeds got.
+std::vector<double> MedianLawnEnds(const std::vector<BalanceResult>& results) {
+    std::vector<double> ends;
+    for (size_t lawn = 0;; ++lawn) {
+        std::vector<std::optional<double>> at;
+        for (const auto& r : results)
+            at.push_back(lawn < r.lawnsAt.size() ? std::optional<double>(r.lawnsAt[lawn]) : std::nullopt);
+        const std::optional<double> median = MedianReached(at);
+        if (!median) return ends;
+        ends.push_back(*median);
+    }
 }
 
 } // namespace
@@ -210,14 +239,17 @@ std::string BalanceChartSvg(const std::vector<BalanceResult>& results, double se
         reached += line;
     }
     chart.Text(kLeft, 44, reached);
+    double y = 44;
+    for (const std::string& line : PacingLines(SummarisePacing(results)))
+        chart.Text(kLeft, y += 16, line);
 
     // Money and earnings per second share one log axis in dollars.
-    const Chart::Panel wealth{60, 360, 0, decades, true};
+    const Chart::Panel wealth{y + 16, y + 316, 0, decades, true};
     for (int d = 0; d <= static_cast<int>(decades); ++d) {
-        const double y = wealth.Y(std::pow(10.0, d));
-        chart.Grid(y);
-        chart.Text(kLeft - 8, y + 4, "$" + Amount(std::pow(10.0, d)), "end", kMoneyColor);
-        chart.Text(kLeft + kPlotW + 8, y + 4, "$" + Amount(std::pow(10.0, d)) + "/s", "start", kRateColor);
+        const double at = wealth.Y(std::pow(10.0, d));
+        chart.Grid(at);
+        chart.Text(kLeft - 8, at + 4, "$" + Amount(std::pow(10.0, d)), "end", kMoneyColor);
+        chart.Text(kLeft + kPlotW + 8, at + 4, "$" + Amount(std::pow(10.0, d)) + "/s", "start", kRateColor);
     }
     chart.Frame(wealth);
     chart.Spread(wealth, moneyBand, kMoneyColor);
@@ -226,7 +258,7 @@ std::string BalanceChartSvg(const std::vector<BalanceResult>& results, double se
     chart.Line(wealth, rateBand.median, kRateColor, 2);
 
     // Part levels: 0 to 4, each part's median nudged a little so equal levels stay visible.
-    const Chart::Panel parts{390, 590, -0.3, 4.3, false};
+    const Chart::Panel parts{wealth.bottom + 30, wealth.bottom + 230, -0.3, 4.3, false};
     for (int lv = 0; lv <= 4; ++lv) {
         chart.Grid(parts.Y(lv));
         chart.Text(kLeft - 8, parts.Y(lv) + 4, "Lv " + std::to_string(lv), "end");
@@ -234,9 +266,33 @@ std::string BalanceChartSvg(const std::vector<BalanceResult>& results, double se
     chart.Frame(parts);
     for (int p = 0; p < 5; ++p)
         chart.Line(parts, BandOf(levels[p]).median, kPartColors[p], 2, (p - 2) * 3.0);
-    for (double t : allMax)
-        svg << "<path d=\"M" << chart.X(t) << ',' << parts.top + 1 << " l-4,-7 h8 z\" fill=\"#444\"/>\n";
-    chart.TimeAxis(parts);
+    for (const auto& r : results)
+        for (double t : r.lawnsAt)
+            svg << "<path d=\"M" << chart.X(t) << ',' << parts.top + 1 << " l-4,-7 h8 z\" fill=\"#444\"/>\n";
+
+    // Goals collected: a row per seed, a tick per goal, so the long gaps show as empty stretches.
+    const double rowHeight = std::clamp(120.0 / std::max(n, 1), 2.0, 12.0);
+    const Chart::Panel goals{parts.bottom + 30, parts.bottom + 30 + rowHeight * n, 0, 1, false};
+    chart.Frame(goals);
+    chart.Text(kLeft - 8, (goals.top + goals.bottom) / 2 + 4, "goals", "end", kGoalColor);
+    for (int i = 0; i < n; ++i) {
+        const double rowTop = goals.top + rowHeight * i;
+        for (double t : results[static_cast<size_t>(i)].goalsAt)
+            chart.Tick(t, rowTop + 0.5, rowTop + rowHeight - 0.5, kGoalColor);
+    }
+
+    // Each lawn's median end, across the panels.
+    const std::vector<double> lawnEnds = MedianLawnEnds(results);
+    double labelledUpTo = 0; // the right end of the last label: later ones close by stay unnamed
+    for (size_t i = 0; i < lawnEnds.size(); ++i) {
+        chart.Tick(lawnEnds[i], wealth.top, goals.bottom, "#444", "4 3");
+        const std::string label = i == 0 ? "lawn 1 done" : std::to_string(i + 1);
+        const double x = chart.X(lawnEnds[i]) + 3;
+        if (x < labelledUpTo) continue;
+        chart.Text(x, wealth.top + 14, label);
+        labelledUpTo = x + 7.2 * static_cast<double>(label.size()) + 6;
+    }
+    chart.TimeAxis(goals);
 
     std::vector<std::pair<std::string, const char*>> items = {
         {"money (median)", kMoneyColor},
@@ -244,8 +300,10 @@ std::string BalanceChartSvg(const std::vector<BalanceResult>& results, double se
         {"shaded: 10th to 90th percentile of the seeds", "#cfd8cf"}};
     for (int p = 0; p < 5; ++p)
         items.emplace_back(std::string(kPartNames[p]) + " level (median)", kPartColors[p]);
-    items.emplace_back("triangles: a seed's every part at level 4", "#444");
-    const double height = Legend(chart, svg, 630, items) + 14;
+    items.emplace_back("triangles: a seed's lawn done (every part at level 4)", "#444");
+    items.emplace_back("dashed: the median seed's lawn done, numbered", "#444");
+    items.emplace_back("goals: a tick per goal collected, a row per seed", kGoalColor);
+    const double height = Legend(chart, svg, goals.bottom + 45, items) + 14;
     std::ostringstream doc;
     doc << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
         << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"

@@ -1,5 +1,6 @@
 // The balance report's chart: money and earnings per second on log axes, and the part levels on
-// their own 0-4 axis, each as the median over the seeds with the spread around it.
+// their own 0-4 axis, each as the median over the seeds with the spread around it; the lawns'
+// ends, the goals collected and the pacing figures beside them.
 #pragma once
 
 #include "apps/sim/BalanceReport.h"

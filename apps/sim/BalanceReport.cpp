@@ -1,12 +1,14 @@
 #include "apps/sim/BalanceReport.h"
 
 #include "apps/sim/GreedyPlayer.h"
+#include "apps/sim/Pacing.h"
 #include "apps/sim/Simulator.h"
 #include "engine/assets/AssetFileCache.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/data/DataManager.h"
 
 #include <cmath>
+#include <functional>
 
 namespace sim {
 
@@ -15,45 +17,97 @@ namespace {
 const game::PartType kParts[5] = {game::PartType::DaoPian, game::PartType::ZhiJia, game::PartType::LunTai,
                                   game::PartType::TuiJinQi, game::PartType::YinQing};
 
+/// What the report follows in the store: the money's rises (so spending does not hide them) and
+/// the purchase count's. A new lawn restarts the game with a new store, so it binds again then.
+class StoreWatch {
+public:
+    StoreWatch(BalanceResult& result, std::function<double()> now) : _result(result), _now(std::move(now)) {}
+    ~StoreWatch() { Unbind(); }
+    StoreWatch(const StoreWatch&) = delete;
+    StoreWatch& operator=(const StoreWatch&) = delete;
+
+    void Bind() {
+        game::DataManager& dm = *game::DataManager::Instance();
+        _money = &dm.TokenSav.GetSav(game::TokenType::Money);
+        _buyTimes = &dm.buyTimes;
+        _last = _money->value();
+        _money->OnValueChanged.Add(
+            [this](int v) {
+                if (v > _last) _earned += v - _last;
+                _last = v;
+            },
+            this);
+        _lastBuyTimes = _buyTimes->value();
+        // Only a rise is a purchase: a new lawn sets the count back to 1 before its game restarts.
+        _buyTimes->OnValueChanged.Add(
+            [this](int v) {
+                if (v > _lastBuyTimes) _result.purchases.push_back(_now());
+                _lastBuyTimes = v;
+            },
+            this);
+    }
+    /// Leaves the store of the ended lawn alone (it is gone with its game).
+    void Forget() { _money = nullptr, _buyTimes = nullptr; }
+    long long earned() const { return _earned; }
+    int money() const { return _money ? _money->value() : 0; }
+
+private:
+    void Unbind() {
+        if (_money) _money->OnValueChanged.RemoveAll(this);
+        if (_buyTimes) _buyTimes->OnValueChanged.RemoveAll(this);
+    }
+
+    BalanceResult& _result;
+    std::function<double()> _now;
+    game::IntProperty* _money = nullptr;
+    game::IntProperty* _buyTimes = nullptr;
+    long long _earned = 0;
+    int _last = 0;
+    int _lastBuyTimes = 0;
+};
+
 } // namespace
 
 BalanceResult PlayBalanceRun(Simulator& sim, double seconds) {
     BalanceResult result;
     GreedyPlayer player(sim);
-    game::DataManager& dm = *game::DataManager::Instance();
-    auto& money = dm.TokenSav.GetSav(game::TokenType::Money);
-    // Earnings are counted from the money's rises, so spending does not hide them.
-    long long earned = 0;
-    int last = money.value();
-    money.OnValueChanged.Add(
-        [&](int v) {
-            if (v > last) earned += v - last;
-            last = v;
-        },
-        &result);
-    const eng::Time& time = sim.session().runtime().time();
-    dm.buyTimes.OnValueChanged.Add([&](int) { result.purchases.push_back(time.time); }, &result);
-    player.OnMerge = [&] { result.merges.push_back(time.time); };
+    // The run's time goes on across lawns: each new lawn's game starts its clock at 0.
+    double lawnsBefore = 0;
+    const auto now = [&] { return lawnsBefore + sim.session().runtime().time().time; };
+    StoreWatch watch(result, now);
+    watch.Bind();
+    player.OnMerge = [&] { result.merges.push_back(now()); };
+    player.OnCollectGoal = [&] { result.goalsAt.push_back(now()); };
+    player.OnCollectAway = [&](int amount) { result.awayCollected += amount; };
+    player.OnNewLawn = [&](double ended) {
+        lawnsBefore += ended;
+        watch.Forget();
+        watch.Bind();
+    };
     double nextSample = 0;
     long long earnedAtLastSample = 0;
-    while (time.time < seconds) {
-        if (time.time >= nextSample) {
+    bool lawnDone = false;
+    while (now() < seconds) {
+        if (now() >= nextSample) {
             BalanceSample s;
-            s.time = time.time;
-            s.money = money.value();
-            s.earnedPerSecond = static_cast<double>(earned - earnedAtLastSample);
-            earnedAtLastSample = earned;
+            s.time = now();
+            s.money = watch.money();
+            s.earnedPerSecond = static_cast<double>(watch.earned() - earnedAtLastSample);
+            earnedAtLastSample = watch.earned();
+            game::DataManager& dm = *game::DataManager::Instance();
             for (int i = 0; i < 5; ++i)
                 s.levels[i] = dm.GetPartLvSav(kParts[i])->value();
             result.samples.push_back(s);
             nextSample += 1.0;
         }
-        if (result.allMaxTime < 0 && player.Done()) result.allMaxTime = time.time;
+        if (player.Done() != lawnDone) {
+            lawnDone = !lawnDone;
+            if (lawnDone) result.lawnsAt.push_back(now());
+        }
+        if (result.allMaxTime < 0 && lawnDone) result.allMaxTime = now();
         player.Step();
     }
-    money.OnValueChanged.RemoveAll(&result);
-    result.seconds = time.time;
-    dm.buyTimes.OnValueChanged.RemoveAll(&result);
+    result.seconds = now();
     return result;
 }
 
@@ -75,19 +129,33 @@ std::vector<BalanceResult> PlayBalanceSeeds(const game::SessionOptions& base, do
     return results;
 }
 
+namespace {
+
+// Whole tenths of a second: the frame step makes longer fractions noise.
+double Tenths(double t) {
+    return std::round(t * 10.0) / 10.0;
+}
+
+nlohmann::ordered_json TimesInTenths(const std::vector<double>& times) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (double t : times)
+        list.push_back(Tenths(t));
+    return list;
+}
+
+} // namespace
+
 nlohmann::ordered_json BalanceSeedLine(const BalanceResult& r) {
-    // Whole tenths of a second: the frame step makes longer fractions noise.
-    auto rounded = [](double t) { return std::round(t * 10.0) / 10.0; };
     nlohmann::ordered_json line;
     line["seed"] = r.seed;
     line["allMaxAt"] =
-        r.allMaxTime >= 0 ? nlohmann::ordered_json(rounded(r.allMaxTime)) : nlohmann::ordered_json(nullptr);
-    line["purchases"] = nlohmann::ordered_json::array();
-    for (double t : r.purchases)
-        line["purchases"].push_back(rounded(t));
-    line["merges"] = nlohmann::ordered_json::array();
-    for (double t : r.merges)
-        line["merges"].push_back(rounded(t));
+        r.allMaxTime >= 0 ? nlohmann::ordered_json(Tenths(r.allMaxTime)) : nlohmann::ordered_json(nullptr);
+    line["purchases"] = TimesInTenths(r.purchases);
+    line["merges"] = TimesInTenths(r.merges);
+    line["goalsAt"] = TimesInTenths(r.goalsAt);
+    line["lawnsAt"] = TimesInTenths(r.lawnsAt);
+    line["longestPurchaseWait30Min"] = Tenths(LongestWait(r.purchases, kPurchaseWaitWindow, r.seconds));
+    line["longestGoalGap60Min"] = Tenths(LongestWait(r.goalsAt, kGoalGapWindow, r.seconds));
     return line;
 }
 

@@ -6,7 +6,9 @@
 #include "game/run/GameManager.h"
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/WelcomeBack.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,43 @@ bool GreedyPlayer::Done() const {
     for (game::PartType t : {game::PartType::DaoPian, game::PartType::ZhiJia, game::PartType::LunTai,
                              game::PartType::TuiJinQi, game::PartType::YinQing})
         if (!dm.CheckMaxLv(t)) return false;
+    return true;
+}
+
+bool GreedyPlayer::TryCollectAway() {
+    // The game waits while the welcome back shows: nothing else can be done before it is taken.
+    auto* welcome = _sim.session().runtime().scene().FindObjectOfType<game::WelcomeBack>();
+    const std::optional<std::int32_t> offered = welcome ? welcome->offered() : std::nullopt;
+    if (!offered) return false;
+    auto p = _sim.gestures().ScreenPointOf("away");
+    if (!p) return false;
+    _sim.gestures().Tap(*p);
+    if (OnCollectAway && !welcome->offered()) OnCollectAway(*offered);
+    return true;
+}
+
+bool GreedyPlayer::TryCollectGoal() {
+    auto p = _sim.gestures().ScreenPointOf("goal"); // shown once the goal is finished
+    if (!p) return false;
+    game::DataManager& dm = *game::DataManager::Instance();
+    const int before = dm.goals.goalIndex.value();
+    _sim.gestures().Tap(*p);
+    if (OnCollectGoal && dm.goals.goalIndex.value() != before) OnCollectGoal();
+    return true;
+}
+
+bool GreedyPlayer::TryNewLawn() {
+    if (!Done()) return false;
+    auto p = _sim.gestures().ScreenPointOf("new-lawn");
+    if (!p) return false;
+    _sim.gestures().Tap(*p); // "Sure? Tap again"
+    game::GameSession& session = _sim.session();
+    const int restarts = session.restarts();
+    // The second tap's frame, as long as the first's, is the lawn's last: the game restarts at its end.
+    const eng::Time& time = session.runtime().time();
+    const double ended = time.time + static_cast<double>(time.deltaTime);
+    _sim.gestures().Tap(*p);
+    if (OnNewLawn && session.restarts() != restarts) OnNewLawn(ended);
     return true;
 }
 
@@ -104,7 +143,7 @@ bool GreedyPlayer::TryDiscard() {
 }
 
 void GreedyPlayer::Step() {
-    if (TryMount() || TryMerge() || TryBuy()) return;
+    if (TryCollectAway() || TryCollectGoal() || TryNewLawn() || TryMount() || TryMerge() || TryBuy()) return;
     // A full grid disables the button: the player makes room once the price is covered.
     if (game::BuyBtn* buy = game::BuyBtn::Instance(); buy && buy->object().activeInHierarchy()) {
         const int money = game::DataManager::Instance()->TokenSav.GetSav(game::TokenType::Money).value();

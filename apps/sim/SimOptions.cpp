@@ -175,9 +175,13 @@ const OptionSpec kOptions[] = {
      "make the whole lawn X by Z units (tufts, surface, turn markers); each side above 0 and at most 10000",
      [](SimOptions& o, const std::string&, const std::string& v) { o.lawn = game::ParseLawnOption(v); }},
     {"--report", nullptr, "FILE.svg", nullptr,
-     "with --seconds S: a greedy player buys, merges, upgrades and discards for S seconds; writes a chart "
-     "of money and part levels over time to FILE.svg and prints the final state with allMaxTime (when "
-     "every part was at level 4) and the game times of the player's purchases and merges",
+     "with --seconds S: a greedy player buys, merges, upgrades and discards for S seconds, collects each "
+     "goal it finishes and a welcome back's offer, and starts the next lawn once every part is at level 4; "
+     "writes a chart of money, part levels, lawns and goals over time to FILE.svg and prints the final "
+     "state with allMaxTime (when every part was at level 4 on the first lawn), the game times of the "
+     "player's purchases, merges and goals (goalsAt) and of each lawn done (lawnsAt), counted on across "
+     "lawns, longestPurchaseWait30Min and longestGoalGap60Min (the longest waits that began in the first "
+     "30 and 60 minutes) and awayCollected (what welcome backs paid)",
      [](SimOptions& o, const std::string&, const std::string& v) { o.report = v; }},
     {"--stats", nullptr, nullptr, nullptr,
      "draw every frame off-screen at the screen's size, as a phone would, and give the last frame's cost "
@@ -204,10 +208,18 @@ const OptionSpec kOptions[] = {
      }},
     {"--seeds", nullptr, "N", nullptr,
      "with --report: play seeds 1 to N (1 to 1000), each from an empty store, print one JSON line per "
-     "seed ({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\": game times}) and chart "
+     "seed ({\"seed\", \"allMaxAt\": seconds or null, \"purchases\", \"merges\", \"goalsAt\", \"lawnsAt\": "
+     "game times, \"longestPurchaseWait30Min\", \"longestGoalGap60Min\"}) and chart "
      "the median and spread; the assets are read once, before the first seed, so every seed plays the "
      "same configuration even if a file changes meanwhile",
      [](SimOptions& o, const std::string& a, const std::string& v) { o.seeds = SeedsValue(a, v); }},
+    {"--pacing", nullptr, nullptr, nullptr,
+     "with --report: after the report's lines print its pacing as one more JSON line, {\"pacing\": "
+     "{\"seeds\", "
+     "\"firstLawn\" and \"secondLawn\" (median seconds, null when most seeds did not get there), "
+     "\"secondLawnShare\", \"longestPurchaseWait30Min\" and \"longestGoalGap60Min\" (each {\"longest\", "
+     "\"seed\", \"bySeed\"})}}; the chart shows the same figures",
+     [](SimOptions& o, const std::string&, const std::string&) { o.pacing = true; }},
     {"--log", nullptr, "FILE", nullptr,
      "write every log line to FILE as it happens, once the run holds its store (a state's log field "
      "counts repeated lines instead: \"line (x12)\")",
@@ -237,6 +249,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     game::ApplyOptions<SimOptions>(kOptions, args, o);
     if (o.report && !o.seconds) throw std::invalid_argument("--report: needs --seconds S");
     if (o.seeds && !o.report) throw std::invalid_argument("--seeds: needs --report FILE.svg");
+    if (o.pacing && !o.report) throw std::invalid_argument("--pacing: needs --report FILE.svg");
     return o;
 }
 

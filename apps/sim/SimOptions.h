@@ -35,6 +35,7 @@ struct SimOptions {
     std::optional<std::pair<int, int>> screen; ///< pixels of the screen (and of screenshots)
     std::optional<std::string> audio;          ///< WAV file of the mix, rendered in step with game time
     std::optional<int> seeds;                  ///< the balance report over seeds 1 to N
+    bool pacing = false;                       ///< the balance report ends with its pacing figures
     double away = 0.0;     ///< seconds since the stored time of last play at the start (negative: set back)
     bool designer = false; ///< pictures show the designer's overlay
     bool help = false;

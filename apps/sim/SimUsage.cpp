@@ -38,8 +38,9 @@ Examples:
       start as a saved game with the blade at level 3 and 5000 money
   mowforge-sim --report balance.svg --seconds 3600
       an hour of greedy play, charted (about ten seconds)
-  mowforge-sim --report balance.svg --seconds 3600 --seeds 20
-      an hour of greedy play on each of seeds 1 to 20, one line a seed (about three minutes)
+  mowforge-sim --report balance.svg --seconds 3600 --seeds 20 --pacing
+      an hour of greedy play on each of seeds 1 to 20, one line a seed (about three minutes), then
+      the pacing: the median lawns, the longest waits for a purchase and between goals
 )txt";
 
 std::string OptionsSection() {

@@ -2,6 +2,7 @@
 // the end-to-end tests; its options, script lines and state lines are a contract (see SimUsage).
 #include "apps/sim/BalanceChart.h"
 #include "apps/sim/BalanceReport.h"
+#include "apps/sim/Pacing.h"
 #include "apps/sim/SimClock.h"
 #include "apps/sim/SimOptions.h"
 #include "apps/sim/Simulator.h"
@@ -187,9 +188,12 @@ int Play(sim::Simulator& simulator, const sim::SimOptions& options) {
         auto state = simulator.state().State();
         state["allMaxTime"] = result.allMaxTime;
         const auto line = sim::BalanceSeedLine(result);
-        state["purchases"] = line["purchases"];
-        state["merges"] = line["merges"];
+        for (const char* field :
+             {"purchases", "merges", "goalsAt", "lawnsAt", "longestPurchaseWait30Min", "longestGoalGap60Min"})
+            state[field] = line[field];
+        state["awayCollected"] = result.awayCollected;
         std::cout << state.dump() << '\n';
+        if (options.pacing) std::cout << sim::PacingLine(sim::SummarisePacing({result})).dump() << '\n';
         return 0;
     }
     if (options.script) {
@@ -262,6 +266,7 @@ int main(int argc, char** argv) {
             const auto results = sim::PlayBalanceSeeds(session, *options.seconds, *options.seeds);
             for (const auto& r : results)
                 std::cout << sim::BalanceSeedLine(r).dump() << '\n';
+            if (options.pacing) std::cout << sim::PacingLine(sim::SummarisePacing(results)).dump() << '\n';
             return WriteChart(*options.report, sim::BalanceChartSvg(results, *options.seconds));
         }
         sim::Simulator simulator(session);

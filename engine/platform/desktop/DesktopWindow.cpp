@@ -1,6 +1,7 @@
 #include "engine/platform/desktop/DesktopWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/platform/desktop/WindowFit.h"
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 
 namespace eng {
 namespace {
+
+// The keys are passed on as GLFW numbers them.
+static_assert(kKeyRight == GLFW_KEY_RIGHT && kKeyLeft == GLFW_KEY_LEFT && kKeyDown == GLFW_KEY_DOWN &&
+              kKeyUp == GLFW_KEY_UP);
 
 // glfwInit and glfwTerminate are process-wide: count the windows that need GLFW.
 int& GlfwUsers() {

@@ -46,8 +46,9 @@ public:
     /// Processes the window system's events and appends this window's pointer events to `out`
     /// (which is not cleared) in the order they happened.
     void PollEvents(std::vector<PointerEvent>& out);
-    /// Appends the keys pressed since the last call to `out` (not cleared), in order: letters and
-    /// digits as their upper-case ASCII code. Esc is not among them: it closes the window.
+    /// Appends the keys pressed since the last call to `out` (not cleared), in order: letters,
+    /// digits and punctuation as their upper-case ASCII code, the arrows as engine/input/KeyCodes.h
+    /// names them. Esc is not among them: it closes the window.
     void TakeKeyPresses(std::vector<int>& out);
     /// The wheel's steps since the last call (positive: turned away from the user, up), and
     /// none from then on.

@@ -132,7 +132,10 @@ TEST_F(FreeCameraRender, ThePanelNamesItsKeysAndAClickShowsTheObjectsFields) {
     auto blue = [](const Rgb& c) { return c.b > 60 && c.b > c.r + 40 && c.b > c.g + 40 && c.r < 60; };
     const PixelBox panel{kWidth * 60 / 100, 10, kWidth - 1, panelTop - 10};
     const int panelWhite = picture.Count(panel, blue).first;
-    EXPECT_GT(panelWhite, 400) << "the panel's words";
+    EXPECT_GT(panelWhite, 400) << "the tools' words";
+    auto white = [](const Rgb& c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+    const PixelBox keys{kWidth * 60 / 100, panelTop + 10, kWidth - 1, kHeight * 52 / 100};
+    EXPECT_GT(picture.Count(keys, white).first, 300) << "the view's keys beside the legend";
 
     const eng::Object& mower = scene().FindObjectOfType<game::PlayerCtr>()->object();
     const eng::Vec3 at = ScreenBounds(mower).x0 < ScreenBounds(mower).x1

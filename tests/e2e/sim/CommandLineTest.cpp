@@ -50,8 +50,9 @@ TEST(SimCommandLine, AMissingConfigurationStopsTheStartWithItsFileAndStatusOne) 
     const Result r = RunSim("--assets " + empty.string() + " --seconds 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("GameConfig.json"), std::string::npos) << r.out;
-    for (const char* args : {"--fps 0", "--lawn 0,5", "--lawn 5", "--lawn 5,20001",
-                             "--seeds 0 --report x.svg", "--seeds 2.5 --report x.svg", "--seeds 3"}) {
+    for (const char* args :
+         {"--fps 0", "--lawn 0,5", "--lawn 5", "--lawn 5,20001", "--seeds 0 --report x.svg",
+          "--seeds 2.5 --report x.svg", "--seeds 3", "--pacing --seconds 5"}) {
         const Result bad = RunSim(args);
         EXPECT_EQ(bad.status, 2) << args;
         const std::string option = std::string(args).substr(0, std::string(args).find(' '));
@@ -98,6 +99,28 @@ TEST(SimCommandLine, TheBalanceReportOverSeedsPrintsALinePerSeedAndChartsThemAll
     std::filesystem::remove(svg);
     EXPECT_NE(chart.find("40 s of play, seeds 1-3"), std::string::npos) << "the title names the run";
     EXPECT_NE(chart.find("</svg>"), std::string::npos);
+}
+
+TEST(SimCommandLine, PacingEndsTheReportWithItsFiguresOverTheSeeds) {
+    const std::filesystem::path svg =
+        std::filesystem::temp_directory_path() / ("mowforge-pacing-" + std::to_string(::getpid()) + ".svg");
+    const Result r = RunSim("--report " + svg.string() + " --seconds 30 --seeds 2 --pacing");
+    std::filesystem::remove(svg);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::vector<nlohmann::json> out;
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(out.size(), 3u) << "a line per seed, then the pacing";
+    EXPECT_EQ(out[0]["seed"], 1);
+    EXPECT_TRUE(out[0]["lawnsAt"].empty()) << "no lawn is done in 30 s";
+    const nlohmann::json& pacing = out[2]["pacing"];
+    EXPECT_EQ(pacing["seeds"], 2);
+    EXPECT_TRUE(pacing["firstLawn"].is_null());
+    for (int seed = 0; seed < 2; ++seed) {
+        EXPECT_EQ(pacing["longestPurchaseWait30Min"]["bySeed"][seed], out[seed]["longestPurchaseWait30Min"]);
+        EXPECT_EQ(pacing["longestGoalGap60Min"]["bySeed"][seed], out[seed]["longestGoalGap60Min"]);
+    }
 }
 
 } // namespace

@@ -7,13 +7,18 @@
 #include "apps/common/DesignerPanel.h"
 #include "apps/common/GameView.h"
 #include "engine/core/Object.h"
+#include "engine/input/KeyCodes.h"
 #include "engine/path/SmoothPath.h"
 #include "game/data/GameConfig.h"
 #include "game/run/DoolTrackPathCtr.h"
 #include "game/run/Postion2Name.h"
 #include "game/workshop/LayOutTool.h"
+#include "tests/common/FileBytes.h"
+#include "tests/common/SourceTree.h"
+#include "tests/common/TestFolder.h"
 #include "tests/e2e/sim/SimWorld.h"
 
+#include <filesystem>
 #include <set>
 
 namespace sim::test {
@@ -164,27 +169,28 @@ TEST_F(DesignerViewSim, TheToolsRunOnTheRunningScene) {
     // The calibration recomputes the table in the loaded configuration.
     const std::string before = Do("set-config");
     designer->Key('B');
-    EXPECT_NE(designer->status().find("calibrated"), std::string::npos) << designer->status();
+    EXPECT_NE(designer->status().find("calibrate:"), std::string::npos) << designer->status();
     EXPECT_EQ(Do("set-config"), before) << "the same table as the simulator's tool";
 
-    // The turn-around: without markers it says so; with them it lays the lane path again.
-    designer->Key('T');
-    EXPECT_NE(designer->status().find("no Postion2Name"), std::string::npos) << designer->status();
+    // The turn-around: M inspects its markers in turn, the arrows move one, T lays the lane path
+    // again with it.
     auto* lanes = scene().FindObjectOfType<game::DoolTrackPathCtr>();
-    eng::Object& tool = scene().Create("TurnAround");
-    auto& markers = tool.AddComponent<game::Postion2Name>();
-    markers.ctr = lanes;
-    for (float z : {0.5f, 1.0f}) {
-        eng::Object& m = scene().Create("Marker");
-        m.transform().SetParent(&tool.transform());
-        m.transform().SetLocalPosition(eng::Vec3(0.2f, 0.0f, z));
-        markers.ts.push_back(eng::ObjectRef(m));
-    }
-    const std::size_t lanesBuilt = (lanes->path->waypoints.size() + lanes->addPoints_Forward.size()) /
-                                   (4 + lanes->addPoints_Forward.size());
+    const std::vector<eng::Vec3> offsets = lanes->addPoints_Forward;
+    const std::size_t waypoints = lanes->path->waypoints.size();
+    designer->Key('M');
+    ASSERT_NE(designer->picked(), nullptr) << designer->status();
+    EXPECT_EQ(designer->picked()->transform().localPosition(), offsets.at(0)) << "made from the offsets";
+    designer->Key('M');
+    EXPECT_EQ(designer->picked()->transform().localPosition(), offsets.at(1)) << "the next marker";
+    designer->Key(eng::kKeyRight);
     designer->Key('T');
-    EXPECT_EQ(lanes->addPoints_Forward, (std::vector<eng::Vec3>{{0.2f, 0, 0.5f}, {0.2f, 0, 1.0f}}));
-    EXPECT_EQ(lanes->path->waypoints.size(), 4 * lanesBuilt + 2 * (lanesBuilt - 1)) << designer->status();
+    EXPECT_NE(designer->status().find("apply-forward:"), std::string::npos) << designer->status();
+    std::vector<eng::Vec3> moved = offsets;
+    moved[1].x += 0.1f;
+    ASSERT_EQ(lanes->addPoints_Forward.size(), moved.size());
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        EXPECT_NEAR(glm::distance(lanes->addPoints_Forward[i], moved[i]), 0.0f, 1e-5f) << "offset " << i;
+    EXPECT_EQ(lanes->path->waypoints.size(), waypoints) << "as many waypoints, one of each turn moved";
 }
 
 TEST_F(DesignerViewSim, TheLayoutToolWorksOnTheInspectedObjectAndAFailureIsSaid) {
@@ -207,10 +213,61 @@ TEST_F(DesignerViewSim, TheLayoutToolWorksOnTheInspectedObjectAndAFailureIsSaid)
     EXPECT_EQ(grid.transform().GetChild(0).object().name(), "Grid_1");
     designer->Key(']');
     EXPECT_FLOAT_EQ(grid.transform().GetChild(3).GetChild(0).localScale().x, 1.25f);
+    designer->Select(&grid.transform().GetChild(1).object());
+    designer->Key(eng::kKeyRight);
+    designer->Key(eng::kKeyUp);
+    designer->Key(eng::kKeyUp);
+    EXPECT_EQ(grid.transform().GetChild(1).localPosition(), eng::Vec3(1.1f, 0, 0.2f))
+        << "nudged by the arrows";
+    designer->Select(&grid);
     designer->Key('W');
     EXPECT_EQ(grid.transform().childCount(), 7u);
     EXPECT_EQ(grid.transform().GetChild(2).GetChild(0).object().name(), "Grid_3")
         << "each wrapped in its name";
+}
+
+// The write-back key on a copy of the assets (never the source tree's): the turn-around moved in
+// the window reaches the scene file.
+class DesignerViewOnACopy : public DesignerViewSim {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(mf::test::SourceAssetsDir(), assets, std::filesystem::copy_options::recursive);
+        game::SessionOptions options = Options();
+        options.assets = assets;
+        StartSession(options);
+        Do("frames 1");
+        view = std::make_unique<game::GameView>(sim->session());
+        designer = std::make_unique<game::DesignerView>(sim->session(), *view);
+        designer->SetShown(true);
+    }
+    mf::test::TestFolder folder{"designer-view"};
+    std::filesystem::path assets = folder.path() / "assets";
+};
+
+TEST_F(DesignerViewOnACopy, SWritesWhatTheToolsChangedToTheFiles) {
+    const std::filesystem::path sceneFile = assets / "scenes" / "Main.json";
+    const std::string before = mf::test::Bytes(sceneFile);
+    designer->Key('S');
+    EXPECT_NE(designer->status().find("nothing written"), std::string::npos) << designer->status();
+    EXPECT_EQ(mf::test::Bytes(sceneFile), before);
+
+    designer->Key('M');
+    designer->Key(eng::kKeyUp);
+    designer->Key('T');
+    designer->Key('S');
+    EXPECT_NE(designer->status().find("Main.json"), std::string::npos) << designer->status();
+    EXPECT_NE(mf::test::Bytes(sceneFile), before);
+    const auto* lanes = scene().FindObjectOfType<game::DoolTrackPathCtr>();
+    const nlohmann::json file = nlohmann::json::parse(mf::test::Bytes(sceneFile));
+    bool found = false;
+    for (const auto& o : file["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "DoolTrackPathCtr") {
+                found = true;
+                EXPECT_NEAR(c["fields"]["addPoints_Forward"][0][2].get<float>(),
+                            lanes->addPoints_Forward[0].z, 1e-5f);
+            }
+    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -2,16 +2,18 @@
 // old lawn whole or on the new lawn whole, never on a mix of the two (the money of one and the
 // levels of the other, an emptied grid on the old lawn, the old goal on the new one, …). A child
 // process plays the step on a store file and kills itself at one of the store's writes, just
-// before the write reaches the file or just after; the next start on that file tells which lawn
-// it found.
+// before the write reaches the file or just after; and the simulator, playing the step on a
+// file, is killed at a random moment of it. The next start on that file tells which lawn it found.
 #include "engine/settings/SqliteSettingsStore.h"
 #include "tests/common/TestFolder.h"
+#include "tests/e2e/sim/PipedSim.h"
 #include "tests/support/TestGame.h"
 
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,15 +118,21 @@ json PlayOn(const fs::path& file, const std::string& lines, KillingStore* front 
 // The step as the player takes it: two taps on New lawn, then the first frames of the new lawn.
 constexpr const char* kNewLawn = "frames 1\nnew-lawn\nframes 5";
 
-TEST(NewLawnKill, AKillAtAnyWriteOfTheNewLawnLeavesTheOldLawnOrTheNewOneWhole) {
-    const mf::test::TestFolder folder("new-lawn-kill");
+/// The old lawn saved in `base`, and `file` to play it on (a copy of it).
+class NewLawnKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveOldLawn(base);
+        fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+    }
+    const mf::test::TestFolder folder{"new-lawn-kill"};
     const fs::path base = folder.path() / "base.db";
-    SaveOldLawn(base);
+    const fs::path file = folder.path() / "lawn.db";
+};
 
+TEST_F(NewLawnKill, AKillAtAnyWriteOfTheNewLawnLeavesTheOldLawnOrTheNewOneWhole) {
     // The two ends, unkilled: the old lawn as a start finds it, the new one after the step, and
     // how many writes reach the file from the start until the new lawn runs.
-    const fs::path file = folder.path() / "lawn.db";
-    fs::copy_file(base, file, fs::copy_options::overwrite_existing);
     const json oldLawn = LawnOf(PlayOn(file, "frames 1"));
     ASSERT_EQ(oldLawn["lawnNumber"], 1);
     ASSERT_TRUE(oldLawn["buyable"].empty()) << "every part at level 4: " << oldLawn;
@@ -184,6 +192,30 @@ TEST(NewLawnKill, AKillAtAnyWriteOfTheNewLawnLeavesTheOldLawnOrTheNewOneWhole) {
                 foundOld, foundNew);
     EXPECT_GT(foundOld, 0) << "some kills fell before the step reached the file";
     EXPECT_GT(foundNew, 0) << "some after it";
+}
+
+TEST_F(NewLawnKill, AKillAtAnyMomentOfTheSimulatorsNewLawnLeavesTheOldLawnOrTheNewOneWhole) {
+    const json oldLawn = LawnOf(sim::test::StoredState(file));
+    ASSERT_EQ(oldLawn["lawnNumber"], 1) << oldLawn;
+
+    std::mt19937 random(28);
+    sim::test::KilledStep killed;
+    ASSERT_NO_FATAL_FAILURE(sim::test::KillWithinStep(base, file, "new-lawn\n", 20, random, killed));
+    const json newLawn = LawnOf(killed.done);
+    ASSERT_EQ(newLawn["lawnNumber"], 2) << newLawn;
+    int foundOld = 0, foundNew = 0;
+    for (size_t round = 0; round < killed.kept.size(); ++round) {
+        const json found = LawnOf(killed.kept[round]);
+        foundOld += found == oldLawn;
+        foundNew += found == newLawn;
+        EXPECT_TRUE(found == oldLawn || found == newLawn)
+            << "round " << round << ", a mix of the two lawns:\n  found " << found << "\n  old   " << oldLawn
+            << "\n  new   " << newLawn;
+        EXPECT_TRUE(killed.kept[round]["saveError"].is_null());
+    }
+    std::printf("new lawn, %lld us unkilled: old lawn %d, new lawn %d\n", killed.micros, foundOld, foundNew);
+    EXPECT_GT(foundOld, 0) << "some kills fell before the step was kept";
+    EXPECT_GT(foundNew, 0) << "some after";
 }
 
 } // namespace

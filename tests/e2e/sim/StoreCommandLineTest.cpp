@@ -4,7 +4,7 @@
 #include "engine/settings/SqliteSettingsStore.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/TestFolder.h"
-#include "tests/e2e/sim/RunSim.h"
+#include "tests/e2e/sim/PipedSim.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,30 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using sim::test::KilledStep;
+using sim::test::KillWithinStep;
+using sim::test::LastState;
+using sim::test::PipedSim;
 using sim::test::Result;
 using sim::test::RunSim;
-
-std::string SimCommand(const std::string& args) {
-    const char* src = std::getenv("MOWFORGE_SOURCE_DIR");
-    return (mf::test::BuildDir() / "apps/sim/mowforge-sim").string() + " --assets " + (src ? src : ".") +
-           "/assets " + args;
-}
-
-/// The last line of `out` that is a JSON object (the state line).
-json LastState(const std::string& out) {
-    json last;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line))
-        if (!line.empty() && line.front() == '{') last = json::parse(line);
-    return last;
-}
-
-json StoredState(const fs::path& file) {
-    const Result r = RunSim("--save " + file.string() + " --script -", "state\n");
-    EXPECT_EQ(r.status, 0) << r.out;
-    return LastState(r.out);
-}
+using sim::test::SimCommand;
+using sim::test::StoredState;
 
 /// Parts in the grid counted in level-1 purchases (a merge turns two of level n into one of n + 1).
 long long PurchasesInGrid(const json& state) {
@@ -74,50 +58,6 @@ long long PricesUpTo(int count) {
         sum += std::llrint(static_cast<double>(static_cast<float>(i) * 11.5f * static_cast<float>(i + 1)));
     return sum;
 }
-
-/// A simulator reading its script from a pipe, so a test decides when each line arrives.
-struct PipedSim {
-    pid_t pid = -1;
-    FILE* in = nullptr;  ///< its standard input
-    FILE* out = nullptr; ///< its standard output
-
-    explicit PipedSim(const std::string& args) {
-        int toSim[2], fromSim[2];
-        if (::pipe(toSim) != 0 || ::pipe(fromSim) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(toSim[0], 0);
-            ::dup2(fromSim[1], 1);
-            ::close(toSim[1]);
-            ::close(fromSim[0]);
-            const std::string command = "exec " + SimCommand(args) + " 2>/dev/null";
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(toSim[0]);
-        ::close(fromSim[1]);
-        in = ::fdopen(toSim[1], "w");
-        out = ::fdopen(fromSim[0], "r");
-    }
-    void Send(const std::string& lines) {
-        std::fputs(lines.c_str(), in);
-        std::fflush(in);
-    }
-    /// The next line it prints.
-    std::string Line() {
-        char buf[1 << 16];
-        return std::fgets(buf, sizeof buf, out) ? std::string(buf) : std::string();
-    }
-    /// Kills it at once, as the system reclaiming a phone's app does; true when it was still running.
-    bool Kill() {
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        std::fclose(in);
-        std::fclose(out);
-        return WIFSIGNALED(status);
-    }
-};
 
 TEST(SimStore, AKillAtAnyMomentOfABuyingSessionLeavesNoPartUnpaidAndNoPriceWithoutItsPart) {
     const mf::test::TestFolder folder("store-kill");
@@ -229,7 +169,6 @@ std::string Progress(const json& s) {
 TEST(SimStore, AKillAtAnyMomentOfAResetMergeOrDropAsTheLastStepLeavesTheProgressBeforeOrAfterIt) {
     const mf::test::TestFolder folder("store-kill-step");
     const fs::path base = folder.path() / "base.db";
-    ::signal(SIGPIPE, SIG_IGN);
     // Two blades to merge and a level-2 tyre to drop, as a saved game holds them.
     std::string grid = R"({"slots":[[1,1],[1,1],[3,2])";
     for (int i = 3; i < 15; ++i)
@@ -258,39 +197,13 @@ TEST(SimStore, AKillAtAnyMomentOfAResetMergeOrDropAsTheLastStepLeavesTheProgress
     std::map<std::string, int> all;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const fs::path file = folder.path() / (std::string(step.name) + ".db");
-        // How long the whole step takes here, unkilled, and what it ends in.
-        fs::copy_file(base, file, fs::copy_options::overwrite_existing);
-        long long stepMicros = 0;
-        {
-            PipedSim sim("--fps 1000 --save " + file.string() + " --script -");
-            ASSERT_GT(sim.pid, 0);
-            sim.Send("state\n");
-            ASSERT_FALSE(sim.Line().empty()) << "the simulator did not start";
-            const auto begin = std::chrono::steady_clock::now();
-            sim.Send(step.lines + "state\n");
-            const json done = json::parse(sim.Line());
-            stepMicros = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - begin)
-                             .count();
-            EXPECT_EQ(Progress(done), step.after) << "the step, unkilled";
-            sim.Kill();
-        }
-        // Spread over every order of magnitude up to twice the step's time: the step's own work
-        // (a few frames of a merge) takes far less than the round trip measured.
-        std::uniform_real_distribution<double> delay(0.0, std::log(2.0 * static_cast<double>(stepMicros)));
+        KilledStep killed;
+        ASSERT_NO_FATAL_FAILURE(KillWithinStep(base, folder.path() / (std::string(step.name) + ".db"),
+                                               step.lines, 20, random, killed));
+        EXPECT_EQ(Progress(killed.done), step.after) << "the step, unkilled";
         std::map<std::string, int> kept;
-        for (int round = 0; round < 20; ++round) {
-            fs::copy_file(base, file, fs::copy_options::overwrite_existing);
-            PipedSim sim("--fps 1000 --save " + file.string() + " --script -");
-            ASSERT_GT(sim.pid, 0);
-            sim.Send("state\n");
-            ASSERT_FALSE(sim.Line().empty()) << "the simulator did not start";
-            // The step is the last line: the run waits for the next one when it is done.
-            sim.Send(step.lines);
-            std::this_thread::sleep_for(std::chrono::microseconds(std::llround(std::exp(delay(random)))));
-            EXPECT_TRUE(sim.Kill()) << "killed while it ran";
-            const json s = StoredState(file);
+        for (size_t round = 0; round < killed.kept.size(); ++round) {
+            const json& s = killed.kept[round];
             const std::string progress = Progress(s);
             EXPECT_TRUE(progress == step.before || progress == step.after)
                 << "round " << round << ": " << progress;
@@ -301,7 +214,7 @@ TEST(SimStore, AKillAtAnyMomentOfAResetMergeOrDropAsTheLastStepLeavesTheProgress
             ++kept[outcome];
             ++all[outcome];
         }
-        std::printf("%s, %lld us unkilled: kept before %d, after %d, neither %d\n", step.name, stepMicros,
+        std::printf("%s, %lld us unkilled: kept before %d, after %d, neither %d\n", step.name, killed.micros,
                     kept["before"], kept["after"], kept["neither"]);
     }
     EXPECT_GT(all["before"], 0) << "some kills fell before their step was kept";
