@@ -11,6 +11,7 @@
 #include "game/run/GrassManager.h"
 #include "game/run/PlayerCheckPoint.h"
 #include "game/run/PlayerCtr.h"
+#include "game/run/Postion2Name.h"
 #include "game/run/TurnTriggerCtr.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ namespace {
 constexpr eng::Color kOutline{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr eng::Color kLanePath{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr eng::Color kWaypoint{0.2f, 0.6f, 1.0f, 1.0f};
+constexpr eng::Color kTurnAroundMarker{0.05f, 0.05f, 0.05f, 1.0f};
 constexpr eng::Color kTurnPath{1.0f, 0.3f, 1.0f, 1.0f};
 constexpr eng::Color kActiveTurn{1.0f, 0.15f, 0.1f, 1.0f};
 constexpr eng::Color kIdleTurn{1.0f, 0.6f, 0.1f, 1.0f};
@@ -104,6 +106,15 @@ void AddField(const eng::Scene& scene, eng::DebugDraw& out) {
         AddPathCurve(*lanes->path, kLanePath, out);
         AddWaypoints(*lanes->path, kWaypoint, out);
     }
+    // The turn-around tool's markers, numbered as the tool takes them.
+    for (const Postion2Name* tool : scene.FindObjectsOfType<Postion2Name>())
+        for (std::size_t i = 0; i < tool->ts.size(); ++i) {
+            if (!tool->ts[i]) continue;
+            const eng::Vec3 at = tool->ts[i]->transform().position();
+            out.AddWireBox(at, eng::Vec3(kWaypointSize), kTurnAroundMarker);
+            out.AddLabel(at + eng::Vec3(0.0f, 0.5f, 0.0f), std::to_string(i + 1), kTurnAroundMarker,
+                         kLabelHeight);
+        }
     for (const TurnTriggerCtr* turn : scene.FindObjectsOfType<TurnTriggerCtr>()) {
         const bool active = turn->object().activeInHierarchy();
         AddVolumesOf(*turn, active ? kActiveTurn : kIdleTurn, out);
@@ -150,17 +161,12 @@ void AddCamera(const eng::Scene& scene, eng::DebugDraw& out) {
 
 const std::vector<OverlayColour>& OverlayLegend() {
     static const std::vector<OverlayColour> legend{
-        {"grass outline", kOutline},
-        {"lane path", kLanePath},
-        {"lane waypoints", kWaypoint},
-        {"turn path", kTurnPath},
-        {"active turn marker", kActiveTurn},
-        {"turn marker", kIdleTurn},
-        {"end marker", kEndMarker},
-        {"checkpoint", kCheckpoint},
-        {"blade volume", kBlade},
-        {"cut width", kCutWidth},
-        {"camera height", kCameraHeight},
+        {"grass outline", kOutline},   {"lane path", kLanePath},
+        {"lane waypoints", kWaypoint}, {"turn-around markers", kTurnAroundMarker},
+        {"turn path", kTurnPath},      {"active turn marker", kActiveTurn},
+        {"turn marker", kIdleTurn},    {"end marker", kEndMarker},
+        {"checkpoint", kCheckpoint},   {"blade volume", kBlade},
+        {"cut width", kCutWidth},      {"camera height", kCameraHeight},
     };
     return legend;
 }

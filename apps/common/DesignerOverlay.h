@@ -1,7 +1,7 @@
 // What the designer view draws over the game's scene: the grass field's outline, the lane path
-// and its waypoints, the mower's turn path, the turn and end markers, the checkpoint, each
-// blade's trigger volume and the cut width, the camera's locked height. The game's objects are
-// read, never changed; the shapes go to the engine's DebugDraw, which knows nothing of them.
+// and its waypoints, the turn-around tool's markers, the mower's turn path, the turn and end markers, the
+// checkpoint, each blade's trigger volume and the cut width, the camera's locked height. The game's objects
+// are read, never changed; the shapes go to the engine's DebugDraw, which knows nothing of them.
 #pragma once
 
 #include "engine/math/Math.h"

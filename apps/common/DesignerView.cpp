@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/draw/BoundsPicking.h"
+#include "engine/render/Renderer.h"
 
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -34,6 +35,26 @@ constexpr eng::Color kViewKeysColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr eng::Color kToolsColour{0.1f, 0.1f, 0.35f, 1.0f};
 constexpr eng::Color kInspectorColour{0.0f, 0.35f, 0.05f, 1.0f};
 constexpr eng::Color kStatusColour{1.0f, 0.95f, 0.5f, 1.0f};
+constexpr eng::Color kPickedColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kPickedMarker = 0.25f; // the box round an inspected object with nothing drawn
+
+// The box round what is drawn at and below `o` (a small one at its place when nothing is).
+eng::Aabb DrawnBox(const eng::Object& o) {
+    std::optional<eng::Aabb> box;
+    for (const eng::Renderer* r : o.GetComponentsInChildren<eng::Renderer>()) {
+        if (!r->IsDrawn()) continue;
+        const eng::Aabb b = r->bounds();
+        if (!box) {
+            box = b;
+        } else {
+            box->Encapsulate(b.min);
+            box->Encapsulate(b.max);
+        }
+    }
+    if (box) return *box;
+    const eng::Vec3 at = o.transform().position();
+    return eng::Aabb{at - eng::Vec3(kPickedMarker * 0.5f), at + eng::Vec3(kPickedMarker * 0.5f)};
+}
 
 eng::Transform* MainCameraTransform(eng::Scene& scene) {
     eng::Camera* camera = eng::CameraRegistry::Main(scene);
@@ -181,6 +202,11 @@ void DesignerView::Draw(eng::DebugDraw& out, const eng::Vec2& area) const {
 
     eng::Object* shown = picked();
     if (!shown) return;
+    // Outlined in the world, when it lies on the layer the world's camera draws the lines for.
+    if (shown->layer() == out.layer) {
+        const eng::Aabb box = DrawnBox(*shown);
+        out.AddWireBox(box.Center(), box.Size(), kPickedColour);
+    }
     at = eng::Vec2(line, area.y * kLowerTop);
     const std::vector<std::string> lines = InspectorLines(*shown);
     for (std::size_t i = 0; i < lines.size() && i < kInspectorLines; ++i)

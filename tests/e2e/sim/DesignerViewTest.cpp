@@ -4,6 +4,7 @@
 // tool on the inspected object), a failing tool said on screen while the game goes on.
 #include "apps/common/DesignerView.h"
 
+#include "apps/common/DesignerOverlay.h"
 #include "apps/common/DesignerPanel.h"
 #include "apps/common/GameView.h"
 #include "engine/core/Object.h"
@@ -98,6 +99,14 @@ TEST_F(DesignerViewSim, AClickPicksWhatIsDrawnUnderItAndUGoesToItsParent) {
     while (designer->picked() != &mower && designer->picked()->transform().parent())
         designer->Key('U');
     EXPECT_EQ(designer->picked(), &mower);
+    // Outlined in white: a box (twelve edges) round the mower's drawn parts.
+    eng::DebugDraw drawn;
+    designer->Draw(drawn, eng::Vec2(1080, 2340));
+    ASSERT_EQ(drawn.lines().size(), 12u);
+    const eng::Vec3 middle = (drawn.lines()[0].from + drawn.lines()[0].to) * 0.5f;
+    EXPECT_LT(glm::distance(eng::Vec2(middle.x, middle.z),
+                            eng::Vec2(mower.transform().position().x, mower.transform().position().z)),
+              3.0f);
 
     // A drag is no click: it picks nothing new.
     designer->Select(nullptr);
@@ -183,6 +192,13 @@ TEST_F(DesignerViewSim, TheToolsRunOnTheRunningScene) {
     designer->Key('M');
     EXPECT_EQ(designer->picked()->transform().localPosition(), offsets.at(1)) << "the next marker";
     designer->Key(eng::kKeyRight);
+    // The overlay draws the markers, numbered.
+    eng::DebugDraw overlay;
+    game::DrawDesignerOverlay(scene(), 2340.0f, overlay);
+    int numbered = 0;
+    for (const eng::DebugDraw::Label& l : overlay.labels())
+        numbered += (l.text == "1" || l.text == "2") ? 1 : 0;
+    EXPECT_EQ(numbered, 2);
     designer->Key('T');
     EXPECT_NE(designer->status().find("apply-forward:"), std::string::npos) << designer->status();
     std::vector<eng::Vec3> moved = offsets;
