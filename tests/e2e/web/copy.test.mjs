@@ -188,6 +188,29 @@ describe("copies of the progress", () => {
     });
   });
 
+  test("the page asks the browser to keep the site's storage and the settings say its answer", IN_BROWSER, async (t) => {
+    // A real browser grants it by its own measure (headless Chromium never does): its answer is
+    // played here, and the page is seen to ask once it has not been granted before.
+    for (const granted of [true, false]) {
+      await phone.withPhone(async (context, page) => {
+        await context.addInitScript((answer) => {
+          window.persistAsked = 0;
+          navigator.storage.persisted = async () => false;
+          navigator.storage.persist = async () => {
+            window.persistAsked += 1;
+            return answer;
+          };
+        }, granted);
+        await seedSettings(page, PLAYER);
+        await openGame(page);
+        if ((await state(page)).demo) return t.skip("this build has the stand-in scene, not the game");
+        const s = await openPanel(page);
+        assert.equal(await page.evaluate(() => window.persistAsked), 1);
+        assert.equal(s.copy.note, granted ? "Progress kept: yes" : "Progress kept: ask the browser");
+      });
+    }
+  });
+
   test("the copy's dialog reads on a small phone, and the settings say whether the progress is kept", IN_BROWSER, async (t) => {
     const SMALL = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
     await phone.withContext(SMALL, async (context, page) => {
