@@ -1,9 +1,10 @@
 #include "apps/common/DesignerOverlay.h"
 
+#include "apps/common/DesignerColours.h"
+#include "apps/common/SceneVolumes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/path/SmoothPath.h"
-#include "engine/physics/TriggerVolume.h"
 #include "game/run/CustomLockCameraY.h"
 #include "game/run/DoolTrackPathCtr.h"
 #include "game/run/GameEndCheck.h"
@@ -17,25 +18,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <type_traits>
-#include <variant>
 
 namespace game {
 namespace {
 
-// The grass field's outline is the editor's green wire box: pure green, opaque.
-constexpr eng::Color kOutline{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr eng::Color kLanePath{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr eng::Color kWaypoint{0.2f, 0.6f, 1.0f, 1.0f};
-constexpr eng::Color kTurnAroundMarker{0.05f, 0.05f, 0.05f, 1.0f};
-constexpr eng::Color kTurnPath{1.0f, 0.3f, 1.0f, 1.0f};
-constexpr eng::Color kActiveTurn{1.0f, 0.15f, 0.1f, 1.0f};
-constexpr eng::Color kIdleTurn{1.0f, 0.6f, 0.1f, 1.0f};
-constexpr eng::Color kEndMarker{0.6f, 0.2f, 1.0f, 1.0f};
-constexpr eng::Color kCheckpoint{1.0f, 1.0f, 0.0f, 1.0f};
-constexpr eng::Color kBlade{0.0f, 1.0f, 1.0f, 1.0f};
-constexpr eng::Color kCutWidth{1.0f, 1.0f, 0.6f, 1.0f};
-constexpr eng::Color kCameraHeight{0.7f, 0.7f, 0.7f, 1.0f};
+using namespace designer_colour;
 
 // Steps along a path for drawing it (world units): smooth at a lawn's scale, few lines.
 constexpr float kPathStep = 0.25f;
@@ -51,31 +38,9 @@ std::string Fixed(float v) {
     return text;
 }
 
-// A volume's shape as the box that holds it, in its object's frame.
-void AddVolume(const eng::TriggerVolume& volume, const eng::Color& color, eng::DebugDraw& out) {
-    const eng::Mat4 toWorld = volume.transform().localToWorldMatrix();
-    std::visit(
-        [&](const auto& s) {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, eng::Box>) {
-                out.AddWireBox(s.center, s.size, color, toWorld);
-            } else if constexpr (std::is_same_v<S, eng::Sphere>) {
-                out.AddWireBox(s.center, eng::Vec3(s.radius * 2.0f), color, toWorld);
-            } else {
-                eng::Vec3 size(s.radius * 2.0f);
-                size[std::clamp(s.axis, 0, 2)] = std::max(s.height, s.radius * 2.0f);
-                out.AddWireBox(s.center, size, color, toWorld);
-            }
-        },
-        volume.LocalShape());
-}
-
-// The volumes on `behaviour`'s object, in `color`.
-void AddVolumesOf(const eng::Behaviour& behaviour, const eng::Color& color, eng::DebugDraw& out) {
-    std::vector<eng::TriggerVolume*> volumes;
-    behaviour.object().GetComponents(volumes);
-    for (const eng::TriggerVolume* v : volumes)
-        if (v->isActiveAndEnabled()) AddVolume(*v, color, out);
+void AddBoxes(const std::vector<VolumeBox>& boxes, const eng::Color& color, eng::DebugDraw& out) {
+    for (const VolumeBox& box : boxes)
+        out.AddWireBox(box.center, box.size, color, box.toWorld);
 }
 
 void AddPathCurve(const eng::SmoothPath& path, const eng::Color& color, eng::DebugDraw& out) {
@@ -117,24 +82,21 @@ void AddField(const eng::Scene& scene, eng::DebugDraw& out) {
         }
     for (const TurnTriggerCtr* turn : scene.FindObjectsOfType<TurnTriggerCtr>()) {
         const bool active = turn->object().activeInHierarchy();
-        AddVolumesOf(*turn, active ? kActiveTurn : kIdleTurn, out);
+        AddBoxes(LiveBoxesOf(*turn), active ? kActiveTurn : kIdleTurn, out);
         out.AddLabel(turn->transform().position() + eng::Vec3(0.0f, 1.0f, 0.0f),
                      (active ? "turn (active) " : "turn ") + Fixed(turn->weaponWidth),
                      active ? kActiveTurn : kIdleTurn, kLabelHeight);
     }
     for (const GameEndCheck* end : scene.FindObjectsOfType<GameEndCheck>())
-        AddVolumesOf(*end, kEndMarker, out);
+        AddBoxes(LiveBoxesOf(*end), kEndMarker, out);
 }
 
 void AddMower(const eng::Scene& scene, eng::DebugDraw& out) {
     for (const PlayerCtr* mower : scene.FindObjectsOfType<PlayerCtr>())
         if (mower->turnPath) AddPathCurve(*mower->turnPath, kTurnPath, out);
     for (const PlayerCheckPoint* check : scene.FindObjectsOfType<PlayerCheckPoint>())
-        AddVolumesOf(*check, kCheckpoint, out);
-    // A blade's volume is the one its copy carries under the weapon's tag.
-    for (const eng::TriggerVolume* volume : scene.FindObjectsOfType<eng::TriggerVolume>())
-        if (volume->isActiveAndEnabled() && volume->object().CompareTag(GameEndCheck::kWeaponTag))
-            AddVolume(*volume, kBlade, out);
+        AddBoxes(LiveBoxesOf(*check), kCheckpoint, out);
+    AddBoxes(BladeBoxes(scene), kBlade, out);
     const GameManager* manager = scene.FindObjectOfType<GameManager>();
     const PlayerCtr* mower = scene.FindObjectOfType<PlayerCtr>();
     if (!manager || !mower) return;

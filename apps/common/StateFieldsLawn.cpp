@@ -37,7 +37,7 @@ void WriteLawn(const StateSources& from, json& s) {
         auto* tuft = c->object().GetComponent<GrassCtr>();
         if (!tuft) continue;
         ++tufts;
-        if (tuft->model && !tuft->model->activeSelf()) ++cut;
+        if (tuft->cut()) ++cut;
     }
     s["tufts"] = tufts;
     s["tuftsCut"] = cut;

@@ -39,28 +39,7 @@ json CountedLines(const std::vector<eng::LogLine>& lines) {
 } // namespace
 
 StateWriter::StateWriter(GameSession& session, eng::Log::Cursor logFrom)
-    : _session(session), _logRead(logFrom) {
-    // The field resets are counted from the start, and on the new manager after each restart.
-    Subscribe();
-    _session.restarted().Add([this] { Subscribe(); }, this);
-}
-
-StateWriter::~StateWriter() {
-    _session.restarted().RemoveAll(this);
-    if (_subscribed && _subscribedRestarts == _session.restarts())
-        if (GameManager* gm = GameManager::Instance()) gm->reloadGameEvent.RemoveAll(this);
-}
-
-void StateWriter::Subscribe() {
-    GameManager* gm = GameManager::Instance();
-    // A restarted session has a new manager (the old one and its event are gone).
-    if (_subscribed && _subscribedRestarts != _session.restarts()) _subscribed = false;
-    if (gm && !_subscribed) {
-        _subscribedRestarts = _session.restarts();
-        gm->reloadGameEvent.Add([this] { ++_resets; }, this);
-        _subscribed = true;
-    }
-}
+    : _session(session), _resetCount(session, [this] { ++_resets; }), _logRead(logFrom) {}
 
 json StateWriter::State() {
     const StateSources from{_session,

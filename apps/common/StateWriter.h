@@ -2,6 +2,7 @@
 // page's test hooks, the contract that the end-to-end tests (and tests outside the project) read.
 #pragma once
 
+#include "apps/common/FieldResets.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,6 @@ public:
     /// line the process has logged (an app's one run); a test that plays several sessions in one
     /// process passes the place where its session starts.
     explicit StateWriter(GameSession& session, eng::Log::Cursor logFrom = 0);
-    ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
 
@@ -38,16 +38,12 @@ public:
     void SetRenderStats(const eng::RenderStats* stats) { _renderStats = stats; }
 
 private:
-    /// Counts the field resets of the session's manager from now on: when the writer is made and
-    /// after each restart of the session (a scene without a manager counts none).
-    void Subscribe();
-
     GameSession& _session;
     int _resets = 0;
-    bool _subscribed = false;
+    /// Counts the field resets from the writer's making on, after restarts too.
+    FieldResets _resetCount;
     const eng::RenderStats* _renderStats = nullptr;
-    int _subscribedRestarts = 0; ///< the session's restarts when it subscribed
-    eng::Log::Cursor _logRead;   ///< the log's place after the lines the last state showed
+    eng::Log::Cursor _logRead; ///< the log's place after the lines the last state showed
 };
 
 } // namespace game

@@ -35,6 +35,9 @@ struct CommandSpec {
     void (*check)(const Command& c);
     /// What the line does once the scene has started: throws ScriptError when it cannot act.
     void (*run)(CommandCall& call);
+    /// One letter per argument that may be left out, after those of `arguments` (kinds as
+    /// there); the usage names each in brackets.
+    const char* optional = "";
 };
 
 /// Every script line, in the order `--help` lists them.
@@ -45,19 +48,20 @@ const CommandSpec* FindCommand(std::string_view name);
 const CommandSpec& RequireCommand(const Command& c);
 
 /// What is wrong with a table, or "" when nothing is: every entry has a name of its own, argument
-/// kinds of the four letters, a usage that starts with the name and has a word per argument, a
-/// help text and a run.
+/// kinds of the four letters, a usage that starts with the name and has a word per argument (the
+/// optional ones too), a help text and a run.
 constexpr std::string_view TableProblem(std::span<const CommandSpec> table) {
     for (size_t i = 0; i < table.size(); ++i) {
         const CommandSpec& c = table[i];
         if (!c.name || !*c.name) return "an entry has no name";
         if (!c.run) return "an entry has no run";
-        if (!c.arguments) return "an entry has no argument kinds";
+        if (!c.arguments || !c.optional) return "an entry has no argument kinds";
         if (!c.help || !*c.help) return "an entry has no help";
         for (size_t j = 0; j < i; ++j)
             if (std::string_view(table[j].name) == c.name) return "two entries have the same name";
-        const std::string_view kinds = c.arguments;
-        if (kinds.find_first_not_of("nipw") != std::string_view::npos)
+        const std::string_view kinds = c.arguments, optional = c.optional;
+        if (kinds.find_first_not_of("nipw") != std::string_view::npos ||
+            optional.find_first_not_of("nipw") != std::string_view::npos)
             return "an entry has an argument kind other than n, i, p and w";
         const std::string_view usage = c.usage ? c.usage : "";
         const std::string_view name = c.name;
@@ -66,7 +70,8 @@ constexpr std::string_view TableProblem(std::span<const CommandSpec> table) {
         size_t words = 1;
         for (char ch : usage)
             words += ch == ' ';
-        if (words != kinds.size() + 1) return "an entry's usage does not name each argument";
+        if (words != kinds.size() + optional.size() + 1)
+            return "an entry's usage does not name each argument";
     }
     return "";
 }

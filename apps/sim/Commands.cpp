@@ -1,6 +1,7 @@
 // The script lines: one entry per line, in the order `--help` lists them. A new line is one more
 // entry here (docs/simulator.md, "A new script line").
 #include "apps/common/DesignerTools.h"
+#include "apps/common/LawnMap.h"
 #include "apps/common/LayoutTools.h"
 #include "apps/common/OffscreenView.h"
 #include "apps/common/Quote.h"
@@ -8,6 +9,7 @@
 #include "apps/common/WriteBack.h"
 #include "apps/sim/CommandTable.h"
 #include "apps/sim/Simulator.h"
+#include "engine/image/PngFile.h"
 #include "game/data/DataManager.h"
 #include "game/data/StoredKeys.h"
 #include "game/mower/ZhiJiaCtr.h"
@@ -64,6 +66,16 @@ void CheckWorkshopLevel(const Command& c) {
     const long long lv = IntegerArg(c.args[0]);
     if (lv < 1 || lv > kHighestLv)
         Refuse(c, Quote(c.args[0]) + " is not a level of a workshop part (levels are 1 to 4)");
+}
+
+// The map's size is its longer side in pixels; without one, kDefaultMapSize.
+void CheckMapSize(const Command& c) {
+    if (c.args.size() < 2) return;
+    const long long n = IntegerArg(c.args[1]);
+    if (n < game::kMinMapSize || n > game::kMaxMapSize)
+        Refuse(c, Quote(c.args[1]) + " is not a map size: its longer side is " +
+                      std::to_string(game::kMinMapSize) + " to " + std::to_string(game::kMaxMapSize) +
+                      " pixels");
 }
 
 void CheckRow(const Command& c) {
@@ -237,6 +249,21 @@ void Screenshot(CommandCall& call) {
     if (!failure.empty()) throw OutputError(call.command.line, "'screenshot': " + failure);
 }
 
+void WriteMap(CommandCall& call, const game::LawnPlan& plan) {
+    const Command& c = call.command;
+    const int size = c.args.size() > 1 ? static_cast<int>(IntegerArg(c.args[1])) : game::kDefaultMapSize;
+    const std::string failure = eng::WritePng(c.args[0], game::DrawLawnMap(plan, size));
+    if (!failure.empty()) throw OutputError(c.line, "'" + c.name + "': " + failure);
+}
+
+void MapOfLastLap(CommandCall& call) {
+    const std::optional<game::LawnPlan>& lap = call.sim.laps().lastLap();
+    if (!lap)
+        Refuse(call.command,
+               "no lap has ended yet (a lap ends when the blades have reached both end markers)");
+    WriteMap(call, *lap);
+}
+
 constexpr CommandSpec kCommands[] = {
     {"run", "n", "run S", "play S seconds of game time (0 to 86400, a day)", CheckSeconds,
      [](CommandCall& call) { call.sim.Run(std::stod(call.command.args[0])); }},
@@ -396,6 +423,19 @@ constexpr CommandSpec kCommands[] = {
      nullptr, ResetProgress},
     {"screenshot", "w", "screenshot FILE.png", "draw this moment off-screen and write it as a PNG", nullptr,
      Screenshot},
+    {"map", "w", "map FILE.png [SIZE]",
+     "draw the lawn from straight above as a PNG, its longer side SIZE pixels (16 to 4096, 1024 without "
+     "one), without a GPU: the tufts standing (green) and cut (straw), the grass outline, the lanes the "
+     "mower drove since the field's last reset (white), the turn markers (red the active one, orange the "
+     "other), the end markers (purple), the checkpoint (yellow), the mower (a black arrow with its cut "
+     "width across it) and its blades (cyan); world x runs to the right, the far end of the lanes is at "
+     "the top",
+     CheckMapSize, [](CommandCall& call) { WriteMap(call, call.sim.laps().Now()); }, "i"},
+    {"map-lap", "w", "map-lap FILE.png [SIZE]",
+     "the map (as map draws it) of the last lap that ended, as the lawn stood when its field reset "
+     "began: every tuft the lap cut, the lanes of the whole lap, the mower where the lap ended (an error "
+     "before the first lap ends)",
+     CheckMapSize, MapOfLastLap, "i"},
     {"state", "", "state", "print the state as one JSON line (docs/simulator.md lists its fields)", nullptr,
      [](CommandCall& call) { call.out << call.sim.state().State().dump() << '\n'; }},
     {"settings", "", "settings", "print every stored key with its value as one JSON line", nullptr,

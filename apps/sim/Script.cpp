@@ -82,12 +82,16 @@ Command ParseLine(const std::string& text, int line) {
     while (words >> word)
         c.args.push_back(word);
     const CommandSpec& entry = RequireCommand(c);
-    const std::string_view kinds = entry.arguments;
-    if (c.args.size() != kinds.size())
-        throw ScriptError(line, "'" + c.name + "' takes " + std::to_string(kinds.size()) +
-                                    " argument(s), got " + std::to_string(c.args.size()) + " (" +
-                                    entry.usage + ")");
-    for (size_t i = 0; i < kinds.size(); ++i)
+    const std::string_view required = entry.arguments;
+    const std::string kinds = std::string(required) + entry.optional;
+    if (c.args.size() < required.size() || c.args.size() > kinds.size()) {
+        const std::string count = required.size() == kinds.size() ? std::to_string(kinds.size())
+                                                                  : std::to_string(required.size()) + " to " +
+                                                                        std::to_string(kinds.size());
+        throw ScriptError(line, "'" + c.name + "' takes " + count + " argument(s), got " +
+                                    std::to_string(c.args.size()) + " (" + entry.usage + ")");
+    }
+    for (size_t i = 0; i < c.args.size(); ++i)
         if (const std::string problem = ArgProblem(kinds[i], c.args[i]); !problem.empty())
             throw ScriptError(line, kinds[i] == 'p' ? problem : "'" + c.name + "': " + problem);
     // The limits that need no game, so a script file is refused whole.

@@ -10,7 +10,13 @@
 namespace sim {
 
 Simulator::Simulator(const game::SessionOptions& options, eng::Log::Cursor logFrom)
-    : _session(options), _gestures(_session), _state(_session, logFrom) {}
+    : _session(options), _gestures(_session), _state(_session, logFrom), _laps(_session) {
+    // After each frame: the mower's lanes, then the frame's picture when frames are drawn.
+    _session.SetFrameObserver([this] {
+        _laps.Record();
+        if (_view) _view->Draw();
+    });
+}
 
 std::string Simulator::DrawEveryFrame() {
     auto view = std::make_unique<game::OffscreenView>(_session);
@@ -19,7 +25,6 @@ std::string Simulator::DrawEveryFrame() {
     _view = std::move(view);
     _view->view().SetDesigner(_designer);
     _state.SetRenderStats(&_view->view().renderer().stats());
-    _session.SetFrameObserver([this] { _view->Draw(); });
     return {};
 }
 

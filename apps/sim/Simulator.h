@@ -3,6 +3,7 @@
 
 #include "apps/common/GameSession.h"
 #include "apps/common/Gestures.h"
+#include "apps/common/LapRecorder.h"
 #include "apps/common/OffscreenView.h"
 #include "apps/common/StateWriter.h"
 #include "apps/sim/Script.h"
@@ -31,6 +32,8 @@ public:
     game::GameSession& session() { return _session; }
     game::Gestures& gestures() { return _gestures; }
     game::StateWriter& state() { return _state; }
+    /// The lanes driven since the last reset and the last lap's lawn, for the map lines.
+    const game::LapRecorder& laps() const { return _laps; }
     /// Draws every frame from now on off-screen (at the session's screen size), so the state's
     /// `stats` holds the renderer's counters of the last frame. Returns what failed, or "".
     std::string DrawEveryFrame();
@@ -44,6 +47,7 @@ private:
     game::GameSession _session;
     game::Gestures _gestures;
     game::StateWriter _state;
+    game::LapRecorder _laps;
     bool _designer = false;
     std::unique_ptr<game::OffscreenView> _view; // last: gone before the session it draws
 };

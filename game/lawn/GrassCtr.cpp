@@ -23,6 +23,10 @@ void GrassCtr::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "model", model);
 }
 
+bool GrassCtr::cut() const {
+    return model && !model->activeSelf();
+}
+
 void GrassCtr::OnTriggerEnter(eng::TriggerVolume& other) {
     if (!other.object().CompareTag(WeaponTag)) return;
     if (eng::Object* m = model.Get()) m->SetActive(false);

@@ -20,6 +20,9 @@ public:
 
     void Fields(eng::FieldVisitor& v) override;
 
+    /// Whether the tuft is cut in this pass (its model hidden).
+    bool cut() const;
+
     /// Cuts the tuft when `other` is a blade; anything else is ignored.
     void OnTriggerEnter(eng::TriggerVolume& other) override;
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/image/PngFile.h"
 #include "engine/render/draw/DrawBackend.h"
 #include "engine/render/draw/DrawListBuilder.h"
 #include "engine/render/gl/FontAtlas.h"
@@ -35,7 +36,7 @@
 #include <filesystem>
 #include <GLES3/gl3.h>
 #include <new>
-#include <stb/stb_image_write.h>
+#include <optional>
 #include <utility>
 
 #ifndef MOWFORGE_DEFAULT_FONT
@@ -694,15 +695,12 @@ bool GlRenderer::WriteScreenshot(const std::filesystem::path& path) const {
     }
     // Encoded in memory, then written and checked whole: stb's own file writer does not look at
     // what its writes return, and a full disk left a cut picture reported as saved.
-    std::string png;
-    const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+    const std::optional<std::string> png = EncodePng(w, h, rgba.data());
+    if (!png) {
         _impl->error = "cannot encode the picture for " + path.string();
         return false;
     }
-    if (std::string failure = WriteWholeFile(path, png); !failure.empty()) {
+    if (std::string failure = WriteWholeFile(path, *png); !failure.empty()) {
         _impl->error = std::move(failure);
         return false;
     }

@@ -40,6 +40,15 @@ TEST(SimCommandTable, AnEntryWithoutARunOrWithAWrongUsageIsAFaultOfTheTable) {
         {"usage with a word too few",
          {{"goal", "ii", "goal N", "aim", nullptr, Nothing}},
          "name each argument"},
+        {"an argument that may be left out",
+         {{"map", "w", "map FILE [SIZE]", "draw", nullptr, Nothing, "i"}},
+         ""},
+        {"an argument that may be left out and is not named",
+         {{"map", "w", "map FILE", "draw", nullptr, Nothing, "i"}},
+         "name each argument"},
+        {"an unknown kind of one that may be left out",
+         {{"map", "w", "map FILE [SIZE]", "draw", nullptr, Nothing, "z"}},
+         "argument kind"},
     };
     for (const Case& c : cases) {
         const std::string_view problem = TableProblem(c.table);
