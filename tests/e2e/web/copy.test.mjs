@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { describe, test } from "node:test";
 
-import { IN_BROWSER, launchPhone, openGame, seedSettings, state, tap, waitForState } from "./phone.mjs";
+import { IN_BROWSER, launchPhone, openGame, seedSettings, state, tap, URL_BASE, waitForState } from "./phone.mjs";
 
 const phone = launchPhone();
 
@@ -214,6 +214,7 @@ describe("copies of the progress", () => {
   test("the copy's dialog reads on a small phone, and the settings say whether the progress is kept", IN_BROWSER, async (t) => {
     const SMALL = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
     await phone.withContext(SMALL, async (context, page) => {
+      await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: new URL(URL_BASE).origin });
       await seedSettings(page, PLAYER);
       await openGame(page);
       if ((await state(page)).demo) return t.skip("this build has the stand-in scene, not the game");
@@ -237,6 +238,13 @@ describe("copies of the progress", () => {
         }
         const words = sizes.filter((e) => e.id.startsWith("copy-") && e.text).map((e) => e.text);
         assert.deepEqual(words, target === "load-copy" ? ["Load", "Cancel"] : ["Copy", "Done"]);
+        if (target === "save-copy") {
+          // "Copy" puts the code on the clipboard, whole.
+          await page.click("#copy-go");
+          const code = await page.inputValue("#copy-code");
+          assert.match(code, /^MF1\./);
+          assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
+        }
         await page.click("#copy-end");
       }
     });
