@@ -28,6 +28,8 @@ constexpr float kLowerTop = 0.317f;
 constexpr float kLowerLine = 0.014f;
 constexpr float kPanelLeft = 0.6f;
 constexpr std::size_t kInspectorLines = 22;
+// The frames a session without a fixed step is run in (it is given their real time).
+constexpr double kRealTimeStep = 1.0 / 60.0;
 
 // Dark words over the workshop's pale wood (their dark rim makes them bold there), pale ones
 // over the lawn.
@@ -71,8 +73,13 @@ std::string TimeLine(const eng::FramePacer& pacer, bool freeCamera) {
 } // namespace
 
 DesignerView::DesignerView(GameSession& session, GameView& view)
-    : _session(session), _view(view), _pacer(1.0 / session.fps()) {
+    : _session(session), _view(view), _pacer(session.fps() > 0.0f ? 1.0 / session.fps() : kRealTimeStep) {
     _view.SetOverlayExtra([this](eng::DebugDraw& out, const eng::Vec2& area) { Draw(out, area); });
+}
+
+DesignerView::~DesignerView() {
+    _view.SetOverlayExtra({});
+    _view.SetViewPose(std::nullopt);
 }
 
 void DesignerView::SetShown(bool shown) {

@@ -27,6 +27,10 @@ public:
 
     /// Over `session` drawn by `view` (both outlive it); the overlay starts hidden.
     DesignerView(GameSession& session, GameView& view);
+    /// Leaves the view drawing the game as it is: its own camera, nothing of the panel.
+    ~DesignerView();
+    DesignerView(const DesignerView&) = delete;
+    DesignerView& operator=(const DesignerView&) = delete;
 
     /// Shows or hides the view. Hidden, it leaves play as it is: the game's camera, time running
     /// at its own pace, every pointer event to the game.
