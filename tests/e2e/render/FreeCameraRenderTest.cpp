@@ -97,7 +97,7 @@ TEST_F(FreeCameraRender, OrbitedAQuarterTurnTheOutlineIsDrawnWhereTheOrbitSeesIt
     // lawn's left, so the lanes run right to left across the picture.
     const std::array<eng::Vec3, 4> corners = Corners();
     const eng::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
-    designer->SetOrbit(eng::OrbitCamera(middle, 90.0f, 50.0f, 26.0f));
+    designer->SetOrbit(eng::OrbitCamera(middle, 90.0f, 40.0f, 40.0f));
     const eng::CameraPose pose = designer->orbit()->Pose();
     Draw();
     Shot("FreeCameraOrbited");
