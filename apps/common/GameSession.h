@@ -102,6 +102,9 @@ public:
     eng::Runtime& runtime() { return *_runtime; }
     /// What the session was started with (the assets folder, the scene file's name, ...).
     const SessionOptions& options() const { return _options; }
+    /// The cache the next restarts read the asset files through (not owned; it must outlive them),
+    /// e.g. one holding the very bytes a reload checked.
+    void SetAssetFiles(eng::AssetFileCache* files) { _options.assetFiles = files; }
     eng::EngineServices& engine() { return *_engine; }
     Feedback& feedback() { return *_feedback; }
     float fps() const { return _fps; }

@@ -3,6 +3,7 @@
 #include "apps/common/DesignerView.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/GameView.h"
+#include "apps/common/LiveData.h"
 #include "apps/common/OffscreenView.h"
 #include "apps/desktop/CopyCommand.h"
 #include "apps/desktop/DesktopLog.h"
@@ -110,7 +111,14 @@ int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
     // The game steps 1/60 s at a time, as many steps as the real time since the last frame covers,
     // so a 30, 60 or 144 Hz display runs it at the same speed.
     auto last = std::chrono::steady_clock::now();
+    // While the designer's view shows, a saved designer file is read again before the next frame
+    // (its line, or why it did not load, under the panel); play keeps the data it started with.
+    std::optional<game::LiveData> live;
     while (!window.shouldClose()) {
+        if (designer.shown()) {
+            if (!live) live.emplace(session);
+            if (const std::string line = live->Poll(); !line.empty()) designer.SetStatus(line);
+        }
         events.clear();
         window.PollEvents(events);
         keys.clear();

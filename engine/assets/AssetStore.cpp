@@ -238,6 +238,23 @@ nlohmann::json AssetStore::ReadJson(std::string_view kind, std::string_view name
     }
 }
 
+std::vector<std::filesystem::path> AssetStore::FilesRead() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [path, digest] : _readDigests)
+        files.push_back(path);
+    return files;
+}
+
+bool AssetStore::ChangedSinceRead(const std::filesystem::path& path) const {
+    const auto read = _readDigests.find(path);
+    if (read == _readDigests.end()) return false;
+    try {
+        return Digest(ReadAssetFile(_root, path)) != read->second;
+    } catch (const AssetError&) {
+        return true;
+    }
+}
+
 void AssetStore::RegisterLoader(std::string kind, Loader loader) {
     _loaders[std::move(kind)] = std::move(loader);
 }

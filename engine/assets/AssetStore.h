@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -65,6 +66,12 @@ public:
     /// otherwise, the file left as it was.
     void WriteUnchanged(std::string_view kind, std::string_view name, std::string_view bytes,
                         std::string_view ext = ".json");
+
+    /// Every file this store has read, once each, in no particular order.
+    std::vector<std::filesystem::path> FilesRead() const;
+    /// Whether `path`, a file this store read, holds other bytes now than it read (a file that
+    /// cannot be read now counts as changed; one never read, as not).
+    bool ChangedSinceRead(const std::filesystem::path& path) const;
 
     /// Registers how assets of `kind` are built from their JSON.
     void RegisterLoader(std::string kind, Loader loader);

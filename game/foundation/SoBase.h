@@ -58,6 +58,11 @@ public:
         return Store(std::move(config));
     }
 
+    /// A new configuration read from the file as it is now, checked as a first load checks it,
+    /// and not made the instance (a reload takes it only when it loads); throws eng::AssetError
+    /// naming the file and the field.
+    static std::shared_ptr<T> ReadAgain() { return Load(); }
+
     /// The configuration when it is loaded already, or nullptr; loads nothing and logs nothing.
     static T* FindLoaded() { return Loaded(); }
 

@@ -11,6 +11,7 @@
 #include "tests/common/SourceTree.h"
 #include "tests/common/TestFolder.h"
 #include "tests/common/TextLines.h"
+#include "tests/e2e/sim/AssetsCopyGame.h"
 #include "tests/e2e/sim/RunSim.h"
 #include "tests/support/TestGame.h"
 
@@ -53,49 +54,16 @@ float NumberAt(const std::string& text, const JsonPath& path) {
     return std::stof(text.substr(span.begin, span.size));
 }
 
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 JsonPath Width(std::size_t row, std::size_t blade) {
     return {std::string("mowerConfig"), std::string("_weaponWidth"), row, std::string("data"), blade};
 }
-// The index of the entry named `name` in the list `list` of a scene file.
-std::size_t IndexNamed(const nlohmann::json& list, const char* key, const std::string& name) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].value(key, std::string()) == name) return i;
-    ADD_FAILURE() << "no " << name;
-    return 0;
-}
+using sim::test::WriteFile;
 
-class WriteBack : public ::testing::Test, protected mf::test::TestGame {
+class WriteBack : public sim::test::AssetsCopyGame {
 protected:
-    mf::test::TestFolder folder{"write-back"};
-    fs::path assets = folder.path() / "assets";
-    fs::path config = assets / "GameConfig.json";
-    fs::path scene = assets / "scenes" / "Main.json";
-
-    void SetUp() override { fs::copy(mf::test::SourceAssetsDir(), assets, fs::copy_options::recursive); }
     // Coordinate `c` of turn-around offset `i` of the lane path builder in the scene file.
     JsonPath Offset(std::size_t i, std::size_t c) const {
-        const nlohmann::json file = nlohmann::json::parse(mf::test::Bytes(scene));
-        const std::size_t lanePath = IndexNamed(file["objects"], "name", "LanePath");
-        const std::size_t builder =
-            IndexNamed(file["objects"][lanePath]["components"], "type", "DoolTrackPathCtr");
-        return {std::string("objects"),
-                lanePath,
-                std::string("components"),
-                builder,
-                std::string("fields"),
-                std::string("addPoints_Forward"),
-                i,
-                c};
-    }
-    void Start() {
-        game::SessionOptions options = Options();
-        options.assets = assets;
-        StartSession(options);
-        Do("frames 1");
+        return LanePathField({std::string("addPoints_Forward"), i, c});
     }
     // The simulator program plays the copy: the game loads what was written.
     void PlaysTheCopy() {
@@ -173,10 +141,10 @@ TEST_F(WriteBack, LayoutWritesTheChildrensPositionsAndKeepsTheSlotsAndTheirOrder
     // Every changed line holds a coordinate of a child's position, and each such coordinate that
     // the tool moved is on a changed line.
     const nlohmann::json file = nlohmann::json::parse(before);
-    const std::size_t camera = IndexNamed(file["objects"], "name", "MainCamera");
-    const std::size_t ui = IndexNamed(file["objects"][camera]["children"], "name", "UI");
+    const std::size_t camera = sim::test::IndexNamed(file["objects"], "name", "MainCamera");
+    const std::size_t ui = sim::test::IndexNamed(file["objects"][camera]["children"], "name", "UI");
     const std::size_t workshop =
-        IndexNamed(file["objects"][camera]["children"][ui]["children"], "name", "WorkshopPanel");
+        sim::test::IndexNamed(file["objects"][camera]["children"][ui]["children"], "name", "WorkshopPanel");
     const JsonPath panel{std::string("objects"),  camera,  std::string("children"), ui,
                          std::string("children"), workshop};
     const nlohmann::json& children =

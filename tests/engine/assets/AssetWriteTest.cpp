@@ -86,4 +86,21 @@ TEST(AssetWrite, ALinkInsideTheFolderStaysALink) {
     EXPECT_EQ(mf::test::Bytes(folder.path() / "Real.json"), "[]");
 }
 
+TEST(AssetWrite, AFileChangesSinceReadOnlyWhenItsBytesDo) {
+    const mf::test::TestFolder folder("asset-write");
+    folder.Write("GameConfig.json", R"({"earn": 8})");
+    eng::AssetStore store(folder.path());
+    const std::filesystem::path file = store.PathOf("", "GameConfig");
+    EXPECT_TRUE(store.FilesRead().empty());
+    EXPECT_FALSE(store.ChangedSinceRead(file)) << "never read";
+    store.ReadJson("", "GameConfig");
+    EXPECT_EQ(store.FilesRead(), std::vector<std::filesystem::path>{file});
+    folder.Write("GameConfig.json", R"({"earn": 8})"); // saved again as it was
+    EXPECT_FALSE(store.ChangedSinceRead(file));
+    folder.Write("GameConfig.json", R"({"earn": 9})");
+    EXPECT_TRUE(store.ChangedSinceRead(file));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(store.ChangedSinceRead(file)) << "gone";
+}
+
 } // namespace
