@@ -26,10 +26,23 @@ GameSession::GameSession(const SessionOptions& options) : _options(options), _fp
         _steppedClock = stepped.get();
         _clock = std::move(stepped);
     }
-    Build();
+    if (!options.startInSteps) Build();
 }
 
 void GameSession::Build() {
+    _startStepsDone = 0;
+    while (!ContinueStart()) {
+    }
+}
+
+bool GameSession::ContinueStart() {
+    if (_startStepsDone == std::size(kStartSteps)) return true;
+    (this->*kStartSteps[_startStepsDone])();
+    ++_startStepsDone;
+    return _startStepsDone == std::size(kStartSteps);
+}
+
+void GameSession::StartEngine() {
     const SessionOptions& options = _options;
     // A new runtime keeps no state of an earlier one: the session starts from what the store holds.
     _runtime = std::make_unique<eng::Runtime>(options.seed);
@@ -41,12 +54,21 @@ void GameSession::Build() {
     _engine->screen().SetWidestAspect(options.widestAspect);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
     if (options.copyExchange) _runtime->SetService<eng::CopyExchange>(options.copyExchange);
+}
+
+void GameSession::StartFeedback() {
     _feedback = std::make_unique<Feedback>(*_runtime, *_store);
+}
+
+void GameSession::StartConfiguration() {
     RegisterGameTypes(_runtime->types());
     GameConfig::LoadOrThrow();
-    _engine->loader().LoadScene(options.scene);
+}
+
+void GameSession::StartScene() {
+    _engine->loader().LoadScene(_options.scene);
     // Before the first frame: the field builds its grid when it starts.
-    if (options.lawnArea) FitLawn(_runtime->scene(), *options.lawnArea);
+    if (_options.lawnArea) FitLawn(_runtime->scene(), *_options.lawnArea);
 }
 
 GameSession::~GameSession() {

@@ -55,6 +55,9 @@ struct SessionOptions {
     std::int64_t clockStartMs = kClockStartMs;
     /// The stepped clock's start when nothing else is given: 2026-01-01 00:00 UTC.
     static constexpr std::int64_t kClockStartMs = 1767225600000;
+    /// The session is built by `ContinueStart`, one step a call, instead of by its constructor:
+    /// for the browser, whose page must not be held for long while a slow phone starts.
+    bool startInSteps = false;
 };
 
 /// A frame that broke the run (a callback ran out of memory): the app stops and says so.
@@ -66,6 +69,7 @@ public:
 class GameSession {
 public:
     /// Loads the configuration and the scene; throws with a clear message when either is faulty.
+    /// With `options.startInSteps` it only keeps the options, and `ContinueStart` builds it.
     explicit GameSession(const SessionOptions& options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -82,6 +86,10 @@ public:
     void ThrowIfBroken();
     /// Called after every frame from now on (empty: nobody), e.g. to draw each frame off-screen.
     void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
+    /// Runs the next step of the start (the engine, the sounds, the configuration, the scene):
+    /// true once the session is whole, and then at every later call. Throws as the constructor
+    /// would; nothing else of the session may be used before it returned true.
+    bool ContinueStart();
     /// Builds the runtime, the engine and the scene anew, keeping the sound device and the
     /// screen size. References into the old runtime are gone afterwards.
     void Restart();
@@ -115,7 +123,17 @@ public:
 
 private:
     void Build();
+    void StartEngine();
+    void StartFeedback();
+    void StartConfiguration();
+    void StartScene();
     void TearDown();
+
+    /// The start, step by step, in the order it runs.
+    static constexpr void (GameSession::*kStartSteps[])() = {
+        &GameSession::StartEngine, &GameSession::StartFeedback, &GameSession::StartConfiguration,
+        &GameSession::StartScene};
+    std::size_t _startStepsDone = 0;
 
     SessionOptions _options;
     int _restarts = 0;

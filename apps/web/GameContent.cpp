@@ -7,6 +7,7 @@
 #include "apps/common/StateWriter.h"
 #include "apps/web/WebContent.h"
 
+#include <optional>
 #include <random>
 
 namespace web {
@@ -15,25 +16,33 @@ namespace {
 
 class GameContent final : public WebContent {
 public:
-    explicit GameContent(const game::SessionOptions& options)
-        : _session(options), _view(_session), _state(_session), _gestures(_session) {}
+    explicit GameContent(const game::SessionOptions& options) : _session(options) {}
 
+    bool ContinueStart() override {
+        if (_view) return true;
+        if (!_session.ContinueStart()) return false;
+        _view.emplace(_session);
+        _state.emplace(_session);
+        _gestures.emplace(_session);
+        return true;
+    }
     eng::EngineServices& engine() override { return _session.engine(); }
-    bool InitRenderer(const eng::RendererConfig& config) override { return _view.Init(config); }
-    const std::string& rendererError() const override { return _view.error(); }
+    bool InitRenderer(const eng::RendererConfig& config) override { return _view->Init(config); }
+    const std::string& rendererError() const override { return _view->error(); }
     void Frame(float seconds) override { _session.Frame(seconds); }
     void SetShown(bool shown) override { _session.SetShown(shown); }
-    void Draw(eng::GlContext& canvas) override { _view.Render(canvas); }
-    nlohmann::json State() override { return _state.State(); }
+    void Draw(eng::GlContext& canvas) override { _view->Render(canvas); }
+    nlohmann::json State() override { return _state->State(); }
     std::optional<eng::Vec2> ScreenPointOf(const std::string& target) override {
-        return _gestures.ScreenPointOf(target);
+        return _gestures->ScreenPointOf(target);
     }
 
 private:
     game::GameSession _session;
-    game::GameView _view;
-    game::StateWriter _state;
-    game::Gestures _gestures;
+    // Made once the session is whole.
+    std::optional<game::GameView> _view;
+    std::optional<game::StateWriter> _state;
+    std::optional<game::Gestures> _gestures;
 };
 
 } // namespace
@@ -54,6 +63,7 @@ std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng
     options.systemClock = true;
     // Every visit plays its own run; the seed only decides the random draws.
     options.seed = static_cast<std::uint64_t>(std::random_device{}());
+    options.startInSteps = true;
     return std::make_unique<GameContent>(options);
 }
 

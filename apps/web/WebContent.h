@@ -26,6 +26,10 @@ class WebContent {
 public:
     virtual ~WebContent() = default;
 
+    /// Builds what is left of the content, a step a call, so the page is never held for long:
+    /// true once it is whole (and at every later call). Nothing else may be called before.
+    /// Throws with a clear message when its configuration or scene is faulty.
+    virtual bool ContinueStart() { return true; }
     virtual eng::EngineServices& engine() = 0;
     /// Prepares the renderer on the current GL context: at the start, and again when the browser
     /// gave a lost context back (every GL object died with the old one). False when it cannot,
@@ -46,8 +50,7 @@ public:
 
 /// The content this build was made with, on `store` (and `vibrator` and `copies`, not owned, may be null),
 /// for a `width` × `height` pixel screen. `storeFailure` says in plain words why `store` is only a memory
-/// stand-in (empty when it is the page's storage). Throws with a clear message when its configuration or
-/// scene is faulty.
+/// stand-in (empty when it is the page's storage). `ContinueStart` builds it.
 std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng::SettingsStore& store,
                                         const std::string& storeFailure, int width, int height,
                                         eng::Vibrator* vibrator, eng::CopyExchange* copies);

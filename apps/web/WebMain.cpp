@@ -17,6 +17,7 @@
 #include "engine/settings/MemorySettingsStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <exception>
@@ -55,7 +56,8 @@ struct App {
     std::vector<eng::PointerEvent> events;
     eng::WebVibrator vibrator;
     eng::WebCopyExchange copies;
-    bool hidden = false; ///< the page is not shown (visibilitychange)
+    bool started = false; ///< the content is whole and its renderer ready: the frames run
+    bool hidden = false;  ///< the page is not shown (visibilitychange)
     eng::FixedStepAccumulator steps{kStepSeconds, kMaxStepsPerFrame};
     double lastMs = 0.0;
     long long frames = 0;
@@ -97,8 +99,8 @@ void Tick() {
         app.lastMs = now;
         return;
     }
-    // The first frame takes one step: the page waits for it to draw.
-    const int due = app.frames == 0 ? 1 : app.steps.Advance((now - app.lastMs) / 1000.0);
+    // The first frame draws the start's step: the page waits for it.
+    const int due = app.frames == 0 ? 0 : app.steps.Advance((now - app.lastMs) / 1000.0);
     app.lastMs = now;
     try {
         for (int i = 0; i < due; ++i)
@@ -118,13 +120,54 @@ void Tick() {
     if (++app.frames == 1) mf_page_first_frame();
 }
 
+// The start, a short task at a time, so the page answers while a slow phone builds the game: the
+// content's steps; the sound device and the renderer; the first step of play. Then the frames
+// run, the first one drawing what that step made.
+enum class StartPhase { Content, Renderer, FirstStep };
+
+void ContinueStart(void* phaseArg) {
+    App& app = *g_app;
+    const auto phase = static_cast<StartPhase>(reinterpret_cast<std::intptr_t>(phaseArg));
+    const auto next = [](StartPhase p) {
+        emscripten_async_call(ContinueStart, reinterpret_cast<void*>(static_cast<std::intptr_t>(p)), 0);
+    };
+    try {
+        switch (phase) {
+        case StartPhase::Content:
+            next(app.content->ContinueStart() ? StartPhase::Renderer : StartPhase::Content);
+            return;
+        case StartPhase::Renderer:
+            // Web Audio through emscripten's OpenAL; the page resumes its context at the first touch.
+            app.content->engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
+            if (!app.content->InitRenderer(app.rendererConfig)) {
+                Fatal("renderer: " + app.content->rendererError());
+                return;
+            }
+            next(StartPhase::FirstStep);
+            return;
+        case StartPhase::FirstStep:
+            app.content->Frame(static_cast<float>(kStepSeconds));
+            break;
+        }
+    } catch (const std::exception& e) {
+        Fatal(std::string("the game cannot start: ") + e.what());
+        return;
+    }
+    app.started = true;
+    if (app.hidden) app.content->engine().audio().SetPaused(true); // hidden while it started
+    app.lastMs = emscripten_get_now();
+    // 0: the browser's animation frames, so the game runs at the display's rate and pauses in
+    // background tabs.
+    emscripten_set_main_loop(Tick, 0, false);
+}
+
 } // namespace
 
 extern "C" {
 
 /// The run's state as JSON text (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* mowforge_state() {
-    if (!g_app || !g_app->content) return "null";
+    if (!g_app || !g_app->started) return "null";
     try {
         g_app->text = g_app->content->State().dump();
     } catch (const std::exception& e) {
@@ -146,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE const char* mowforge_settings() {
 /// Where `target` is on the canvas in CSS pixels, {"x","y"} (y down), or null (valid until the
 /// next call). Tests aim their taps with it.
 EMSCRIPTEN_KEEPALIVE const char* mowforge_point(const char* target) {
-    if (!g_app || !g_app->content || !target) return "null";
+    if (!g_app || !g_app->started || !target) return "null";
     const auto p = g_app->content->ScreenPointOf(target);
     if (!p) return "null";
     const eng::Vec2 css = g_app->canvas.ToCss(*p);
@@ -158,7 +201,7 @@ EMSCRIPTEN_KEEPALIVE const char* mowforge_point(const char* target) {
 EMSCRIPTEN_KEEPALIVE void mowforge_set_hidden(int hidden) {
     if (!g_app) return;
     g_app->hidden = hidden != 0;
-    if (g_app->content) {
+    if (g_app->started) {
         g_app->content->engine().audio().SetPaused(g_app->hidden);
         g_app->content->SetShown(!g_app->hidden);
     }
@@ -168,7 +211,7 @@ EMSCRIPTEN_KEEPALIVE void mowforge_set_hidden(int hidden) {
 /// to 1440) on a memory store of its own: {"hash", "text"} as JSON, or {"error"} (valid until the
 /// next call). For the browser tests; the page shows nothing more afterwards.
 EMSCRIPTEN_KEEPALIVE const char* mowforge_scripted_hour(int minutes) {
-    if (!g_app) return "null";
+    if (!g_app || !g_app->started) return "null";
     if (minutes < 1 || minutes > 24 * 60) return R"({"error":"minutes: from 1 to 1440"})";
     emscripten_cancel_main_loop();
     // The game's singletons go with its session: the hour's session builds its own.
@@ -209,19 +252,11 @@ int main() {
         app.store = OpenStore(failure);
         app.content = web::MakeContent(kAssets, *app.store, failure, app.canvas.framebufferWidth(),
                                        app.canvas.framebufferHeight(), &app.vibrator, &app.copies);
-        // Web Audio through emscripten's OpenAL; the page resumes its context at the first touch.
-        app.content->engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
     } catch (const std::exception& e) {
         Fatal(std::string("the game cannot start: ") + e.what());
         return 0;
     }
     app.rendererConfig.fontPath = kFont;
-    if (!app.content->InitRenderer(app.rendererConfig)) {
-        Fatal("renderer: " + app.content->rendererError());
-        return 0;
-    }
-    // 0: the browser's animation frames, so the game runs at the display's rate and pauses in
-    // background tabs.
-    emscripten_set_main_loop(Tick, 0, false);
+    emscripten_async_call(ContinueStart, nullptr, 0); // StartPhase::Content
     return 0;
 }

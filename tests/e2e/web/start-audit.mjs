@@ -1,9 +1,11 @@
 // By hand, not a test: how the game starts on a slow phone, in headless Chromium with the CPU slowed
 // down and a slow 4G network (a mobile audit's usual settings), for docs/performance.md.
 //   node tests/e2e/web/start-audit.mjs [SITE_DIR] [--runs N] [--cpu RATE]
-// Prints, per run and as medians: the main thread's long tasks (over 50 ms) from the navigation to
-// two quiet seconds after the first frame, the total blocking time (each long task's time past
-// 50 ms, from the first paint on), the first frame's time, and every file fetched more than once.
+// Prints, per run and as medians: the main thread's long tasks (over 50 ms) of the start, from the
+// navigation to the first frame drawn, the total blocking time of the start (each long task's time
+// past 50 ms, from the first paint on), the first frame's time, and every file fetched more than
+// once. The frames of play that follow are counted apart: drawn by Chromium's software renderer
+// here, they say little of a phone's GPU.
 import path from "node:path";
 
 import { ROOT, launch, phoneContext, waitForFirstFrame, watchedPage } from "./phone.mjs";
@@ -53,12 +55,15 @@ async function auditOnce(browser, url) {
     await waitForFirstFrame(page, 300000);
     await page.waitForTimeout(2000 * cpuRate);
     const audit = await page.evaluate(() => ({ ...window.__audit, firstFrameMs: window.mowforge.firstFrameMs }));
+    // The start ends with the first frame drawn; the frames of play come after it.
     const from = audit.firstPaint ?? 0;
-    const blocking = audit.longTasks
+    const start = audit.longTasks.filter((t) => t.start < audit.firstFrameMs);
+    const blocking = start
       .filter((t) => t.start + t.duration > from)
       .reduce((sum, t) => sum + Math.max(0, t.duration - BLOCKING_MS), 0);
+    const later = audit.longTasks.length - start.length;
     const twice = [...fetched].filter(([, n]) => n > 1).map(([name, n]) => `${name} ×${n}`);
-    return { ...audit, blocking, twice };
+    return { ...audit, longTasks: start, later, blocking, twice };
   } finally {
     await context.close();
   }
@@ -82,7 +87,8 @@ try {
     console.log(
       `run ${run}: longest task ${Math.max(0, ...r.longTasks.map((t) => t.duration)).toFixed(0)} ms, ` +
         `total blocking ${r.blocking.toFixed(0)} ms, first paint ${r.firstPaint?.toFixed(0)} ms, ` +
-        `first frame ${r.firstFrameMs?.toFixed(0)} ms; long tasks (ms@ms): ${tasks || "none"}; ` +
+        `first frame ${r.firstFrameMs?.toFixed(0)} ms; long tasks (ms@ms): ${tasks || "none"}, ` +
+        `then ${r.later} in the frames after; ` +
         `fetched more than once: ${r.twice.join(", ") || "none"}`,
     );
   }
