@@ -3,6 +3,7 @@
 // start that fails shown on the error screen.
 #include "engine/settings/SqliteSettingsStore.h"
 #include "tests/common/FileBytes.h"
+#include "tests/common/PngPicture.h"
 #include "tests/common/RunProgram.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/TestFolder.h"
@@ -16,9 +17,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace {
 
@@ -197,26 +195,7 @@ TEST(DesktopCommandLine, WarningsAndErrorsReachTheTerminalAndTheLogFileInformati
     fs::remove_all(home);
 }
 
-// A PNG's pixels, RGBA, top row first (empty when it cannot be read).
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    explicit Picture(const fs::path& png) {
-        int channels = 0;
-        if (unsigned char* data = stbi_load(png.string().c_str(), &width, &height, &channels, 4)) {
-            rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-            stbi_image_free(data);
-        }
-    }
-    /// Pixels of rows [top, bottom) that `test` holds for, given (r, g, b).
-    template <typename Test> int Count(int top, int bottom, Test&& test) const {
-        int n = 0;
-        for (size_t i = static_cast<size_t>(top) * width * 4; i < static_cast<size_t>(bottom) * width * 4;
-             i += 4)
-            n += test(rgba[i], rgba[i + 1], rgba[i + 2]) ? 1 : 0;
-        return n;
-    }
-};
+using Picture = mf::test::PngPicture;
 
 TEST(DesktopCommandLine, AWideWindowsPictureShowsTheGameInACentredColumnAsTallAsTheWindow) {
     const fs::path png = fs::temp_directory_path() / ("mowforge-wide-" + std::to_string(::getpid()) + ".png");

@@ -5,6 +5,7 @@
 #include "apps/common/LawnMap.h"
 
 #include "apps/common/DesignerColours.h"
+#include "tests/common/PngPicture.h"
 #include "tests/common/TestFolder.h"
 #include "tests/e2e/sim/SimWorld.h"
 
@@ -14,9 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace sim::test {
 namespace {
@@ -31,23 +29,11 @@ Rgba Bytes(const eng::Color& c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-// A PNG the map line wrote, read back.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    explicit Picture(const std::filesystem::path& png) {
-        int channels = 0;
-        if (stbi_uc* data = stbi_load(png.string().c_str(), &width, &height, &channels, 4)) {
-            rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-            stbi_image_free(data);
-        }
-    }
+// A PNG the map line wrote, read back, looked at where the map's view puts a point.
+struct Picture : mf::test::PngPicture {
+    using PngPicture::PngPicture;
     Rgba At(eng::Vec2 pixel) const {
-        const int x = static_cast<int>(pixel.x), y = static_cast<int>(pixel.y);
-        if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-        const std::uint8_t* p =
-            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2], p[3]};
+        return PngPicture::At(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
     }
 };
 

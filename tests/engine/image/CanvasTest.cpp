@@ -5,14 +5,12 @@
 
 #include "engine/image/PlanView.h"
 #include "engine/image/PngFile.h"
+#include "tests/common/PngPicture.h"
 #include "tests/common/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace {
 
@@ -132,13 +130,10 @@ TEST(PngFile, HoldsThePictureAndNamesAFileItCannotWrite) {
     c.FillRect(Vec2(1, 1), Vec2(3, 2), Color{0.2f, 0.4f, 0.6f, 1.0f});
     const auto png = dir.path() / "shape.png";
     ASSERT_EQ(eng::WritePng(png, c), "");
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::vector<std::uint8_t>(data, data + w * h * 4), c.rgba());
-    stbi_image_free(data);
-    EXPECT_EQ(w, 5);
-    EXPECT_EQ(h, 3);
+    const mf::test::PngPicture back(png);
+    EXPECT_EQ(back.rgba, c.rgba());
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 3);
 
     for (const char* bad : {"/nonexistent-dir/for/sure/map.png", "/dev/full"}) {
         const std::string failure = eng::WritePng(bad, c);

@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/TextLabel.h"
 #include "GlTestFixture.h"
+#include "tests/common/PngPicture.h"
 #include "tests/common/SoftSpotTexture.h"
 
 #include <cmath>
@@ -11,9 +12,6 @@
 #include <GLES3/gl3.h>
 #include <set>
 #include <utility>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace eng::test {
 namespace {
@@ -461,19 +459,16 @@ TEST_F(GlTest, ScreenshotIsAReadablePngOfTheFrameTopRowFirst) {
         std::filesystem::temp_directory_path() /
         ("mowforge_shot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     ASSERT_TRUE(renderer.SaveScreenshot(path)) << renderer.lastError();
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
-    EXPECT_EQ(std::vector<std::uint8_t>(data, data + static_cast<size_t>(w) * h * 4), pixels);
-    const auto png = [&](int x, int y) {
-        const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 4;
+    const mf::test::PngPicture png(path);
+    EXPECT_EQ(png.width, kWidth);
+    EXPECT_EQ(png.height, kHeight);
+    EXPECT_EQ(png.rgba, pixels);
+    const auto at = [&](int x, int y) {
+        const auto p = png.At(x, y);
         return Rgba{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_TRUE(Near(png(kWidth / 2, 12), {255, 0, 0, 255})) << "the box is near the top";
-    EXPECT_TRUE(Near(png(kWidth / 2, kHeight - 12), kBlueRgb));
-    stbi_image_free(data);
+    EXPECT_TRUE(Near(at(kWidth / 2, 12), {255, 0, 0, 255})) << "the box is near the top";
+    EXPECT_TRUE(Near(at(kWidth / 2, kHeight - 12), kBlueRgb));
     std::filesystem::remove(path);
 }
 
