@@ -4,6 +4,7 @@
 // tool on the inspected object), a failing tool said on screen while the game goes on.
 #include "apps/common/DesignerView.h"
 
+#include "apps/common/DesignerInspector.h"
 #include "apps/common/DesignerOverlay.h"
 #include "apps/common/DesignerPanel.h"
 #include "apps/common/GameView.h"
@@ -107,6 +108,14 @@ TEST_F(DesignerViewSim, AClickPicksWhatIsDrawnUnderItAndUGoesToItsParent) {
     EXPECT_LT(glm::distance(eng::Vec2(middle.x, middle.z),
                             eng::Vec2(mower.transform().position().x, mower.transform().position().z)),
               3.0f);
+
+    // The interface is drawn over the world: a click on the buy button finds the button.
+    const std::optional<eng::Vec2> buy = sim->gestures().ScreenPointOf("buy");
+    ASSERT_TRUE(buy);
+    designer->Pick(*buy);
+    ASSERT_NE(designer->picked(), nullptr) << designer->status();
+    const std::vector<std::string> lines = game::InspectorLines(*designer->picked());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "BuyBtn"), lines.end()) << lines.front();
 
     // A drag is no click: it picks nothing new.
     designer->Select(nullptr);
