@@ -30,8 +30,13 @@ std::string LiveData::Poll() {
         eng::Log::Info(line);
         return line;
     } catch (const std::exception& e) {
-        const std::string line = std::string("live data: ") + e.what() + " (the running data is kept)";
-        eng::Log::Error(line);
+        const std::string what = std::string("live data: not loaded (running data kept): ") + e.what();
+        eng::Log::Error(what);
+        // On screen the files are named within the assets folder, so the reason fits the line.
+        std::string line = what;
+        const std::string root = (assets.root() / "").string();
+        for (std::size_t at = line.find(root); at != std::string::npos; at = line.find(root, at))
+            line.erase(at, root.size());
         return line;
     }
 }

@@ -24,8 +24,9 @@ public:
     /// configuration alone is taken in place of the running one (values apply from their next
     /// use; the grass texture keeps its turn); anything else is loaded in full on the side first
     /// and, when that works, the scene starts again from those very bytes on the same store.
-    /// What happened, as one line for the screen (also logged; an error as an error), or "" when
-    /// nothing changed. A file that does not load is tried again once it is saved again.
+    /// What happened, as one line for the screen (files named within the assets folder; logged
+    /// too, an error as an error with the files' whole paths), or "" when nothing changed. A file
+    /// that does not load is tried again once it is saved again.
     std::string Poll();
 
 private:

@@ -156,6 +156,8 @@ protected:
     /// The picture's size; a test of another phone sets it in its constructor.
     int screenWidth = kWidth;
     int screenHeight = kHeight;
+    /// Another assets folder to play (a copy a test changes); empty: the source tree's.
+    std::filesystem::path assets;
 
     void SetUp() override {
         if (!context.Create(screenWidth, screenHeight))
@@ -167,6 +169,7 @@ protected:
     void StartGame(std::optional<eng::Vec2> lawnArea = {}) {
         view.reset();
         game::SessionOptions options = testGame.Options();
+        if (!assets.empty()) options.assets = assets;
         options.lawnArea = lawnArea;
         options.screenWidth = screenWidth;
         options.screenHeight = screenHeight;

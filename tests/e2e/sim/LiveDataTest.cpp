@@ -108,11 +108,14 @@ TEST_P(LiveDataBroken, KeepsTheRunningDataAndSaysWhy) {
     }
     eng::LogCapture log;
     const std::string line = live->Poll();
-    EXPECT_EQ(line.rfind("live data: ", 0), 0u) << line;
-    EXPECT_NE(line.find((assets / b.file).string() + ": "), std::string::npos) << "names the file: " << line;
+    EXPECT_EQ(line.rfind("live data: not loaded (running data kept): ", 0), 0u) << line;
+    EXPECT_NE(line.find(std::string(b.file) + ": "), std::string::npos) << "names the file: " << line;
+    EXPECT_EQ(line.find(assets.string()), std::string::npos) << "within the assets folder: " << line;
     EXPECT_NE(line.find(b.says), std::string::npos) << line;
-    EXPECT_NE(line.find("(the running data is kept)"), std::string::npos) << line;
-    EXPECT_EQ(log.Count(eng::LogLevel::Error, line), 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, eng::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find((assets / b.file).string() + ": "), std::string::npos)
+        << "the log names the whole path: " << log.Lines()[0].text;
 
     EXPECT_EQ(GameConfig::FindLoaded(), running);
     EXPECT_EQ(running->earnConfig.data.at(0), earn);
