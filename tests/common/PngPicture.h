@@ -32,8 +32,9 @@ struct PngPicture {
     /// The pixel at column `x`, row `y`; (0, 0, 0, 0) outside the picture.
     std::array<std::uint8_t, 4> At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-        const std::uint8_t* p =
-            &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)) *
+                                      4];
         return {p[0], p[1], p[2], p[3]};
     }
 
