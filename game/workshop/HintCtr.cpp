@@ -28,7 +28,7 @@ constexpr float kClearance = 24.0f;      // pixels between a target's edge and t
 constexpr float kMowerClearance = 60.0f; // pixels between the mower and a hint over the lawn
 constexpr float kWordsAbove = 230.0f;    // pixels from a pointed-at point up to the words
 constexpr float kDragSeconds = 1.6f;     // one demonstrated drag, then a short rest
-constexpr float kButtonHalfH = 60.0f;    // the buy button's half height on the screen layer
+constexpr float kButtonHalfH = 85.0f;    // the buy button's half height on the screen layer
 constexpr float kTopLimit = 1900.0f;     // the words stay below the goal bar and the money counter
 // The tap hint may stand higher: the goal bar makes way for it (GoalView) while it shows.
 constexpr float kTapTopLimit = 1990.0f;

@@ -90,6 +90,8 @@ bool FontAtlas::LoadFromMemory(std::vector<std::uint8_t> ttf, float pixelHeight)
     _ascent = static_cast<float>(ascent) * scale;
     _descent = static_cast<float>(descent) * scale;
     _lineGap = static_cast<float>(lineGap) * scale;
+    _emHeight =
+        pixelHeight * stbtt_ScaleForPixelHeight(&info, 1.0f) / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
     _pixelHeight = pixelHeight;
     _width = side;
     _height = side;

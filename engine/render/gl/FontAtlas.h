@@ -42,6 +42,9 @@ public:
     float descent() const { return _descent; }
     /// Distance between baselines of consecutive lines, in baked pixels.
     float lineHeight() const { return _ascent - _descent + _lineGap; }
+    /// The font's em square, in baked pixels: what a page's font size measures (for most fonts a
+    /// little less than ascent to descent).
+    float emHeight() const { return _emHeight; }
 
     /// The glyph of code point `cp`, or nullptr when the atlas lacks it.
     const Glyph* Find(std::uint32_t cp) const {
@@ -58,6 +61,7 @@ private:
     float _ascent = 0;
     float _descent = 0;
     float _lineGap = 0;
+    float _emHeight = 0;
 };
 
 } // namespace eng

@@ -647,6 +647,9 @@ bool GlRenderer::textReady() const {
 Vec2 GlRenderer::MeasureText(const TextLabelBase& label) {
     return textReady() ? _impl->mesher.Measure(label) : Vec2(0.0f);
 }
+float GlRenderer::EmPerFontSize() const {
+    return textReady() ? _impl->font.emHeight() / _impl->font.pixelHeight() : 0.0f;
+}
 const std::string& GlRenderer::lastError() const {
     return _impl->error;
 }

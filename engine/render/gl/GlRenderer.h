@@ -97,6 +97,9 @@ public:
     /// Width and height of `label`'s text block in pixels at its font size (before the interface
     /// scale of `referenceHeight`); 0 × 0 without a font. For laying text out to fit a space.
     Vec2 MeasureText(const TextLabelBase& label);
+    /// The font's em square over a label's font size (its height from ascent to descent): a
+    /// label's font size times this is the size a page would give its font; 0 without a font.
+    float EmPerFontSize() const;
 
     /// Pixels of the last rendered frame, RGBA8, top row first; false before the first frame.
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;

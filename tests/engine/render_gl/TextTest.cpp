@@ -53,6 +53,11 @@ TEST_F(TextMesherTest, AtlasHoldsAsciiAndLatin1ButNotCjk) {
     EXPECT_LT(font.descent(), 0.0f);
 }
 
+TEST_F(TextMesherTest, TheEmSquareIsDejaVuSansOwnShareOfAscentToDescent) {
+    // DejaVu Sans: 2048 units to the em, ascent 1901, descent 483.
+    EXPECT_NEAR(font.emHeight(), 32.0f * 2048.0f / (1901.0f + 483.0f), 0.01f);
+}
+
 struct QuadCase {
     const char* text;
     int quads;

@@ -1,0 +1,139 @@
+// Every screen a player meets, on the smallest and a large phone and a 1440 x 3120 screen: every
+// text is set at 12 CSS pixels or more and every touch target is at least 44 x 44 CSS pixels
+// (CSS pixels: the picture's pixels over the phone's pixel ratio), and the fifteen slots stand
+// five to a row on the screen. MOWFORGE_PRINT_SIZES=1 prints the smallest of each per phone.
+#include "tests/e2e/render/ScreenAudit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace render::test {
+namespace {
+
+struct Phone {
+    const char* name;
+    int width; ///< the picture, in the phone's own pixels
+    int height;
+    double pixelRatio;
+};
+
+// A 360 x 640 phone at 2x, a Pixel 7 (412 x 915 at 2.625) and a 1440 x 3120 phone at 3.5.
+constexpr Phone kPhones[] = {{"small", 720, 1280, 2.0}, {"pixel7", 1082, 2402, 2.625}, {"large", 1440, 3120, 3.5}};
+
+void PrintTo(const Phone& p, std::ostream* os) {
+    *os << p.name << " " << p.width << "x" << p.height << " at " << p.pixelRatio;
+}
+
+/// A screen of the game: how the store starts and the script lines that lead to it.
+struct GameScreen {
+    const char* name;
+    std::vector<std::pair<const char*, int>> store;
+    const char* lines;
+};
+
+const std::vector<std::pair<const char*, int>> kLevel2 = {
+    {"daopian", 2}, {"zhijia", 2}, {"lunzi", 2}, {"tuijinqi", 2}, {"yinqing", 2}};
+const std::vector<std::pair<const char*, int>> kLevel4 = {
+    {"daopian", 4}, {"zhijia", 4}, {"lunzi", 4}, {"tuijinqi", 4}, {"yinqing", 4}};
+
+const GameScreen kScreens[] = {
+    {"FreshStart", {}, "frames 10"},
+    {"WorkshopFullAndEarning", kLevel2, "fill-all 3\nrun 2"},
+    {"LevelOnesInTheGrid", {}, "fill-line 0 blade\nfill-line 1 engine\nfill-line 2 tyre\nframes 4"},
+    {"RefusedDrop", kLevel2, "money 1000\nbuy\nframes 2\ndrag 0 lawn\nframes 4"},
+    {"Settings", {}, "settings-open\nframes 2"},
+    {"AllMax", kLevel4, "frames 10"},
+    {"SpeedBoost", {{"lunzi", 1}}, "level tyre 2\nframes 20"},
+};
+
+constexpr double kSmallestText = 12.0;   // CSS pixels
+constexpr double kSmallestTarget = 44.0; // CSS pixels a side
+
+class ReadableLayoutRender : public GameRender, public ::testing::WithParamInterface<Phone> {
+protected:
+    ReadableLayoutRender() {
+        screenWidth = GetParam().width;
+        screenHeight = GetParam().height;
+    }
+    double Css(double pixels) const { return pixels / GetParam().pixelRatio; }
+    static double Width(const PixelBox& b) { return b.x1 - b.x0 + 1; }
+    static double Height(const PixelBox& b) { return b.y1 - b.y0 + 1; }
+
+    void Show(const GameScreen& s) {
+        for (const auto& [key, value] : s.store)
+            testGame.store.SetInt(key, value);
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        Do(s.lines);
+        ASSERT_NO_FATAL_FAILURE(Draw());
+    }
+    std::vector<ShownText> Texts() {
+        return ShownTexts(scene(), view->renderer(), screenWidth, screenHeight, 0.0f);
+    }
+    std::vector<ShownTarget> Targets() {
+        return ShownTargets(scene(), screenWidth, screenHeight,
+                            [this](const eng::Object& o) -> eng::Camera& { return CameraFor(o); });
+    }
+};
+
+TEST_P(ReadableLayoutRender, EveryTextAndTargetOfEveryScreenIsLargeEnough) {
+    double smallestText = 1e9, smallestTarget = 1e9;
+    std::string smallestTextAt, smallestTargetAt;
+    for (const GameScreen& s : kScreens) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NO_FATAL_FAILURE(Show(s));
+        const std::vector<ShownText> texts = Texts();
+        EXPECT_FALSE(texts.empty());
+        for (const ShownText& t : texts) {
+            const double css = Css(t.fontPixels);
+            EXPECT_GE(css, kSmallestText) << t.path << " \"" << t.label->text() << "\"";
+            if (css < smallestText) smallestText = css, smallestTextAt = std::string(s.name) + " " + t.path;
+        }
+        const std::vector<ShownTarget> targets = Targets();
+        EXPECT_FALSE(targets.empty());
+        for (const ShownTarget& t : targets) {
+            const double side = Css(std::min(Width(t.box), Height(t.box)));
+            EXPECT_GE(Css(Width(t.box)), kSmallestTarget) << t.path << " wide";
+            EXPECT_GE(Css(Height(t.box)), kSmallestTarget) << t.path << " high";
+            if (side < smallestTarget) smallestTarget = side, smallestTargetAt = std::string(s.name) + " " + t.path;
+        }
+    }
+    if (std::getenv("MOWFORGE_PRINT_SIZES"))
+        std::printf("%s: smallest text %.1f CSS px (%s), smallest target side %.1f CSS px (%s)\n", GetParam().name,
+                    smallestText, smallestTextAt.c_str(), smallestTarget, smallestTargetAt.c_str());
+}
+
+TEST_P(ReadableLayoutRender, TheFifteenSlotsStandFiveToARowOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Show(kScreens[0]));
+    std::vector<PixelBox> slots;
+    for (int i = 1; i <= 15; ++i) {
+        const std::string path = "MainCamera/UI/WorkshopPanel/Slot_" + std::to_string(i);
+        eng::Object& slot = Find(path.c_str());
+        slots.push_back(HitBoxOnScreen(slot, CameraFor(slot)));
+    }
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 5; ++col) {
+            SCOPED_TRACE("slot " + std::to_string(row * 5 + col + 1));
+            const PixelBox& b = slots[row * 5 + col];
+            EXPECT_GE(b.x0, 0);
+            EXPECT_LT(b.x1, screenWidth);
+            if (col > 0) {
+                const PixelBox& left = slots[row * 5 + col - 1];
+                EXPECT_GT(b.x0, left.x1) << "beside the slot on its left";
+                EXPECT_NEAR(b.y0, left.y0, 1) << "in the same row";
+            }
+            if (row > 0) {
+                EXPECT_LT(b.y1, slots[(row - 1) * 5 + col].y0) << "below the row above";
+            }
+        }
+}
+
+std::string PhoneName(const ::testing::TestParamInfo<Phone>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ReadableLayoutRender, ::testing::ValuesIn(kPhones), PhoneName);
+
+} // namespace
+} // namespace render::test
