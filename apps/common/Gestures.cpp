@@ -54,6 +54,7 @@ constexpr SettingsTarget kSettingsTargets[] = {
     {"gear", "HUD/Settings/Gear", "the gear is hidden while the settings panel is open"},
     {"sound", "HUD/Settings/Panel/Sound", kPanelClosed},
     {"vibration", "HUD/Settings/Panel/Vibration", kPanelClosed},
+    {"large-text", "HUD/Settings/Panel/LargeText", kPanelClosed},
     {"reset", "HUD/Settings/Panel/Reset", kPanelClosed},
     {"close", "HUD/Settings/Panel/Close", kPanelClosed},
     {"save-copy", "HUD/Settings/Panel/Copy/Save", kNoCopies},

@@ -142,8 +142,8 @@ void SetPanelOpen(CommandCall& call, bool open) {
 
 void Toggle(CommandCall& call) {
     const std::string& what = call.command.args[0];
-    if (what != "sound" && what != "vibration")
-        Refuse(call.command, Quote(what) + " is not sound or vibration");
+    if (what != "sound" && what != "vibration" && what != "large-text")
+        Refuse(call.command, Quote(what) + " is not sound, vibration or large-text");
     call.sim.gestures().Tap(Reach(call, what));
 }
 
@@ -412,9 +412,9 @@ constexpr CommandSpec kCommands[] = {
     {"settings-close", "", "settings-close",
      "tap the panel's Close button (while it is closed: one frame, nothing else)", nullptr,
      [](CommandCall& call) { SetPanelOpen(call, false); }},
-    {"toggle", "w", "toggle sound|vibration",
-     "with the settings panel open (settings-open; the line stops while it is closed): tap its Sound or "
-     "Vibration button: the switch flips and is stored (\"Sound\", \"Haptic\")",
+    {"toggle", "w", "toggle sound|vibration|large-text",
+     "with the settings panel open (settings-open; the line stops while it is closed): tap its Sound, "
+     "Vibration or Large text button: the switch flips and is stored (\"Sound\", \"Haptic\", \"largeText\")",
      nullptr, Toggle},
     {"reset-progress", "", "reset-progress",
      "with the settings panel open (settings-open; the line stops while it is closed): tap its Reset "

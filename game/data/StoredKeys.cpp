@@ -58,9 +58,13 @@ constexpr std::array kKeys{
     StoredKey{kSound, StoredKind::Int,
               "sound: 0 off, anything else on; absent is on (the settings panel writes it)", "sound",
               INT32_MIN, INT32_MAX, 1},
+    StoredKey{
+        kLargeText, StoredKind::Int,
+        "large text: absent or 0 off, 1 on (every label a quarter larger; the settings panel writes it)",
+        "largeText", 0, 1},
 };
 
-constexpr std::array kSwitchKeys{kHintTap, kHintBuy, kHintUpgrade, kHintMerge, kHaptic, kSound};
+constexpr std::array kSwitchKeys{kHintTap, kHintBuy, kHintUpgrade, kHintMerge, kHaptic, kSound, kLargeText};
 
 } // namespace
 
@@ -98,7 +102,7 @@ bool SaveKeys::IsAsideKey(std::string_view candidate, std::string_view key) {
 std::vector<std::string> SaveKeys::ProgressKeys() {
     std::vector<std::string> keys;
     for (const StoredKey& k : kKeys)
-        if (k.key != kHaptic && k.key != kSound) keys.emplace_back(k.key);
+        if (k.key != kHaptic && k.key != kSound && k.key != kLargeText) keys.emplace_back(k.key);
     return keys;
 }
 

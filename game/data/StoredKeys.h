@@ -35,6 +35,8 @@ inline constexpr std::string_view kLastPlayed = "lastPlayed";
 inline constexpr std::string_view kLawnNumber = "lawnNumber";
 inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
+/// The "Large text" switch: every label a quarter larger.
+inline constexpr std::string_view kLargeText = "largeText";
 
 /// Where the `n`-th unreadable value of `key` is kept, as text, when a mend replaces it:
 /// "KEY:unreadable" for the first, then "KEY:unreadable:2", "KEY:unreadable:3", ...
@@ -42,7 +44,7 @@ std::string AsideKey(std::string_view key, int n = 1);
 /// Whether `candidate` is one of the places `AsideKey` gives for `key` (any `n`).
 bool IsAsideKey(std::string_view candidate, std::string_view key);
 /// Every key of the player's progress, the keys a reset clears: all of `StoredKeys` but the
-/// device switches ("Haptic", "Sound").
+/// player's settings ("Haptic", "Sound", "largeText").
 std::vector<std::string> ProgressKeys();
 } // namespace SaveKeys
 

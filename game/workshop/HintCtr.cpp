@@ -6,6 +6,7 @@
 #include "engine/math/PortableMath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TextScale.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveCtr.h"
 #include "game/run/GameManager.h"
@@ -209,7 +210,8 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool plac
     if (auto* label = wordsObject->GetComponentInChildren<eng::TextLabel>(true)) {
         if (label->text() != WordsOf(hint)) label->SetText(std::string(WordsOf(hint)));
         halfWidth =
-            0.5f * (kCharWidth * label->fontSize * static_cast<float>(label->text().size()) + kPadding);
+            0.5f *
+            (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(label->text().size()) + kPadding);
         // The backdrop (the words' first child, 100 pixels wide) is as wide as the words.
         if (wordsObject->transform().childCount() > 0) {
             eng::Transform& box = wordsObject->transform().GetChild(0);

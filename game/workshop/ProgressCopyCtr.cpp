@@ -13,6 +13,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/TextWrap.h"
 #include "game/workshop/LabelText.h"
 
@@ -207,7 +208,7 @@ void ProgressCopyCtr::Refresh() {
     else
         _noteText = exchange->persistence() == eng::StoragePersistence::Kept ? kKept : kMayBeCleared;
     const auto* label = note ? note->GetComponentInChildren<eng::TextLabel>(true) : nullptr;
-    const float fontSize = label ? label->fontSize : 44.0f;
+    const float fontSize = label ? eng::ShownFontSize(*label) : 44.0f;
     SetLabelText(note,
                  Joined(eng::WrapText(_noteText, noteWidth, kNoteLines, [fontSize](std::string_view line) {
                      return EstimatedWidth(line, fontSize);

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TextScale.h"
 #include "game/foundation/RunState.h"
 #include "game/workshop/ScreenLayer.h"
 
@@ -53,7 +54,7 @@ void RefusalView::Say(std::string_view reason, const eng::Object& near) {
     view->_left = kShowSeconds;
     label->SetText(view->_shown);
     const float halfWidth =
-        0.5f * (kCharWidth * label->fontSize * static_cast<float>(view->_shown.size()) + kPadding);
+        0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(view->_shown.size()) + kPadding);
     // The backdrop (the first child, 100 pixels wide) is as wide as the words.
     if (w->transform().childCount() > 0)
         w->transform().GetChild(0).SetLocalScale(eng::Vec3(2.0f * halfWidth / 100.0f, 1.0f, 1.0f));

@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/data/ProgressReset.h"
 #include "game/feedback/Feedback.h"
+#include "game/workshop/LargeText.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void SettingsPanel::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "panel", panel);
     eng::Field(v, "soundButton", soundButton);
     eng::Field(v, "vibrationButton", vibrationButton);
+    eng::Field(v, "largeTextButton", largeTextButton);
     eng::Field(v, "resetButton", resetButton);
     eng::Field(v, "closeButton", closeButton);
 }
@@ -39,13 +41,16 @@ void SettingsPanel::Start() {
     Listen(closeButton, &SettingsPanel::Close);
     Listen(soundButton, &SettingsPanel::ToggleSound);
     Listen(vibrationButton, &SettingsPanel::ToggleVibration);
+    Listen(largeTextButton, &SettingsPanel::ToggleLargeText);
     Listen(resetButton, &SettingsPanel::PressReset);
     if (panel) panel->SetActive(false);
+    ApplyLargeText(scene().runtime());
     Refresh();
 }
 
 void SettingsPanel::OnDestroy() {
-    for (eng::ObjectRef* o : {&gear, &closeButton, &soundButton, &vibrationButton, &resetButton})
+    for (eng::ObjectRef* o :
+         {&gear, &closeButton, &soundButton, &vibrationButton, &largeTextButton, &resetButton})
         if (eng::Button* b = ButtonOf(*o)) b->onClick.RemoveAll(this);
     // A scene that ends with the panel open must not leave the next one standing still.
     if (isOpen()) scene().runtime().time().timeScale = _pausedScale;
@@ -88,6 +93,13 @@ void SettingsPanel::ToggleVibration() {
     Refresh();
 }
 
+void SettingsPanel::ToggleLargeText() {
+    eng::Runtime& runtime = scene().runtime();
+    const auto* store = runtime.Service<eng::SettingsStore>();
+    SetLargeText(runtime, !(store && LargeTextOn(*store)));
+    Refresh();
+}
+
 void SettingsPanel::PressReset() {
     const double now = time().unscaledTime;
     if (!confirming()) {
@@ -119,6 +131,8 @@ void SettingsPanel::Refresh() {
     const Feedback* f = Feedback::Current();
     Label(soundButton, std::string("Sound: ") + (f && !f->soundOn() ? "Off" : "On"));
     Label(vibrationButton, std::string("Vibration: ") + (f && f->vibrationOn() ? "On" : "Off"));
+    const auto* store = scene().runtime().Service<eng::SettingsStore>();
+    Label(largeTextButton, std::string("Large text: ") + (store && LargeTextOn(*store) ? "On" : "Off"));
     Label(resetButton, confirming() ? kSure : kReset);
 }
 

@@ -1,7 +1,7 @@
 // The settings panel behind the gear in the HUD's corner: sound on or off ("Sound"), vibration
-// on or off ("Haptic"), and a reset of the progress that asks "Sure?" first and takes a second
-// tap within three seconds. While it is open the game's time stands still, so the mower and the
-// earnings wait; the buttons work on real time.
+// on or off ("Haptic"), large text on or off ("largeText"), and a reset of the progress that asks "Sure?"
+// first and takes a second tap within three seconds. While it is open the game's time stands still, so the
+// mower and the earnings wait; the buttons work on real time.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -22,6 +22,7 @@ public:
     eng::ObjectRef panel;       ///< the panel itself, hidden while closed
     eng::ObjectRef soundButton; ///< each button has an eng::Button and a TextLabel below it
     eng::ObjectRef vibrationButton;
+    eng::ObjectRef largeTextButton;
     eng::ObjectRef resetButton;
     eng::ObjectRef closeButton;
 
@@ -35,6 +36,7 @@ public:
     bool isOpen() const;
     void ToggleSound();
     void ToggleVibration();
+    void ToggleLargeText();
     /// The first tap asks "Sure?"; a second within kConfirmSeconds clears the progress (the
     /// switches and every other setting stay: ClearProgress) and asks the app to start the game
     /// afresh.

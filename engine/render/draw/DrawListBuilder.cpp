@@ -10,6 +10,7 @@
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TextScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ const DrawList& DrawListBuilder::Build(Scene& scene, int width, int height, cons
     CountInstances();
 
     ReadDebug(settings.debug);
+    _textScale = TextScaleOf(scene.runtime());
     _list.camerasGathered = static_cast<std::uint32_t>(_gathered.cameras.size());
     for (size_t i = 0; i < _gathered.cameras.size(); ++i)
         AddCamera(*_gathered.cameras[i], static_cast<std::uint32_t>(i));
@@ -142,7 +144,8 @@ void DrawListBuilder::AddWorldText(CameraDraw& c) {
         const bool is3D = dynamic_cast<const TextLabel*>(label) == nullptr;
         // A label with an outline of its own draws only that one: the generic rim would mesh it
         // again for each of its copies.
-        _list.labels.push_back(LabelDraw{label, label->transform().localToWorldMatrix(), is3D ? 0.1f : 1.0f,
+        _list.labels.push_back(LabelDraw{label, label->transform().localToWorldMatrix(),
+                                         (is3D ? 0.1f : 1.0f) * _textScale,
                                          is3D && label->outlineWidth <= 0.0f});
     }
 
@@ -207,7 +210,7 @@ void DrawListBuilder::AddOverlay(float referenceHeight) {
     const size_t first = _list.labels.size();
     for (const TextLabel* label : _gathered.overlayLabels)
         _list.labels.push_back(
-            LabelDraw{label, toPixels * label->transform().localToWorldMatrix(), 1.0f, false});
+            LabelDraw{label, toPixels * label->transform().localToWorldMatrix(), _textScale, false});
     if (_debug) {
         const std::vector<DebugDraw::ScreenLabel>& labels = _debug->screenLabels();
         for (size_t i = 0; i < labels.size(); ++i) {

@@ -64,6 +64,7 @@ private:
     GatheredScene _gathered;
     InstanceBatches _batches;
     DrawList _list;
+    float _textScale = 1.0f; ///< the runtime's factor for the game's labels (not the debug shapes')
     std::vector<std::pair<float, std::uint32_t>> _depths; ///< one camera's see-through meshes
     std::uint64_t _frame = 0;
     const DebugDraw* _debug = nullptr;                            ///< this frame's, while it is built

@@ -1,11 +1,15 @@
 // Every screen a player meets, on the smallest and a large phone and a 1440 x 3120 screen: every
 // text is set at 12 CSS pixels or more and every touch target is at least 44 x 44 CSS pixels
-// (CSS pixels: the picture's pixels over the phone's pixel ratio), and the fifteen slots stand
-// five to a row on the screen. MOWFORGE_PRINT_SIZES=1 prints the smallest of each per phone.
+// (CSS pixels: the picture's pixels over the phone's pixel ratio); at the designed size and with
+// the player's large text every label stays on its plate and on the screen; and the fifteen
+// slots stand five to a row on the screen. MOWFORGE_PRINT_SIZES=1 prints the smallest text and
+// target per phone.
+#include "engine/ui/TextLabel.h"
 #include "tests/e2e/render/ScreenAudit.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +24,8 @@ struct Phone {
 };
 
 // A 360 x 640 phone at 2x, a Pixel 7 (412 x 915 at 2.625) and a 1440 x 3120 phone at 3.5.
-constexpr Phone kPhones[] = {{"small", 720, 1280, 2.0}, {"pixel7", 1082, 2402, 2.625}, {"large", 1440, 3120, 3.5}};
+constexpr Phone kPhones[] = {
+    {"small", 720, 1280, 2.0}, {"pixel7", 1082, 2402, 2.625}, {"large", 1440, 3120, 3.5}};
 
 void PrintTo(const Phone& p, std::ostream* os) {
     *os << p.name << " " << p.width << "x" << p.height << " at " << p.pixelRatio;
@@ -61,7 +66,8 @@ protected:
     static double Width(const PixelBox& b) { return b.x1 - b.x0 + 1; }
     static double Height(const PixelBox& b) { return b.y1 - b.y0 + 1; }
 
-    void Show(const GameScreen& s) {
+    void Show(const GameScreen& s, bool largeText = false) {
+        testGame.store.SetInt("largeText", largeText ? 1 : 0);
         for (const auto& [key, value] : s.store)
             testGame.store.SetInt(key, value);
         ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -70,6 +76,39 @@ protected:
     }
     std::vector<ShownText> Texts() {
         return ShownTexts(scene(), view->renderer(), screenWidth, screenHeight, 0.0f);
+    }
+    /// The screen box of `r`'s own bounds, projected by the camera that sees it.
+    PixelBox BoxOf(const eng::Renderer& r) {
+        const eng::Camera& cam = CameraFor(r.object());
+        const eng::Aabb b = r.bounds();
+        ScreenExtent box;
+        for (int i = 0; i < 8; ++i)
+            box.Add(cam.WorldToScreenPoint(
+                {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z}));
+        return box.Box();
+    }
+    /// The plate a text is written on: going up from the label's object, the first that has a drawn
+    /// renderer of its own under the words' middle, or else the smallest drawn renderer of one of its
+    /// children under it (a backdrop, a card). Nothing for words written on no plate.
+    std::optional<PixelBox> PlateUnder(const ShownText& t) {
+        const double mx = 0.5 * (t.box.x0 + t.box.x1), my = 0.5 * (t.box.y0 + t.box.y1);
+        const auto under = [&](const eng::Renderer* r) -> std::optional<PixelBox> {
+            if (!r || !r->IsDrawn()) return std::nullopt;
+            const PixelBox b = BoxOf(*r);
+            if (mx < b.x0 || mx > b.x1 || my < b.y0 || my > b.y1) return std::nullopt;
+            return b;
+        };
+        for (const eng::Transform* at = &t.label->transform(); at; at = at->parent()) {
+            if (auto own = under(at->object().GetComponent<eng::Renderer>())) return own;
+            std::optional<PixelBox> smallest;
+            for (const eng::Transform* child : at->children()) {
+                const auto b = under(child->object().GetComponent<eng::Renderer>());
+                if (b && (!smallest || Width(*b) * Height(*b) < Width(*smallest) * Height(*smallest)))
+                    smallest = b;
+            }
+            if (smallest) return smallest;
+        }
+        return std::nullopt;
     }
     std::vector<ShownTarget> Targets() {
         return ShownTargets(scene(), screenWidth, screenHeight,
@@ -96,12 +135,38 @@ TEST_P(ReadableLayoutRender, EveryTextAndTargetOfEveryScreenIsLargeEnough) {
             const double side = Css(std::min(Width(t.box), Height(t.box)));
             EXPECT_GE(Css(Width(t.box)), kSmallestTarget) << t.path << " wide";
             EXPECT_GE(Css(Height(t.box)), kSmallestTarget) << t.path << " high";
-            if (side < smallestTarget) smallestTarget = side, smallestTargetAt = std::string(s.name) + " " + t.path;
+            if (side < smallestTarget)
+                smallestTarget = side, smallestTargetAt = std::string(s.name) + " " + t.path;
         }
     }
     if (std::getenv("MOWFORGE_PRINT_SIZES"))
-        std::printf("%s: smallest text %.1f CSS px (%s), smallest target side %.1f CSS px (%s)\n", GetParam().name,
-                    smallestText, smallestTextAt.c_str(), smallestTarget, smallestTargetAt.c_str());
+        std::printf("%s: smallest text %.1f CSS px (%s), smallest target side %.1f CSS px (%s)\n",
+                    GetParam().name, smallestText, smallestTextAt.c_str(), smallestTarget,
+                    smallestTargetAt.c_str());
+}
+
+TEST_P(ReadableLayoutRender, AtBothTextSizesEveryLabelStaysInItsPlateAndOnTheScreen) {
+    for (const bool large : {false, true})
+        for (const GameScreen& s : kScreens) {
+            SCOPED_TRACE(std::string(s.name) + (large ? " with large text" : ""));
+            ASSERT_NO_FATAL_FAILURE(Show(s, large));
+            for (const ShownText& t : Texts()) {
+                SCOPED_TRACE(t.path + " \"" + t.label->text() + "\"");
+                const bool interfaceText = dynamic_cast<const eng::TextLabel*>(t.label) != nullptr;
+                if (interfaceText) {
+                    EXPECT_GE(t.box.x0, 0);
+                    EXPECT_GE(t.box.y0, 0);
+                    EXPECT_LT(t.box.x1, screenWidth);
+                    EXPECT_LT(t.box.y1, screenHeight);
+                }
+                if (const std::optional<PixelBox> plate = PlateUnder(t)) {
+                    EXPECT_GE(t.box.x0, plate->x0 - 1) << "the words run off their plate's left";
+                    EXPECT_LE(t.box.x1, plate->x1 + 1) << "the words run off their plate's right";
+                    EXPECT_GE(t.box.y0, plate->y0 - 1) << "the words run off their plate's foot";
+                    EXPECT_LE(t.box.y1, plate->y1 + 1) << "the words run off their plate's top";
+                }
+            }
+        }
 }
 
 TEST_P(ReadableLayoutRender, TheFifteenSlotsStandFiveToARowOnTheScreen) {

@@ -78,12 +78,12 @@ TEST_F(CopySim, ADeviceWithoutCopiesShowsNoCopyButtonsAndNoNote) {
     for (const char* target : {"save-copy", "load-copy", "copy-yes", "copy-no"})
         EXPECT_FALSE(sim->gestures().ScreenPointOf(target)) << target;
     EXPECT_FALSE(State().contains("copy")) << "the state has no copy field there";
-    // No gap where the copies would be: the reset follows the vibration as it follows the sound.
+    // No gap where the copies would be: the reset follows the last switch as it follows the sound.
     eng::Scene& scene = sim->session().runtime().scene();
     const auto y = [&](const char* name) {
         return scene.Find(("HUD/Settings/Panel/" + std::string(name)).c_str())->transform().localPosition().y;
     };
-    EXPECT_NEAR(y("Vibration") - y("Reset"), y("Sound") - y("Vibration"), 10.0f);
+    EXPECT_NEAR(y("LargeText") - y("Reset"), y("Sound") - y("Vibration"), 10.0f);
     EXPECT_NEAR(y("Reset") - y("Close"), y("Sound") - y("Vibration"), 10.0f);
 }
 

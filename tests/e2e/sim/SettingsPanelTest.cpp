@@ -1,5 +1,5 @@
 // The settings panel in the designer's scene, driven by the simulator's script lines through
-// the pointer pipeline: it pauses the game, switches sound and vibration, resets the progress in
+// the pointer pipeline: it pauses the game, switches sound, vibration and large text, resets the progress in
 // two steps, and its gear and buttons are large enough for a finger on a small phone.
 #include "game/workshop/SettingsPanel.h"
 
@@ -9,7 +9,9 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TextScale.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/LargeText.h"
 #include "tests/e2e/sim/SimWorld.h"
 
 namespace sim::test {
@@ -54,6 +56,37 @@ TEST_F(SettingsSim, TheSwitchesWriteTheirKeysAndShowTheirState) {
     EXPECT_EQ(Settings()["Sound"], 1);
     EXPECT_EQ(Settings()["Haptic"], 0);
     EXPECT_THROW(Do("toggle music"), ScriptError);
+}
+
+TEST_F(SettingsSim, LargeTextIsAStoredSwitchThatEnlargesEveryLabelAndOutlivesAReset) {
+    Do("settings-open");
+    EXPECT_EQ(LabelOf("HUD/Settings/Panel/LargeText"), "Large text: Off") << "off until the player asks";
+    EXPECT_FLOAT_EQ(eng::TextScaleOf(sim->session().runtime()), 1.0f);
+    Do("toggle large-text");
+    EXPECT_EQ(Settings()["largeText"], 1);
+    EXPECT_EQ(LabelOf("HUD/Settings/Panel/LargeText"), "Large text: On");
+    EXPECT_FLOAT_EQ(eng::TextScaleOf(sim->session().runtime()), game::kLargeTextScale);
+    Do("reset-progress\nrun 0.5");
+    EXPECT_FLOAT_EQ(eng::TextScaleOf(sim->session().runtime()), game::kLargeTextScale)
+        << "a setting, not progress";
+    EXPECT_EQ(Settings()["largeText"], 1);
+    Do("settings-open\ntoggle large-text");
+    EXPECT_EQ(Settings()["largeText"], 0);
+    EXPECT_FLOAT_EQ(eng::TextScaleOf(sim->session().runtime()), 1.0f);
+}
+
+TEST_F(SettingsSim, AStoredLargeTextIsTakenAtTheStartAndAnOddValueIsMendedIntoItsRange) {
+    struct Case {
+        int stored;
+        int mended;
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 0}, Case{7, 1}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.stored);
+        Start([&](eng::SettingsStore& s) { s.SetInt("largeText", c.stored); });
+        Do("frames 1");
+        EXPECT_EQ(Settings()["largeText"], c.mended);
+        EXPECT_FLOAT_EQ(eng::TextScaleOf(sim->session().runtime()), c.mended ? game::kLargeTextScale : 1.0f);
+    }
 }
 
 TEST_F(SettingsSim, ResetAsksFirstAndForgetsTheAnswerAfterThreeSeconds) {
@@ -145,8 +178,9 @@ TEST_F(SettingsSim, TheGearAndTheButtonsAreAFingerWideOnASmallPhone) {
     const eng::Vec3 ms = scene.Find("HUD/Money/Backdrop")->GetComponent<eng::MeshRenderer>()->shape->size;
     EXPECT_TRUE(std::fabs(g.x - m.x) > (gs.x + ms.x) / 2 || std::fabs(g.y - m.y) > (gs.y + ms.y) / 2);
     Do("settings-open");
-    for (const char* b : {"HUD/Settings/Panel/Sound", "HUD/Settings/Panel/Vibration",
-                          "HUD/Settings/Panel/Reset", "HUD/Settings/Panel/Close"}) {
+    for (const char* b :
+         {"HUD/Settings/Panel/Sound", "HUD/Settings/Panel/Vibration", "HUD/Settings/Panel/LargeText",
+          "HUD/Settings/Panel/Reset", "HUD/Settings/Panel/Close"}) {
         const eng::Vec2 size = cssSize(b);
         EXPECT_GE(size.x, 48.0f) << b;
         EXPECT_GE(size.y, 48.0f) << b;

@@ -4,6 +4,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel3D.h"
+#include "engine/ui/TextScale.h"
 #include "tests/common/SoftSpotTexture.h"
 
 #include <cmath>
@@ -312,6 +313,32 @@ TEST_F(DrawTest, TheVignetteIsDrawnWhileEnabledAndStrongWithItsValuesKeptInRange
 }
 
 // ---- Debug shapes ---------------------------------------------------------------------------
+
+TEST_F(DrawTest, TheRuntimesTextScaleEnlargesEveryLabelButNotTheDebugShapes) {
+    AddCamera("Camera", Vec3(0, 0, -10));
+    AddLabel<TextLabel3D>("Price", Vec3(0.0f), "$1");
+    AddLabel("Interface", Vec3(0.0f), "Buy");
+    AddLabel("Overlay", Vec3(0.0f), "7").screenSpace = true;
+    DebugDraw debug;
+    debug.AddLabel(Vec3(1.0f), "Turn", Color(1.0f, 0.0f, 0.0f, 1.0f), 0.3f);
+    struct Case {
+        float set;
+        float drawn; ///< what the labels are drawn at
+    };
+    for (const Case c : {Case{1.25f, 1.25f}, Case{1.0f, 1.0f}, Case{-2.0f, 1.0f}, Case{NAN, 1.0f}}) {
+        SCOPED_TRACE(c.set);
+        SetTextScale(rt, c.set);
+        EXPECT_FLOAT_EQ(TextScaleOf(rt), c.drawn);
+        const DrawList& list = Build({0.0f, nullptr, &debug});
+        const CameraDraw& cam = list.cameras.at(0);
+        ASSERT_EQ(cam.labels.count, 3u);
+        const LabelDraw* l = &list.labels[cam.labels.first];
+        EXPECT_FLOAT_EQ(l[0].unitsPerFontPixel, 0.1f * c.drawn);
+        EXPECT_FLOAT_EQ(l[1].unitsPerFontPixel, c.drawn);
+        EXPECT_FLOAT_EQ(l[2].unitsPerFontPixel, 0.1f) << "the debug label keeps its size";
+        EXPECT_FLOAT_EQ(list.labels[list.overlay.first].unitsPerFontPixel, c.drawn);
+    }
+}
 
 TEST_F(DrawTest, DebugShapesAreDrawnLastByEveryCameraOnTheirLayerLabelsFacingIt) {
     Camera& world = AddCamera("World", Vec3(0, 0, -10), 0.0f, Vec3(30.0f, 45.0f, 0.0f));
