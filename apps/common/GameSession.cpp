@@ -8,6 +8,8 @@
 #include "game/GameTypes.h"
 #include "game/workshop/WelcomeBack.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -37,12 +39,11 @@ void GameSession::Build() {
 
 bool GameSession::ContinueStart() {
     if (_startStepsDone == std::size(kStartSteps)) return true;
-    (this->*kStartSteps[_startStepsDone])();
-    ++_startStepsDone;
+    if ((this->*kStartSteps[_startStepsDone])()) ++_startStepsDone;
     return _startStepsDone == std::size(kStartSteps);
 }
 
-void GameSession::StartEngine() {
+bool GameSession::StartEngine() {
     const SessionOptions& options = _options;
     // A new runtime keeps no state of an earlier one: the session starts from what the store holds.
     _runtime = std::make_unique<eng::Runtime>(options.seed);
@@ -54,21 +55,48 @@ void GameSession::StartEngine() {
     _engine->screen().SetWidestAspect(options.widestAspect);
     if (options.vibrator) _runtime->SetService<eng::Vibrator>(options.vibrator);
     if (options.copyExchange) _runtime->SetService<eng::CopyExchange>(options.copyExchange);
+    return true;
 }
 
-void GameSession::StartFeedback() {
+bool GameSession::StartFeedback() {
     _feedback = std::make_unique<Feedback>(*_runtime, *_store);
+    return true;
 }
 
-void GameSession::StartConfiguration() {
+bool GameSession::FindConfigurationLoads() {
     RegisterGameTypes(_runtime->types());
-    GameConfig::LoadOrThrow();
+    _configurationLoads = GameConfig::NamedInFile();
+    _configurationLoadsDone = 0;
+    return true;
 }
 
-void GameSession::StartScene() {
+bool GameSession::LoadAheadOfConfiguration() {
+    // A few a step: the configuration's templates and textures are most of its reading. In the
+    // order its reading loads them, so everything is made as if it loaded them itself.
+    constexpr std::size_t kLoadsPerStep = 6;
+    const std::size_t end = std::min(_configurationLoads.size(), _configurationLoadsDone + kLoadsPerStep);
+    for (; _configurationLoadsDone < end; ++_configurationLoadsDone) {
+        try {
+            _engine->loader().LoadNamed(_configurationLoads[_configurationLoadsDone]);
+        } catch (const std::exception&) {
+            // Left to the configuration's own reading, which fails on it with its usual message.
+            _configurationLoadsDone = _configurationLoads.size();
+            break;
+        }
+    }
+    return _configurationLoadsDone == _configurationLoads.size();
+}
+
+bool GameSession::StartConfiguration() {
+    GameConfig::LoadOrThrow();
+    return true;
+}
+
+bool GameSession::StartScene() {
     _engine->loader().LoadScene(_options.scene);
     // Before the first frame: the field builds its grid when it starts.
     if (_options.lawnArea) FitLawn(_runtime->scene(), *_options.lawnArea);
+    return true;
 }
 
 GameSession::~GameSession() {

@@ -3,6 +3,7 @@
 // calls the same `Frame`, so a scripted run in the simulator is the same run as on a phone.
 #pragma once
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/WallClock.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -123,17 +125,26 @@ public:
 
 private:
     void Build();
-    void StartEngine();
-    void StartFeedback();
-    void StartConfiguration();
-    void StartScene();
+    // The steps of the start; each returns whether it is done (false: call it again).
+    bool StartEngine();
+    bool StartFeedback();
+    bool FindConfigurationLoads();
+    bool LoadAheadOfConfiguration();
+    bool StartConfiguration();
+    bool StartScene();
     void TearDown();
 
     /// The start, step by step, in the order it runs.
-    static constexpr void (GameSession::*kStartSteps[])() = {
-        &GameSession::StartEngine, &GameSession::StartFeedback, &GameSession::StartConfiguration,
-        &GameSession::StartScene};
+    static constexpr bool (GameSession::*kStartSteps[])() = {&GameSession::StartEngine,
+                                                             &GameSession::StartFeedback,
+                                                             &GameSession::FindConfigurationLoads,
+                                                             &GameSession::LoadAheadOfConfiguration,
+                                                             &GameSession::StartConfiguration,
+                                                             &GameSession::StartScene};
     std::size_t _startStepsDone = 0;
+    /// The templates and assets the configuration names, and how many are loaded ahead of it.
+    std::vector<eng::SceneLoader::Named> _configurationLoads;
+    std::size_t _configurationLoadsDone = 0;
 
     SessionOptions _options;
     int _restarts = 0;

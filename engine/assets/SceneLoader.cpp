@@ -330,6 +330,48 @@ Object& SceneLoader::Template(const std::string& name) {
     return root;
 }
 
+namespace {
+
+// Writes down what a record names and leaves every reference empty.
+struct NameRecorder final : ReferenceSink {
+    std::vector<SceneLoader::Named> named;
+
+    void ObjectReference(ObjectRef& ref, const json& value, const std::string&) override {
+        if (value.is_object() && value.size() == 1 && value.contains("template") &&
+            value["template"].is_string())
+            named.push_back({"", value["template"].get<std::string>()});
+        ref = ObjectRef();
+    }
+    void BehaviourReference(BehaviourRefBase& ref, const json&, const std::string&) override { ref.Reset(); }
+    void AssetReference(AssetRefBase& ref, const json& value, const std::string&) override {
+        if (value.is_string()) named.push_back({ref.Kind(), value.get<std::string>()});
+        ref.Assign(nullptr);
+    }
+};
+
+} // namespace
+
+std::vector<SceneLoader::Named> SceneLoader::NamedIn(const json& data,
+                                                     const std::function<void(FieldVisitor&)>& fields,
+                                                     const std::string& where) {
+    NameRecorder recorder;
+    try {
+        JsonFieldReader reader(data, where, recorder);
+        fields(reader);
+    } catch (const std::exception&) {
+        // What it found so far is still what the read loads first; the read says what is wrong.
+    }
+    return std::move(recorder.named);
+}
+
+void SceneLoader::LoadNamed(const Named& named) {
+    if (named.kind.empty()) {
+        Template(named.name);
+    } else {
+        _assets.Load(named.kind, named.name);
+    }
+}
+
 void SceneLoader::ReadRecord(const json& data, const std::function<void(FieldVisitor&)>& fields,
                              const std::string& where) {
     FileContext ctx(*this, where);

@@ -48,6 +48,21 @@ public:
     void ReadRecord(const nlohmann::json& data, const std::function<void(FieldVisitor&)>& fields,
                     const std::string& where);
 
+    /// A template (`kind` empty) or an asset (of `kind`) that a record names.
+    struct Named {
+        std::string kind;
+        std::string name;
+        bool operator==(const Named&) const = default;
+    };
+    /// What `ReadRecord` of the same record would load, in the order it would load it, found
+    /// without loading anything: a start spread over several steps loads them ahead a few at a
+    /// time (`LoadNamed`), and the read itself then finds each one loaded. Stops at the first
+    /// value it cannot read, which the read itself reports.
+    std::vector<Named> NamedIn(const nlohmann::json& data, const std::function<void(FieldVisitor&)>& fields,
+                               const std::string& where);
+    /// Loads one of what `NamedIn` found, and keeps it as the read would.
+    void LoadNamed(const Named& named);
+
 private:
     struct FileContext;
     Object& BuildObject(FileContext& file, const nlohmann::json& node, Object* parent,

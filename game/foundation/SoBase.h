@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -63,6 +64,20 @@ public:
     /// naming the file and the field.
     static std::shared_ptr<T> ReadAgain() { return Load(); }
 
+    /// What loading the configuration loads (the templates and assets it names, in the order it
+    /// loads them), found without loading them: a start in steps loads them ahead a few at a time.
+    /// Empty when the file cannot be read (the load says why).
+    static std::vector<eng::SceneLoader::Named> NamedInFile() {
+        try {
+            const File file = ReadFile();
+            std::shared_ptr<T> scratch(new T());
+            return file.loader->NamedIn(
+                file.data, [&scratch](eng::FieldVisitor& v) { scratch->Fields(v); }, file.where);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
     /// The configuration when it is loaded already, or nullptr; loads nothing and logs nothing.
     static T* FindLoaded() { return Loaded(); }
 
@@ -75,20 +90,38 @@ protected:
     SoBase() = default;
 
 private:
-    /// Reads the asset through the runtime's asset store and scene loader; throws eng::AssetError.
-    static std::shared_ptr<T> Load() {
+    /// The asset's file, read through the runtime's asset store, with the loader that reads it.
+    struct File {
+        eng::SceneLoader* loader;
+        std::string path;
+        std::string where; ///< names the file and the class in errors
+        nlohmann::json data;
+    };
+    /// Throws eng::AssetError.
+    static File ReadFile() {
         eng::Runtime* runtime = eng::Runtime::Current();
         eng::AssetStore* assets = runtime ? runtime->Service<eng::AssetStore>() : nullptr;
         eng::SceneLoader* loader = runtime ? runtime->Service<eng::SceneLoader>() : nullptr;
         if (!assets || !loader)
             throw eng::AssetError(std::string(T::kClassName) +
                                   ": the runtime has no asset store and scene loader to load it from");
-        const std::string file = assets->PathOf("", T::kClassName).string();
-        const nlohmann::json data = assets->ReadJson("", T::kClassName); // names the file on failure
-        const std::string where = file + ": " + T::kClassName;
-        if (!data.is_object())
-            throw eng::AssetError(where + ": expected an object of the configuration's sections, found " +
-                                  data.type_name());
+        File file{loader, assets->PathOf("", T::kClassName).string(), "", {}};
+        file.where = file.path + ": " + T::kClassName;
+        file.data = assets->ReadJson("", T::kClassName); // names the file on failure
+        if (!file.data.is_object())
+            throw eng::AssetError(file.where +
+                                  ": expected an object of the configuration's sections, found " +
+                                  file.data.type_name());
+        return file;
+    }
+
+    /// Reads the asset through the runtime's asset store and scene loader; throws eng::AssetError.
+    static std::shared_ptr<T> Load() {
+        const File source = ReadFile();
+        eng::SceneLoader* loader = source.loader;
+        const std::string& file = source.path;
+        const nlohmann::json& data = source.data;
+        const std::string& where = source.where;
         if constexpr (requires { T::kRequiredFields; }) {
             for (const auto& field : T::kRequiredFields)
                 if (!data.contains(field))

@@ -211,6 +211,61 @@ TEST_F(SceneLoaderTest, DataNestedPastTheLimitsIsRefusedBeforeAnythingIsBuilt) {
     EXPECT_EQ(loader.LoadScene("deep").size(), 2u);
 }
 
+// A start spread over several steps loads what a record names ahead of reading it: found in the
+// order the read loads it, without loading anything; loaded ahead, the read finds it all there.
+struct Note final : eng::Asset {
+    static constexpr const char* kKind = "notes";
+};
+struct Settings {
+    eng::ObjectRef first;
+    eng::AssetRef<Note> note;
+    std::vector<eng::ObjectRef> more;
+    void Fields(eng::FieldVisitor& v) {
+        eng::Field(v, "first", first);
+        eng::Field(v, "note", note);
+        eng::Field(v, "more", more);
+    }
+};
+
+TEST_F(SceneLoaderTest, WhatARecordNamesIsFoundInReadingOrderAndLoadedAheadOfTheRead) {
+    int notesMade = 0;
+    store.RegisterLoader("notes", [&notesMade](const nlohmann::json&, const std::string&, eng::AssetStore&) {
+        ++notesMade;
+        return std::make_shared<Note>();
+    });
+    fs::create_directories(root / "notes");
+    Write("notes/Quiet.json", "{}");
+    for (const char* name : {"A", "B", "C"})
+        Write(std::string("templates/") + name + ".json", std::string(R"({"name": ")") + name + R"("})");
+    // Keys in another order than the fields read them: the read's order counts.
+    const nlohmann::json record = nlohmann::json::parse(
+        R"({"more": [{"template": "C"}, {"template": "A"}], "note": "Quiet", "first": {"template": "B"}})");
+    Settings settings;
+    const auto fields = [&settings](eng::FieldVisitor& v) { settings.Fields(v); };
+
+    const size_t objectsBefore = rt.scene().objectCount();
+    const std::vector<eng::SceneLoader::Named> named = loader.NamedIn(record, fields, "Settings");
+    const std::vector<eng::SceneLoader::Named> expected = {
+        {"", "B"}, {"notes", "Quiet"}, {"", "C"}, {"", "A"}};
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(rt.scene().objectCount(), objectsBefore) << "finding loads nothing";
+    EXPECT_EQ(notesMade, 0);
+
+    for (const auto& n : named)
+        loader.LoadNamed(n);
+    const size_t objectsLoaded = rt.scene().objectCount();
+    loader.ReadRecord(record, fields, "Settings");
+    EXPECT_EQ(rt.scene().objectCount(), objectsLoaded) << "the read found every template loaded";
+    EXPECT_EQ(notesMade, 1);
+    EXPECT_EQ(settings.first.Get(), &loader.Template("B"));
+    EXPECT_EQ(settings.more.at(1).Get(), &loader.Template("A"));
+    EXPECT_NE(settings.note.Get(), nullptr);
+
+    // An unreadable value ends the list there; the read itself reports it.
+    const nlohmann::json broken = nlohmann::json::parse(R"({"first": {"template": "B"}, "note": 5})");
+    EXPECT_EQ(loader.NamedIn(broken, fields, "Settings"), (std::vector<eng::SceneLoader::Named>{{"", "B"}}));
+}
+
 TEST(AssetStoreTest, RefusesNamesThatAreNotPlainNames) {
     for (const char* bad : {"../etc/passwd", "a/b", "a\\b", "..", "", ".hidden", "C:x"}) {
         EXPECT_THROW(eng::AssetStore::CheckName(bad), std::invalid_argument) << bad;
