@@ -121,9 +121,9 @@ void Tick() {
 }
 
 // The start, a short task at a time, so the page answers while a slow phone builds the game: the
-// content's steps; the sound device and the renderer; the first step of play. Then the frames
-// run, the first one drawing what that step made.
-enum class StartPhase { Content, Renderer, FirstStep };
+// store and the content's steps; the sound device; the renderer; the first step of play. Then the
+// frames run, the first one drawing what that step made.
+enum class StartPhase { Content, Sound, Renderer, FirstStep };
 
 void ContinueStart(void* phaseArg) {
     App& app = *g_app;
@@ -134,11 +134,22 @@ void ContinueStart(void* phaseArg) {
     try {
         switch (phase) {
         case StartPhase::Content:
-            next(app.content->ContinueStart() ? StartPhase::Renderer : StartPhase::Content);
+            if (!app.content) {
+                std::string failure;
+                app.store = OpenStore(failure);
+                app.content = web::MakeContent(kAssets, *app.store, failure, app.canvas.framebufferWidth(),
+                                               app.canvas.framebufferHeight(), &app.vibrator, &app.copies);
+                next(StartPhase::Content);
+                return;
+            }
+            next(app.content->ContinueStart() ? StartPhase::Sound : StartPhase::Content);
             return;
-        case StartPhase::Renderer:
+        case StartPhase::Sound:
             // Web Audio through emscripten's OpenAL; the page resumes its context at the first touch.
             app.content->engine().audio().SetDevice(std::make_unique<eng::OpenAlDevice>());
+            next(StartPhase::Renderer);
+            return;
+        case StartPhase::Renderer:
             if (!app.content->InitRenderer(app.rendererConfig)) {
                 Fatal("renderer: " + app.content->rendererError());
                 return;
@@ -245,15 +256,6 @@ int main() {
     g_app = &app;
     if (!app.canvas.Create()) {
         Fatal("mowforge needs WebGL 2: " + app.canvas.error());
-        return 0;
-    }
-    try {
-        std::string failure;
-        app.store = OpenStore(failure);
-        app.content = web::MakeContent(kAssets, *app.store, failure, app.canvas.framebufferWidth(),
-                                       app.canvas.framebufferHeight(), &app.vibrator, &app.copies);
-    } catch (const std::exception& e) {
-        Fatal(std::string("the game cannot start: ") + e.what());
         return 0;
     }
     app.rendererConfig.fontPath = kFont;

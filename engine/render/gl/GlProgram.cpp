@@ -22,20 +22,21 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(text.data());
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint Compile(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+/// Logs what a shader that did not compile says; false for one that did.
+bool ReportFailedCompile(const char* name, GLuint shader, const char* stage) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        Log::Error(std::string("shader '") + name + "' (" +
-                   (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   ") failed to compile: " + InfoLog(shader, false));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (ok == GL_TRUE) return false;
+    Log::Error(std::string("shader '") + name + "' (" + stage +
+               ") failed to compile: " + InfoLog(shader, false));
+    return true;
 }
 
 } // namespace
@@ -51,22 +52,22 @@ void GlProgram::Release() {
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
     Release();
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = vs ? Compile(name, GL_FRAGMENT_SHADER, fragmentSource) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
+    // Compiled and linked before anything is asked: each question waits for the driver, and a
+    // program that links had shaders that compiled.
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
+    if (ok != GL_TRUE && !ReportFailedCompile(name, vs, "vertex") &&
+        !ReportFailedCompile(name, fs, "fragment"))
         Log::Error(std::string("shader '") + name + "' failed to link: " + InfoLog(program, true));
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (ok != GL_TRUE) {
         glDeleteProgram(program);
         return false;
     }
