@@ -8,6 +8,7 @@
 #include "apps/desktop/CopyCommand.h"
 #include "apps/desktop/DesktopLog.h"
 #include "apps/desktop/DesktopOptions.h"
+#include "apps/desktop/DriverRoom.h"
 #include "apps/desktop/ErrorScreen.h"
 #include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,14 @@ void PrintNotice(const game::GameSession& session) {
     if (!notice.empty()) std::fprintf(stderr, "mowforge: %s\n", notice.c_str());
 }
 
+// True when the GL driver may start; else says on the terminal why `what` is not drawn.
+bool RoomToDraw(const char* what) {
+    const std::string shortfall = desktop::DriverRoomShortfall(desktop::CurrentAddressSpace());
+    if (shortfall.empty()) return true;
+    std::fprintf(stderr, "mowforge: %s%s\n", what, shortfall.c_str());
+    return false;
+}
+
 bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -72,6 +81,7 @@ int ShowStartFailure(const std::string& title, const std::string& message, const
                      desktop::DriverTeardown teardown = desktop::DriverTeardown::Tidy) {
     std::fprintf(stderr, "mowforge: %s\n", message.c_str());
     // Often called with the memory all gone: what cannot be drawn is said, and the status stays.
+    if (!RoomToDraw("no error screen: ")) return 1;
     try {
         desktop::ErrorScreen screen(title, message);
         if (o.screenshot) {
@@ -91,6 +101,7 @@ int ShowStartFailure(const std::string& title, const std::string& message, const
 }
 
 int PlayInWindow(game::GameSession& session, const DesktopOptions& o) {
+    if (!RoomToDraw("")) return 1;
     eng::DesktopWindow window;
     if (!OpenWindow(window, o)) return 1;
     game::GameView view(session);
@@ -164,6 +175,7 @@ std::optional<std::string> StorePath(const DesktopOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    desktop::CapAllocatorArenas(); // before the driver starts its threads
     DesktopOptions options;
     try {
         options = desktop::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -230,6 +242,7 @@ int main(int argc, char** argv) {
         game::GameSession game(session);
         PrintNotice(game);
         if (options.screenshot) {
+            if (!RoomToDraw("no picture: ")) return 1;
             const std::string failure =
                 game::TakeScreenshot(game, *options.screenshot, options.frames, options.width, options.height,
                                      options.stats, options.designer);

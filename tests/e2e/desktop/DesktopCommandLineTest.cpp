@@ -270,7 +270,9 @@ TEST(DesktopCommandLine, ALogThatCannotBeWrittenIsAWarningAndTheGameGoesOn) {
 // A lawn too big for the memory the game may take fails its start, and the error screen's
 // picture is then drawn with what is left: when even that runs out the picture is not written,
 // said so, and the status is still 1 (the PNG encoder used to write past its buffers and end the
-// game with a corrupted heap). The limit does not fit a sanitizer's own reservations.
+// game with a corrupted heap). A start that leaves the GL driver too little room does not enter
+// it (the software driver crashed or hung once out of memory). The limit does not fit a
+// sanitizer's own reservations.
 TEST(DesktopCommandLine, AStartOutOfMemoryEndsWithStatusOneWhateverThePictureCanStillGet) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "runs only without a sanitizer";
@@ -279,14 +281,28 @@ TEST(DesktopCommandLine, AStartOutOfMemoryEndsWithStatusOneWhateverThePictureCan
     GTEST_SKIP() << "runs only without a sanitizer";
 #endif
 #endif
+    struct Case {
+        const char* lawn;
+        const char* limitKb;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The lawn takes it all, or starts with nearly nothing left for the error screen.
+        {"--lawn 500,500", "921600", "mowforge: "},
+        // The default lawn starts, but the GL driver would not: it crashed once it ran out.
+        {"", "409600", "mowforge: no picture: not enough memory left to draw: "},
+    };
     const mf::test::TestFolder folder("desktop-oom");
-    for (int run = 0; run < 4; ++run) {
-        const ProgramResult r = mf::test::RunProgram(
-            "bash -c 'ulimit -v 921600; XDG_STATE_HOME=" + folder.path().string() + " exec " +
-            Bin("apps/desktop/mowforge") + " --assets " + mf::test::SourceAssetsDir().string() +
-            " --lawn 500,500 --screenshot " + (folder.path() / "shot.png").string() + "'");
-        EXPECT_EQ(r.status, 1) << "run " << run << ":\n" << r.out;
-        EXPECT_TRUE(Has(r.out, "mowforge: ")) << r.out;
+    for (const Case& c : cases) {
+        for (int run = 0; run < 4; ++run) {
+            const ProgramResult r = mf::test::RunProgram(
+                "bash -c 'ulimit -v " + std::string(c.limitKb) +
+                "; XDG_STATE_HOME=" + folder.path().string() + " exec " + Bin("apps/desktop/mowforge") +
+                " --assets " + mf::test::SourceAssetsDir().string() + " " + c.lawn + " --screenshot " +
+                (folder.path() / "shot.png").string() + "'");
+            EXPECT_EQ(r.status, 1) << c.limitKb << " KB, run " << run << ":\n" << r.out;
+            EXPECT_TRUE(Has(r.out, c.expected)) << r.out;
+        }
     }
 }
 
