@@ -81,18 +81,19 @@ private:
     friend class Transform;
 
     // First, so that the transform and its object share an address: a transform needs no
-    // pointer back to its object (a lawn has two million objects).
-    Transform _transform;
-    Scene* _scene;
-    ObjectId _id;
-    const std::string* _name; ///< interned in the scene: copies of a template share one text
-    const std::string* _tag;  ///< interned: objects share one copy of each tag text
-    BehaviourList _behaviours;
+    // pointer back to its object (a lawn has two million objects). The flags after it sit in
+    // the padding at its end, which keeps an object 16 bytes smaller.
+    [[no_unique_address]] Transform _transform;
     std::uint8_t _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _pendingDestroy = false;
     bool _live = false; ///< part of the running scene (false while a copy or a load is being built)
+    Scene* _scene;
+    ObjectId _id;
+    const std::string* _name; ///< interned in the scene: copies of a template share one text
+    const std::string* _tag;  ///< interned: objects share one copy of each tag text
+    BehaviourList _behaviours;
 };
 
 // An object is standard-layout with its transform as first member, so the two are

@@ -93,12 +93,14 @@ private:
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};
-    mutable Affine _world{1.0f}; ///< world matrices are affine: the last row is not kept
-    mutable bool _dirty = true;
-    bool _watched = false;           ///< someone (physics) wants to hear when the world pose changes
+    mutable Affine _world{1.0f};     ///< world matrices are affine: the last row is not kept
     std::int32_t _queuedSlot = -1;   ///< where it is in the scene's list of changed watched ones; -1: not
-    bool _isRoot = false;            ///< listed among the scene's top-level transforms
     std::uint32_t _changedEpoch = 0; ///< the scene's pose epoch when the local values last changed
+    // The flags last, so that the bytes after them are one stretch of padding the owning object
+    // fills with its own flags.
+    mutable bool _dirty = true;
+    bool _watched = false; ///< someone (physics) wants to hear when the world pose changes
+    bool _isRoot = false;  ///< listed among the scene's top-level transforms
 };
 
 } // namespace eng

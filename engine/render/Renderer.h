@@ -16,13 +16,15 @@ namespace eng {
 
 class Renderer : public Behaviour {
 public:
+    // The flags first: they fill the padding at the end of the behaviour's own fields, which
+    // keeps a renderer (a lawn has a million) 16 bytes smaller.
+    bool visible = true;
+    bool castShadows = true;
+    bool receiveShadows = true;
     AssetRef<Mesh> mesh;                       ///< the mesh asset; when empty, `shape` is used
     SharedMeshDesc shape;                      ///< inline description (copies share one)
     SmallVector<AssetRef<Material>> materials; ///< one per submesh; shared assets
     Color color{1.0f, 1.0f, 1.0f, 1.0f};       ///< tint multiplied with the material colour
-    bool visible = true;
-    bool castShadows = true;
-    bool receiveShadows = true;
 
     void Fields(FieldVisitor& v) override;
     /// A faulty `shape` (segments out of range, a negative size) is an error of the file.
