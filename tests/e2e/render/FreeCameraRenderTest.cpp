@@ -74,14 +74,6 @@ protected:
         return {hits, shown};
     }
 
-    /// With MOWFORGE_RENDER_SHOTS naming a folder, the picture drawn last as <name>.png there.
-    void Shot(const char* name) {
-        const char* dir = std::getenv("MOWFORGE_RENDER_SHOTS");
-        if (!dir) return;
-        EXPECT_TRUE(
-            view->renderer().SaveScreenshot(std::filesystem::path(dir) / (std::string(name) + ".png")));
-    }
-
     std::unique_ptr<game::DesignerView> designer;
 };
 

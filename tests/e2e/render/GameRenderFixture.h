@@ -202,6 +202,15 @@ protected:
         moneyBox = ScreenBounds(Find("HUD/Money"));
     }
 
+    /// With MOWFORGE_RENDER_SHOTS naming a folder, the picture drawn last as <name>.png there
+    /// (for a test that keeps more than its last picture).
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("MOWFORGE_RENDER_SHOTS");
+        if (!dir) return;
+        EXPECT_TRUE(view->renderer().SaveScreenshot(std::filesystem::path(dir) / (name + ".png")))
+            << view->error();
+    }
+
     eng::Scene& scene() { return testGame.sim->session().runtime().scene(); }
     eng::Object& Find(const char* path) {
         eng::Object* o = scene().Find(path);
