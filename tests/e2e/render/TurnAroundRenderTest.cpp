@@ -32,8 +32,8 @@ protected:
         designer = std::make_unique<game::DesignerView>(testGame.sim->session(), *view);
         designer->SetShown(true);
         // The free camera over the far end of the first two lanes, looking up them.
-        const eng::Vec3 end = eng::TransformPoint(Find("LanePath").transform().localToWorldMatrix(),
-                                                  Builder().points.at(3));
+        const eng::Vec3 end =
+            eng::TransformPoint(Find("LanePath").transform().localToWorldMatrix(), Builder().points.at(3));
         designer->SetOrbit(eng::OrbitCamera(end + eng::Vec3(1.0f, 0.0f, 0.0f), 0.0f, 60.0f, 12.0f));
     }
 
