@@ -6,11 +6,10 @@
 #include "apps/common/DesignerInspector.h"
 #include "apps/common/DesignerOverlay.h"
 #include "apps/common/DesignerPanel.h"
-#include "apps/common/DesignerView.h"
 #include "engine/camera/PoseOverride.h"
 #include "game/run/GrassManager.h"
 #include "game/run/PlayerCtr.h"
-#include "tests/e2e/render/GameRenderFixture.h"
+#include "tests/e2e/render/DesignerRender.h"
 
 #include <cmath>
 
@@ -21,17 +20,9 @@ bool Green(const Rgb& c) {
     return c.g > 215 && c.r < 40 && c.b < 40;
 }
 
-class FreeCameraRender : public GameRender {
+class FreeCameraRender : public DesignerRender {
 protected:
-    void Start() {
-        // The first-time hints learned: nothing of them over the view's words.
-        for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"})
-            testGame.store.SetInt(key, 1);
-        StartGame();
-        Do("run 3");
-        designer = std::make_unique<game::DesignerView>(testGame.sim->session(), *view);
-        designer->SetShown(true);
-    }
+    void Start() { StartInDesignerView("run 3"); }
 
     eng::Transform& MainCamera() { return Find("MainCamera").transform(); }
 
@@ -73,8 +64,6 @@ protected:
             }
         return {hits, shown};
     }
-
-    std::unique_ptr<game::DesignerView> designer;
 };
 
 TEST_F(FreeCameraRender, OrbitedAQuarterTurnTheOutlineIsDrawnWhereTheOrbitSeesIt) {

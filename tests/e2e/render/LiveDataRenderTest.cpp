@@ -2,15 +2,13 @@
 // saved in the scene moves the lanes the overlay draws by what the new value says; a file that
 // does not load is said on screen (the line under the goal bar names the file and why, in the
 // view's status colour) and the game goes on drawing with the data it had.
-#include "apps/common/DesignerColours.h"
-#include "apps/common/DesignerView.h"
 #include "apps/common/LiveData.h"
 #include "engine/camera/PoseOverride.h"
 #include "game/run/DoolTrackPathCtr.h"
 #include "tests/common/FileBytes.h"
 #include "tests/common/SourceTree.h"
 #include "tests/common/TestFolder.h"
-#include "tests/e2e/render/GameRenderFixture.h"
+#include "tests/e2e/render/DesignerRender.h"
 
 #include <cmath>
 #include <fstream>
@@ -23,26 +21,14 @@ bool StatusColour(const Rgb& c) {
     return c.r > 225 && c.g > 210 && c.b > 80 && c.b < 180;
 }
 
-/// The overlay's lane path: white.
-bool LaneColour(const Rgb& c) {
-    return std::abs(c.r - game::designer_colour::kLanePath.r * 255.0) < 40 &&
-           std::abs(c.g - game::designer_colour::kLanePath.g * 255.0) < 40 &&
-           std::abs(c.b - game::designer_colour::kLanePath.b * 255.0) < 40;
-}
-
-class LiveDataRender : public GameRender {
+class LiveDataRender : public DesignerRender {
 protected:
     mf::test::TestFolder folder{"live-data-render"};
 
     /// The game on the copy of the assets with the first-time hints learned, the designer's view
     /// shown and its files watched.
     void StartWatched() {
-        for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"})
-            testGame.store.SetInt(key, 1);
-        StartGame();
-        Do("run 2");
-        designer = std::make_unique<game::DesignerView>(testGame.sim->session(), *view);
-        designer->SetShown(true);
+        StartInDesignerView("run 2");
         live = std::make_unique<game::LiveData>(testGame.sim->session());
         EXPECT_EQ(live->Poll(), "");
     }
@@ -83,7 +69,6 @@ protected:
         designer->SetOrbit(eng::OrbitCamera(eng::Vec3(5.0f, 0.0f, 0.0f), 0.0f, 60.0f, 30.0f));
     }
 
-    std::unique_ptr<game::DesignerView> designer;
     std::unique_ptr<game::LiveData> live;
 
     void SetUp() override {

@@ -2,35 +2,22 @@
 // third marker, the arrows to pull it further out past the lawn's end, T to lay the lane path
 // again; the lane path's loop between the first two lanes then runs through the marker where it
 // went, and no longer where it turned before.
-#include "apps/common/DesignerColours.h"
-#include "apps/common/DesignerView.h"
 #include "engine/camera/PoseOverride.h"
 #include "engine/input/KeyCodes.h"
 #include "game/run/DoolTrackPathCtr.h"
-#include "tests/e2e/render/GameRenderFixture.h"
+#include "tests/e2e/render/DesignerRender.h"
 
 #include <cmath>
 
 namespace render::test {
 namespace {
 
-bool LaneColour(const Rgb& c) {
-    using game::designer_colour::kLanePath;
-    return std::abs(c.r - kLanePath.r * 255.0) < 40 && std::abs(c.g - kLanePath.g * 255.0) < 40 &&
-           std::abs(c.b - kLanePath.b * 255.0) < 40;
-}
-
-class TurnAroundRender : public GameRender {
+class TurnAroundRender : public DesignerRender {
 protected:
     void SetUp() override {
         GameRender::SetUp();
         if (IsSkipped()) return;
-        for (const char* key : {"hintTap", "hintBuy", "hintUpgrade", "hintMerge"})
-            testGame.store.SetInt(key, 1);
-        StartGame();
-        Do("run 2");
-        designer = std::make_unique<game::DesignerView>(testGame.sim->session(), *view);
-        designer->SetShown(true);
+        StartInDesignerView("run 2");
         // The free camera over the far end of the first two lanes, looking up them.
         const eng::Vec3 end =
             eng::TransformPoint(Find("LanePath").transform().localToWorldMatrix(), Builder().points.at(3));
@@ -47,8 +34,6 @@ protected:
 
     /// Whether the lane path's white is drawn within three pixels of the screen point `at`.
     bool WhiteAt(const eng::Vec3& at) { return picture.Count(Around(at, 3), LaneColour).first > 0; }
-
-    std::unique_ptr<game::DesignerView> designer;
 };
 
 TEST_F(TurnAroundRender, AMarkerPulledOutAndAppliedTakesTheLoopAsFarAsItWent) {
