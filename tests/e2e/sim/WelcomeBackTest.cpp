@@ -13,8 +13,8 @@ using nlohmann::json;
 
 constexpr std::int64_t kLast = 1767225600000; // the stored time of last play
 // The designer's rate at blade level 2 with the bracket's three blades: 110 × 3 a second, a
-// quarter of it kept while away.
-constexpr double kAwayPerSecond = 110.0 * 3 * 0.25;
+// twentieth of it kept while away.
+constexpr double kAwayPerSecond = 110.0 * 3 * 0.05;
 
 class WelcomeBackSim : public SimWorld {
 protected:
