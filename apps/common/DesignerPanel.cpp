@@ -106,8 +106,14 @@ std::string NextMarker(DesignerView& view) {
 std::string LayoutScaleBy(DesignerView& view, float factor) {
     eng::Object& picked = Picked(view);
     const eng::Transform& t = picked.transform();
+    // The scale now: that of the first child that has a first child (a child without one, as a
+    // backdrop, is left as it is by the tool and says nothing of the step reached).
     float now = 1.0f;
-    if (t.childCount() > 0 && t.GetChild(0).childCount() > 0) now = t.GetChild(0).GetChild(0).localScale().x;
+    for (const eng::Transform* child : t.children())
+        if (child->childCount() > 0) {
+            now = child->GetChild(0).localScale().x;
+            break;
+        }
     LayoutScale(picked, now * factor);
     return "layout: the children's first children scaled to " + Fixed(now * factor);
 }
