@@ -40,6 +40,11 @@ void Object::SetTag(std::string_view tag) {
     _tag = InternTag(tag);
 }
 
+void Object::SetLayer(std::uint8_t layer) {
+    _layer = layer < 32 ? layer : 31;
+    _scene->NoteChange(*this, SceneChangeLog::Kind::State);
+}
+
 void Object::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
@@ -53,6 +58,7 @@ Behaviour& Object::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& b = *behaviour;
     _behaviours.push_back(std::move(behaviour));
     ++_scene->_structureVersion;
+    _scene->NoteChange(*this, SceneChangeLog::Kind::Structure);
     _scene->OnBehaviourAttached(b);
     return b;
 }

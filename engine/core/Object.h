@@ -39,7 +39,7 @@ public:
 
     /// Drawing and picking layer (0..31); cameras choose the layers they see by a mask.
     std::uint8_t layer() const { return _layer; }
-    void SetLayer(std::uint8_t layer) { _layer = layer < 32 ? layer : 31; }
+    void SetLayer(std::uint8_t layer);
 
     /// The object's own active flag.
     bool activeSelf() const { return _activeSelf; }

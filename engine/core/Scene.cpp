@@ -22,6 +22,9 @@ Scene::~Scene() {
     _updating.clear();
     _byType.clear();
     _changedWatched.clear();
+    for (SceneChangeLog* log : _changeLogs)
+        log->_scene = nullptr;
+    _changeLogs.clear();
     _roots.clear();
     for (auto& slot : _slots)
         slot.object.reset();
@@ -69,6 +72,7 @@ Object& Scene::CreateDetached(std::string name) {
 
 void Scene::GoLive(Object& top) {
     if (top._live) return;
+    NoteChange(top, SceneChangeLog::Kind::State);
     if (!top.transform().parent()) AddRoot(top.transform());
     // Mark the whole hierarchy live first, so that lookups made from Awake see all of it.
     Scratch<Object*> ordered;
@@ -117,6 +121,7 @@ void Scene::DestroyImmediate(Object& object) {
     Object* o = Get(id);
     if (!o) return;
     ++_structureVersion;
+    NoteStructureAbove(*o);
     if (Transform* p = o->transform().parent()) {
         // From the back: clearing a large parent child by child from its end stays linear.
         auto& siblings = p->_children;
@@ -189,6 +194,7 @@ Object& Scene::templateRoot() {
 
 void Scene::RefreshActive(Object& top, bool parentActive) {
     if ((parentActive && top._activeSelf) == top._activeInHierarchy) return;
+    NoteChange(top, SceneChangeLog::Kind::State);
     // First the flags of the whole affected hierarchy, so that every callback below sees the
     // hierarchy as it now is (an Awake may look for active children); then the callbacks, in
     // hierarchy order. Subtrees whose state does not change are left alone.
@@ -262,6 +268,7 @@ void Scene::OnBehaviourAttached(Behaviour& b) {
 }
 
 void Scene::OnBehaviourEnabledChanged(Behaviour& b) {
+    NoteChange(b.object(), SceneChangeLog::Kind::State);
     if (!b.object()._live || b._destroyed) return;
     if (b._enabled && b.object()._activeInHierarchy) {
         ActivateBehaviour(b);
@@ -522,6 +529,7 @@ Object& Scene::Instantiate(const Object& original, Transform* parent) {
         root.transform()._parent = parent;
         parent->_children.push_back(&root.transform());
         ++_structureVersion;
+        NoteChange(parent->object(), SceneChangeLog::Kind::Structure);
         root.transform().Changed();
     }
     if (!parent || parent->object()._live) GoLive(root);

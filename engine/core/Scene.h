@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneChangeLog.h"
 #include "engine/core/TypeMemo.h"
 
 #include <exception>
@@ -111,6 +112,7 @@ private:
     friend class Object;
     friend class Transform;
     friend class Behaviour;
+    friend class SceneChangeLog;
 
     struct Slot {
         std::unique_ptr<Object> object;
@@ -135,6 +137,15 @@ private:
     static void ReleaseSpareRoom(std::vector<Behaviour*>& list);
     void OnParentChanged(Transform& t);
     void QueueChanged(Transform& t);
+    /// Tells every change log that `o` changed (see SceneChangeLog).
+    void NoteChange(const Object& o, SceneChangeLog::Kind kind) {
+        for (SceneChangeLog* log : _changeLogs)
+            log->Note(o.id(), kind);
+    }
+    void NoteStructureAbove(const Object& o) {
+        if (const Transform* p = o.transform().parent())
+            NoteChange(p->object(), SceneChangeLog::Kind::Structure);
+    }
     std::vector<Behaviour*>& ListOfType(const Behaviour& b);
     void Index(Behaviour& b);
     void Unindex(Behaviour& b);
@@ -151,6 +162,7 @@ private:
     std::vector<Behaviour*> _startQueue;
     std::vector<Behaviour*> _updating;
     std::vector<Transform*> _changedWatched;
+    std::vector<SceneChangeLog*> _changeLogs;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
     TypeMemo<std::vector<Behaviour*>*> _byTypeMemo; ///< lists are nodes of `_byType`: they stay put
     template <typename T> const std::vector<const std::vector<Behaviour*>*>& ListsOf() const;

@@ -21,7 +21,9 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Changed() {
-    _changedEpoch = object().scene()._poseEpoch;
+    Scene& scene = object().scene();
+    scene.NoteChange(object(), SceneChangeLog::Kind::State);
+    _changedEpoch = scene._poseEpoch;
     _dirty = false; // force the walk: the local values changed even if the cache was stale
     MarkDirty();
 }
@@ -103,8 +105,12 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     Transform* old = _parent;
-    if (old) erase(old->_children, this);
+    if (old) {
+        erase(old->_children, this);
+        object().scene().NoteChange(old->object(), SceneChangeLog::Kind::Structure);
+    }
     ++object().scene()._structureVersion;
+    if (parent) object().scene().NoteChange(parent->object(), SceneChangeLog::Kind::Structure);
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {

@@ -48,6 +48,8 @@ const DrawList& DrawListBuilder::Build(Scene& scene, int width, int height, cons
 
     _batches.BeginFrame(++_frame);
     _gatherer.Gather(scene, _batches, _gathered, _list.meshes);
+    FrameCameras();
+    _gatherer.RestageKept(_views, _batches);
     _batches.Settle();
     CountInstances();
 
@@ -55,7 +57,7 @@ const DrawList& DrawListBuilder::Build(Scene& scene, int width, int height, cons
     _textScale = TextScaleOf(scene.runtime());
     _list.camerasGathered = static_cast<std::uint32_t>(_gathered.cameras.size());
     for (size_t i = 0; i < _gathered.cameras.size(); ++i)
-        AddCamera(*_gathered.cameras[i], static_cast<std::uint32_t>(i));
+        AddCamera(*_gathered.cameras[i], _cameraFrames[i], static_cast<std::uint32_t>(i));
     ReadVignette(settings.profile);
     AddOverlay(settings.referenceHeight);
     return _list;
@@ -70,9 +72,24 @@ void DrawListBuilder::CountInstances() {
     }
 }
 
-void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
-    // The camera's viewport within the screen's area, in the framebuffer's pixels.
-    const PixelRect v = OnFramebuffer(cam.pixelRect(), cam.screenSize(), _list.width, _list.height);
+void DrawListBuilder::FrameCameras() {
+    _cameraFrames.clear();
+    _views.clear();
+    for (const Camera* cam : _gathered.cameras) {
+        CameraFrame& f = _cameraFrames.emplace_back();
+        // The camera's viewport within the screen's area, in the framebuffer's pixels.
+        f.viewport = OnFramebuffer(cam->pixelRect(), cam->screenSize(), _list.width, _list.height);
+        if (f.viewport.empty()) continue;
+        // The viewport's own proportions, which can differ from the camera's Screen service.
+        const float aspect = static_cast<float>(f.viewport.width) / static_cast<float>(f.viewport.height);
+        f.view = cam->worldToCameraMatrix();
+        f.viewProj = ProjectionFor(*cam, aspect) * f.view;
+        _views.push_back({Frustum(f.viewProj), cam->cullingMask()});
+    }
+}
+
+void DrawListBuilder::AddCamera(const Camera& cam, const CameraFrame& frame, std::uint32_t slot) {
+    const PixelRect& v = frame.viewport;
     if (v.empty()) return;
     CameraDraw c;
     c.camera = &cam;
@@ -90,10 +107,8 @@ void DrawListBuilder::AddCamera(const Camera& cam, std::uint32_t slot) {
         break;
     }
     c.clearColour = cam.clearColor;
-    // The viewport's own proportions, which can differ from the camera's Screen service.
-    const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
-    c.view = cam.worldToCameraMatrix();
-    c.viewProj = ProjectionFor(cam, aspect) * c.view;
+    c.view = frame.view;
+    c.viewProj = frame.viewProj;
     const Mat4 camToWorld = glm::inverse(c.view);
     c.right = Vec3(camToWorld[0]);
     c.up = Vec3(camToWorld[1]);

@@ -50,7 +50,14 @@ public:
     std::uint64_t frame() const { return _frame; }
 
 private:
-    void AddCamera(const Camera& cam, std::uint32_t slot);
+    /// Where a camera draws this frame and from where.
+    struct CameraFrame {
+        PixelRect viewport;
+        Mat4 view{1.0f};
+        Mat4 viewProj{1.0f};
+    };
+    void FrameCameras();
+    void AddCamera(const Camera& cam, const CameraFrame& frame, std::uint32_t slot);
     void AddMeshes(CameraDraw& camera);
     void AddWorldText(CameraDraw& camera);
     void AddDebug(CameraDraw& camera);
@@ -66,6 +73,8 @@ private:
     DrawList _list;
     float _textScale = 1.0f; ///< the runtime's factor for the game's labels (not the debug shapes')
     std::vector<std::pair<float, std::uint32_t>> _depths; ///< one camera's see-through meshes
+    std::vector<CameraFrame> _cameraFrames;               ///< one per gathered camera
+    std::vector<KeptInstances::View> _views;              ///< the cameras that draw, for the kept cells
     std::uint64_t _frame = 0;
     const DebugDraw* _debug = nullptr;                            ///< this frame's, while it is built
     std::vector<std::unique_ptr<TextLabel3D>> _debugLabels;       ///< the debug labels as world text, reused

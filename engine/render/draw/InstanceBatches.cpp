@@ -22,8 +22,9 @@ std::int32_t CellIndex(float v, float size) {
 size_t InstanceBatch::KeyHash::operator()(const InstanceCellKey& k) const {
     const auto mix = [](std::uint64_t h, std::uint32_t v) { return (h ^ v) * 0x100000001B3ull; };
     std::uint64_t h = 0xCBF29CE484222325ull;
-    h = mix(mix(mix(h, static_cast<std::uint32_t>(k.x)), static_cast<std::uint32_t>(k.y)),
-            static_cast<std::uint32_t>(k.z));
+    h = mix(mix(mix(mix(h, static_cast<std::uint32_t>(k.x)), static_cast<std::uint32_t>(k.y)),
+                static_cast<std::uint32_t>(k.z)),
+            k.keeper);
     return static_cast<size_t>(h);
 }
 
@@ -36,11 +37,13 @@ int InstanceBatches::SetLayout(const std::string& name, const std::vector<Instan
             _layouts[i] = std::move(layout);
             // Batches of the old layout pack their instances the old way: start them afresh.
             const int index = static_cast<int>(i);
+            ++_version;
             DropBatches([&](const InstanceBatch& b) { return b.layout == index; });
             return index;
         }
     _layouts.push_back(std::move(layout));
     _lastMaterial = nullptr;
+    ++_version;
     return static_cast<int>(_layouts.size() - 1);
 }
 
@@ -53,6 +56,7 @@ void InstanceBatches::RemoveLayout(int index) {
 void InstanceBatches::SetLayoutReady(int index, bool ready) {
     _layouts[static_cast<size_t>(index)].ready = ready;
     _lastMaterial = nullptr;
+    ++_version;
 }
 
 int InstanceBatches::LayoutFor(const Material& material) {
@@ -72,6 +76,7 @@ template <typename Pred> void InstanceBatches::DropBatches(Pred drop) {
     _lastBatch = nullptr;
     std::erase_if(_batches, [&](const std::unique_ptr<InstanceBatch>& b) {
         if (!drop(*b)) return false;
+        ++_version;
         for (const InstanceCell& c : b->cells)
             if (c.backendBuffer) _released.push_back(c.backendBuffer);
         return true;
@@ -96,6 +101,10 @@ void InstanceBatches::BeginFrame(std::uint64_t frame) {
     _lastBatch = nullptr;
     for (std::unique_ptr<InstanceBatch>& b : _batches)
         for (InstanceCell& c : b->cells) {
+            if (c.key.keeper) {
+                c.changed = false; // kept as they are unless restaged
+                continue;
+            }
             c._staged.clear();
             c.renderers.clear();
         }
@@ -118,16 +127,24 @@ InstanceBatch& InstanceBatches::BatchFor(int layout, const Material& material,
     return *(_lastBatch = _batches.back().get());
 }
 
-bool InstanceBatches::Add(const Renderer& r, const Material& material, const std::shared_ptr<Mesh>& mesh) {
+InstanceBatch* InstanceBatches::BatchOf(const Renderer& r, const Material& material,
+                                        const std::shared_ptr<Mesh>& mesh) {
     const int layout = LayoutFor(material);
-    if (layout < 0) return false;
-    InstanceBatch& batch = BatchFor(layout, material, mesh, r.object().layer());
+    if (layout < 0) return nullptr;
+    return &BatchFor(layout, material, mesh, r.object().layer());
+}
+
+void InstanceBatches::MarkUsed(InstanceBatch& batch, const std::shared_ptr<Mesh>& mesh) {
     if (!batch.meshRef) batch.meshRef = mesh;
     batch.lastUsedFrame = _frame;
+}
 
-    const Mat4 world = r.transform().localToWorldMatrix();
-    const InstanceCellKey key{CellIndex(world[3].x, _cellSize), CellIndex(world[3].y, _cellSize),
-                              CellIndex(world[3].z, _cellSize)};
+InstanceCellKey InstanceBatches::KeyAt(const Vec3& at, std::uint32_t keeper) const {
+    return {CellIndex(at.x, _cellSize), CellIndex(at.y, _cellSize), CellIndex(at.z, _cellSize), keeper};
+}
+
+size_t InstanceBatches::CellAt(InstanceBatch& batch, const Vec3& at, std::uint32_t keeper) {
+    const InstanceCellKey key = KeyAt(at, keeper);
     if (batch.cells.empty() || !(batch.cells[batch._lastCell].key == key)) {
         auto [it, inserted] = batch._cellIndex.try_emplace(key, batch.cells.size());
         if (inserted) {
@@ -136,9 +153,13 @@ bool InstanceBatches::Add(const Renderer& r, const Material& material, const std
         }
         batch._lastCell = it->second;
     }
-    InstanceCell& cell = batch.cells[batch._lastCell];
+    return batch._lastCell;
+}
+
+void InstanceBatches::Stage(const InstanceBatch& batch, InstanceCell& cell, const Renderer& r,
+                            const Mat4& world) {
     cell.renderers.push_back(&r);
-    for (const InstanceAttribute& a : _layouts[static_cast<size_t>(layout)].attributes) {
+    for (const InstanceAttribute& a : _layouts[static_cast<size_t>(batch.layout)].attributes) {
         if (a.value == InstanceValue::WorldMatrix) {
             cell._staged.insert(cell._staged.end(), &world[0][0], &world[0][0] + 16);
         } else {
@@ -146,6 +167,20 @@ bool InstanceBatches::Add(const Renderer& r, const Material& material, const std
             cell._staged.insert(cell._staged.end(), {c.r, c.g, c.b, c.a});
         }
     }
+}
+
+void InstanceBatches::Restage(InstanceCell& cell) {
+    cell._staged.clear();
+    cell.renderers.clear();
+    cell._restaged = true;
+}
+
+bool InstanceBatches::Add(const Renderer& r, const Material& material, const std::shared_ptr<Mesh>& mesh) {
+    InstanceBatch* batch = BatchOf(r, material, mesh);
+    if (!batch) return false;
+    MarkUsed(*batch, mesh);
+    const Mat4 world = r.transform().localToWorldMatrix();
+    Stage(*batch, batch->cells[CellAt(*batch, Vec3(world[3]), 0)], r, world);
     return true;
 }
 
@@ -154,8 +189,11 @@ bool InstanceBatches::Add(const Renderer& r, const Material& material, const std
 void InstanceBatches::Settle() {
     for (std::unique_ptr<InstanceBatch>& b : _batches) {
         if (!UsedThisFrame(*b)) continue;
-        for (InstanceCell& c : b->cells)
+        for (InstanceCell& c : b->cells) {
+            if (c.key.keeper && !c._restaged) continue;
+            c._restaged = false;
             SettleCell(c);
+        }
     }
 }
 

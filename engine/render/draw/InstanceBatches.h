@@ -7,6 +7,10 @@
 //
 // A frame: BeginFrame, Add each renderer, Settle (values compared, boxes made again), then the
 // draw list reads the batches; EndFrame lets go of the frame's meshes and of long-unused batches.
+//
+// Kept cells (a nonzero `keeper` in their key) belong to someone who keeps their renderers from
+// frame to frame (KeptInstances): BeginFrame leaves them as they are, and only those restaged in
+// a frame (Restage, then Stage each renderer) are compared at Settle.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -26,6 +30,7 @@ class Renderer;
 
 struct InstanceCellKey {
     std::int32_t x = 0, y = 0, z = 0;
+    std::uint32_t keeper = 0; ///< 0: filled by each frame's Add; else whose kept cell it is
     bool operator==(const InstanceCellKey&) const = default;
 };
 
@@ -39,12 +44,15 @@ struct InstanceCell {
     size_t changedEnd = 0;
     std::uint32_t backendBuffer = 0; ///< the backend's name for its copy (0: none yet)
     std::int64_t backendBytes = 0;   ///< the bytes it has room for
+    /// A kept cell's keeper's own list (its members homed here, in their order).
+    std::vector<std::uint32_t> keptMembers;
 
     std::int32_t count() const { return static_cast<std::int32_t>(renderers.size()); }
 
 private:
     friend class InstanceBatches;
     std::vector<float> _staged; ///< filled by Add, compared and swapped in by Settle
+    bool _restaged = false;     ///< a kept cell staged again this frame
 };
 
 struct InstanceBatch {
@@ -85,6 +93,24 @@ public:
     /// Takes `r` into this frame's batches when `material` names a ready layout; false when it
     /// does not (the renderer is drawn the plain way).
     bool Add(const Renderer& r, const Material& material, const std::shared_ptr<Mesh>& mesh);
+    /// The batch `r` is drawn in, made when missing, when `material` names a ready layout;
+    /// nullptr when it does not (the renderer is drawn the plain way).
+    InstanceBatch* BatchOf(const Renderer& r, const Material& material, const std::shared_ptr<Mesh>& mesh);
+    /// Whether renderers of `material` are drawn instanced (it names a ready layout).
+    bool IsInstanced(const Material& material) { return LayoutFor(material) >= 0; }
+    /// The key of the cell of `keeper` holding world position `at`.
+    InstanceCellKey KeyAt(const Vec3& at, std::uint32_t keeper) const;
+    /// Marks `batch` drawn this frame, holding `mesh` for the frame.
+    void MarkUsed(InstanceBatch& batch, const std::shared_ptr<Mesh>& mesh);
+    /// The index in `batch.cells` of the cell of `keeper` holding world position `at`, made when missing.
+    size_t CellAt(InstanceBatch& batch, const Vec3& at, std::uint32_t keeper);
+    /// Appends `r`, whose world matrix is `world`, to the cell's values of this frame.
+    void Stage(const InstanceBatch& batch, InstanceCell& cell, const Renderer& r, const Mat4& world);
+    /// Empties a kept cell for staging its renderers again; Settle compares it this frame.
+    static void Restage(InstanceCell& cell);
+    /// Advanced whenever batches are dropped or a layout changes: kept cells are gone or stale.
+    std::uint64_t version() const { return _version; }
+
     /// Compares each cell's values with the frame before and makes the boxes of changed cells again.
     void Settle();
     /// Lets go of the frame's meshes and, every `pruneAfterFrames` frames, of batches unused as long.
@@ -116,6 +142,7 @@ private:
 
     float _cellSize = 2.0f;
     std::uint64_t _frame = 0;
+    std::uint64_t _version = 0;
     std::vector<Layout> _layouts;
     std::vector<std::unique_ptr<InstanceBatch>> _batches;
     std::vector<std::uint32_t> _released;

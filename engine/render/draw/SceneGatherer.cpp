@@ -44,6 +44,7 @@ void SceneGatherer::Gather(Scene& scene, InstanceBatches& batches, GatheredScene
     out.Clear();
     meshes.clear();
     _stack.clear();
+    _kept.BeginFrame(scene, batches);
     for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
         _stack.push_back(*it);
     while (!_stack.empty()) {
@@ -51,6 +52,7 @@ void SceneGatherer::Gather(Scene& scene, InstanceBatches& batches, GatheredScene
         _stack.pop_back();
         const Object& o = t->object();
         if (!o.activeInHierarchy()) continue; // nothing below an inactive object is drawn
+        if (t->childCount() >= KeptInstances::kMinChildren && _kept.Visit(*t, batches)) continue;
         for (const auto& owned : o.behaviours()) {
             Behaviour* b = owned.get();
             if (!b->enabled()) continue;
