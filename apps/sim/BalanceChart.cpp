@@ -129,6 +129,20 @@ public:
         _svg << "/>\n";
     }
 
+    /// A vertical line from `top` to `bottom` at each of `times`, as one path: ticks that fall
+    /// on the same pixel are drawn once (a tick is a pixel wide).
+    void Ticks(const std::vector<double>& times, double top, double bottom, const char* color) {
+        _svg << "<path fill=\"none\" stroke=\"" << color << "\" d=\"";
+        double last = -1;
+        for (double t : times) {
+            const double x = std::round(X(t));
+            if (x == last) continue;
+            last = x;
+            _svg << 'M' << x << ',' << Round(top) << 'V' << Round(bottom);
+        }
+        _svg << "\"/>\n";
+    }
+
     void Text(double x, double y, const std::string& s, const char* anchor = "start",
               const char* color = "#333") {
         _svg << "<text x=\"" << Round(x) << "\" y=\"" << Round(y) << "\" text-anchor=\"" << anchor
@@ -277,8 +291,8 @@ std::string BalanceChartSvg(const std::vector<BalanceResult>& results, double se
     chart.Text(kLeft - 8, (goals.top + goals.bottom) / 2 + 4, "goals", "end", kGoalColor);
     for (int i = 0; i < n; ++i) {
         const double rowTop = goals.top + rowHeight * i;
-        for (double t : results[static_cast<size_t>(i)].goalsAt)
-            chart.Tick(t, rowTop + 0.5, rowTop + rowHeight - 0.5, kGoalColor);
+        chart.Ticks(results[static_cast<size_t>(i)].goalsAt, rowTop + 0.5, rowTop + rowHeight - 0.5,
+                    kGoalColor);
     }
 
     // Each lawn's median end, across the panels.
