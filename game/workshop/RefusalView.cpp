@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextScale.h"
 #include "game/foundation/RunState.h"
@@ -17,8 +18,19 @@ namespace {
 
 constexpr float kAbove = 140.0f; // pixels from the part's centre up to the message, clear of its slot
 constexpr float kScreenWidth = 1080.0f;
-constexpr float kCharWidth = 0.5f; // a character, in font sizes
-constexpr float kPadding = 50.0f;  // pixels of backdrop around the words
+constexpr float kCharWidth = 0.5f;  // a character, in font sizes
+constexpr float kPadding = 50.0f;   // pixels of backdrop around the words
+constexpr float kClearance = 16.0f; // pixels between the backdrop and what it stands above
+
+/// Half the height of the message on its layer: its backdrop's, or its words' line.
+float HalfHeightOf(const eng::Object& words, const eng::TextLabel& label) {
+    const float line = 0.5f * eng::ShownFontSize(label);
+    if (words.transform().childCount() == 0) return line;
+    const eng::Transform& backdrop = words.transform().GetChild(0);
+    const auto* mesh = backdrop.object().GetComponent<eng::MeshRenderer>();
+    if (!mesh) return line;
+    return std::max(line, 0.5f * mesh->shape->size.y * backdrop.localScale().y);
+}
 
 } // namespace
 
@@ -59,7 +71,11 @@ void RefusalView::Say(std::string_view reason, const eng::Object& near) {
     if (w->transform().childCount() > 0)
         w->transform().GetChild(0).SetLocalScale(eng::Vec3(2.0f * halfWidth / 100.0f, 1.0f, 1.0f));
     const float x = std::clamp(at->x, halfWidth + 20.0f, kScreenWidth - halfWidth - 20.0f);
-    w->transform().SetPosition(eng::Vec3(x, at->y + kAbove, view->transform().position().z));
+    float y = at->y + kAbove;
+    if (const eng::Object* above = view->keepAbove.Get())
+        if (const std::optional<LayerBox> edge = BoxOnLayerOf(view->object(), *above))
+            y = std::max(y, edge->max.y + kClearance + HalfHeightOf(*w, *label));
+    w->transform().SetPosition(eng::Vec3(x, y, view->transform().position().z));
     w->SetActive(true);
 }
 
@@ -71,6 +87,7 @@ void RefusalView::Update() {
 
 void RefusalView::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "words", words);
+    eng::Field(v, "keepAbove", keepAbove);
 }
 
 } // namespace game

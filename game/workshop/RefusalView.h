@@ -1,5 +1,6 @@
 // Why a drop was refused, in a few words near the part that shakes back into its slot ("Lv 2
-// already", "Only equal parts merge"). One message at a time; it goes after a moment.
+// already", "Only equal parts merge"), above the workshop, so they cover neither the slots nor
+// the trashcan. One message at a time; it goes after a moment.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,9 @@ public:
     static constexpr float kShowSeconds = 1.4f;
 
     eng::ObjectRef words; ///< designer: the message, a text label on the object or below it
+    /// designer: what the message stands above, whatever the part's place (the workshop's top
+    /// edge); none: just above the part.
+    eng::ObjectRef keepAbove;
 
     /// The view of the running scene (the one woken last), or nullptr when it has none.
     static RefusalView* Current();

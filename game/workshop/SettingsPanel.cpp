@@ -30,6 +30,9 @@ void SettingsPanel::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "largeTextButton", largeTextButton);
     eng::Field(v, "resetButton", resetButton);
     eng::Field(v, "closeButton", closeButton);
+    eng::Field(v, "switchOnColor", switchOnColor);
+    eng::Field(v, "switchOffColor", switchOffColor);
+    eng::Field(v, "knobTravel", knobTravel);
 }
 
 void SettingsPanel::Listen(eng::ObjectRef& button, void (SettingsPanel::*action)()) {
@@ -127,12 +130,23 @@ void SettingsPanel::Label(eng::ObjectRef& button, const std::string& text) {
         if (label->text() != text) label->SetText(text);
 }
 
+void SettingsPanel::ShowSwitch(eng::ObjectRef& button, const char* name, bool on) {
+    Label(button, std::string(name) + ": " + (on ? "On" : "Off"));
+    if (!button) return;
+    if (eng::Button* b = button->GetComponent<eng::Button>())
+        b->normalColor = on ? switchOnColor : switchOffColor;
+    if (eng::Transform* knob = button->transform().Find("Switch/Knob")) {
+        const eng::Vec3 at = knob->localPosition();
+        knob->SetLocalPosition(eng::Vec3(on ? knobTravel : -knobTravel, at.y, at.z));
+    }
+}
+
 void SettingsPanel::Refresh() {
     const Feedback* f = Feedback::Current();
-    Label(soundButton, std::string("Sound: ") + (f && !f->soundOn() ? "Off" : "On"));
-    Label(vibrationButton, std::string("Vibration: ") + (f && f->vibrationOn() ? "On" : "Off"));
+    ShowSwitch(soundButton, "Sound", !(f && !f->soundOn()));
+    ShowSwitch(vibrationButton, "Vibration", f && f->vibrationOn());
     const auto* store = scene().runtime().Service<eng::SettingsStore>();
-    Label(largeTextButton, std::string("Large text: ") + (store && LargeTextOn(*store) ? "On" : "Off"));
+    ShowSwitch(largeTextButton, "Large text", store && LargeTextOn(*store));
     Label(resetButton, confirming() ? kSure : kReset);
 }
 

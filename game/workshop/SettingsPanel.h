@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Refs.h"
+#include "engine/math/Math.h"
 
 #include <string>
 
@@ -25,6 +26,11 @@ public:
     eng::ObjectRef largeTextButton;
     eng::ObjectRef resetButton;
     eng::ObjectRef closeButton;
+    eng::Color switchOnColor{0.13f, 0.5f, 0.18f, 1.0f};  ///< a switch's face while on
+    eng::Color switchOffColor{0.4f, 0.42f, 0.45f, 1.0f}; ///< and while off
+    /// How far a switch's knob (its child "Switch/Knob") sits from the middle of its track, in the
+    /// button's units: right when on, left when off.
+    float knobTravel = 28.0f;
 
     void Start() override;
     void Update() override;
@@ -46,6 +52,8 @@ public:
 private:
     void Listen(eng::ObjectRef& button, void (SettingsPanel::*action)());
     void Label(eng::ObjectRef& button, const std::string& text);
+    /// A switch's words, colour and knob for `on`.
+    void ShowSwitch(eng::ObjectRef& button, const char* name, bool on);
     void Refresh();
 
     float _pausedScale = 1.0f;

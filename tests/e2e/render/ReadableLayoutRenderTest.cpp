@@ -16,32 +16,12 @@
 namespace render::test {
 namespace {
 
-struct Phone {
-    const char* name;
-    int width; ///< the picture, in the phone's own pixels
-    int height;
-    double pixelRatio;
-};
-
 // A 360 x 640 phone at 2x, a Pixel 7 (412 x 915 at 2.625) and a 1440 x 3120 phone at 3.5.
-constexpr Phone kPhones[] = {
+constexpr PhoneProfile kPhones[] = {
     {"small", 720, 1280, 2.0}, {"pixel7", 1082, 2402, 2.625}, {"large", 1440, 3120, 3.5}};
 
-void PrintTo(const Phone& p, std::ostream* os) {
-    *os << p.name << " " << p.width << "x" << p.height << " at " << p.pixelRatio;
-}
-
-/// A screen of the game: how the store starts and the script lines that lead to it.
-struct GameScreen {
-    const char* name;
-    std::vector<std::pair<const char*, int>> store;
-    const char* lines;
-};
-
-const std::vector<std::pair<const char*, int>> kLevel2 = {
-    {"daopian", 2}, {"zhijia", 2}, {"lunzi", 2}, {"tuijinqi", 2}, {"yinqing", 2}};
-const std::vector<std::pair<const char*, int>> kLevel4 = {
-    {"daopian", 4}, {"zhijia", 4}, {"lunzi", 4}, {"tuijinqi", 4}, {"yinqing", 4}};
+const StoredInts kLevel2 = AllPartsAt(2);
+const StoredInts kLevel4 = AllPartsAt(4);
 
 const GameScreen kScreens[] = {
     {"FreshStart", {}, "frames 10"},
@@ -56,7 +36,7 @@ const GameScreen kScreens[] = {
 constexpr double kSmallestText = 12.0;   // CSS pixels
 constexpr double kSmallestTarget = 44.0; // CSS pixels a side
 
-class ReadableLayoutRender : public GameRender, public ::testing::WithParamInterface<Phone> {
+class ReadableLayoutRender : public GameRender, public ::testing::WithParamInterface<PhoneProfile> {
 protected:
     ReadableLayoutRender() {
         screenWidth = GetParam().width;
@@ -67,6 +47,7 @@ protected:
     static double Height(const PixelBox& b) { return b.y1 - b.y0 + 1; }
 
     void Show(const GameScreen& s, bool largeText = false) {
+        testGame.store.Clear(); // each screen from a fresh store
         testGame.store.SetInt("largeText", largeText ? 1 : 0);
         for (const auto& [key, value] : s.store)
             testGame.store.SetInt(key, value);
@@ -77,16 +58,6 @@ protected:
     std::vector<ShownText> Texts() {
         return ShownTexts(scene(), view->renderer(), screenWidth, screenHeight, 0.0f);
     }
-    /// The screen box of `r`'s own bounds, projected by the camera that sees it.
-    PixelBox BoxOf(const eng::Renderer& r) {
-        const eng::Camera& cam = CameraFor(r.object());
-        const eng::Aabb b = r.bounds();
-        ScreenExtent box;
-        for (int i = 0; i < 8; ++i)
-            box.Add(cam.WorldToScreenPoint(
-                {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z}));
-        return box.Box();
-    }
     /// The plate a text is written on: going up from the label's object, the first that has a drawn
     /// renderer of its own under the words' middle, or else the smallest drawn renderer of one of its
     /// children under it (a backdrop, a card). Nothing for words written on no plate.
@@ -94,7 +65,7 @@ protected:
         const double mx = 0.5 * (t.box.x0 + t.box.x1), my = 0.5 * (t.box.y0 + t.box.y1);
         const auto under = [&](const eng::Renderer* r) -> std::optional<PixelBox> {
             if (!r || !r->IsDrawn()) return std::nullopt;
-            const PixelBox b = BoxOf(*r);
+            const PixelBox b = DrawnBox(*r, CameraFor(r->object()));
             if (mx < b.x0 || mx > b.x1 || my < b.y0 || my > b.y1) return std::nullopt;
             return b;
         };
@@ -194,7 +165,7 @@ TEST_P(ReadableLayoutRender, TheFifteenSlotsStandFiveToARowOnTheScreen) {
         }
 }
 
-std::string PhoneName(const ::testing::TestParamInfo<Phone>& info) {
+std::string PhoneName(const ::testing::TestParamInfo<PhoneProfile>& info) {
     return info.param.name;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/draw/DrawListBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabelBase.h"
 #include "game/workshop/ItemPanelCtr.h"
@@ -17,10 +18,40 @@
 #include "tests/e2e/render/GameRenderFixture.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace render::test {
+
+/// A phone as a page sees it: its picture in the phone's own pixels and its pixel ratio (a CSS
+/// pixel is that many of the picture's).
+struct PhoneProfile {
+    const char* name;
+    int width;
+    int height;
+    double pixelRatio;
+};
+
+inline void PrintTo(const PhoneProfile& p, std::ostream* os) {
+    *os << p.name << " " << p.width << "x" << p.height << " at " << p.pixelRatio;
+}
+
+/// Stored integers, as a saved game holds them.
+using StoredInts = std::vector<std::pair<const char*, int>>;
+
+/// A screen of the game: how the store starts and the script lines that lead to it.
+struct GameScreen {
+    const char* name;
+    StoredInts store;
+    const char* lines;
+};
+
+/// Every part of the mower at level `lv`.
+inline StoredInts AllPartsAt(int lv) {
+    return {{"daopian", lv}, {"zhijia", lv}, {"lunzi", lv}, {"tuijinqi", lv}, {"yinqing", lv}};
+}
 
 /// The object's path from the scene's root ("HUD/BuyButton/Price").
 inline std::string PathOf(const eng::Object& o) {
@@ -85,6 +116,16 @@ inline std::vector<ShownText> ShownTexts(eng::Scene& scene, eng::GlRenderer& ren
     for (std::uint32_t i = list.overlay.first; i < list.overlay.end(); ++i)
         take(list.labels[i], [](const eng::Vec3& pixels) { return pixels; });
     return shown;
+}
+
+/// The screen box of `r`'s own bounds, as `cam` projects them.
+inline PixelBox DrawnBox(const eng::Renderer& r, const eng::Camera& cam) {
+    const eng::Aabb b = r.bounds();
+    ScreenExtent box;
+    for (int i = 0; i < 8; ++i)
+        box.Add(cam.WorldToScreenPoint(
+            {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z}));
+    return box.Box();
 }
 
 /// The hit box of `o`'s first box volume on screen, as `cam` projects it.

@@ -48,9 +48,10 @@ TEST_F(MoneyLabelsSim, PaymentsOfOneMomentCloseTogetherShareOneLabelWithTheSum) 
     Do("frames 6");
     gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 704);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"$2K", "$45"}));
-    // Past the moment, a payment gets a label of its own.
+    // Past the moment, a payment away from the label gets a label of its own (one whose label
+    // would cover it is added to it: see below).
     Do("run 0.5");
-    gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 15);
+    gm.SetFlyCount(At("Lawn/TurnNear"), 15);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"$15", "$2K", "$45"}));
     Do("run 2.5");
     for (const std::string& t : Shown()) // the mower's own payments may show by now
@@ -71,6 +72,17 @@ TEST_F(MoneyLabelsSim, ALaterPaymentJoinsAYoungLabelWhereItHasRisenTo) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"$1K"}));
     EXPECT_EQ(Label("$1K"), label) << "the young label took the payment";
     EXPECT_NEAR(label->transform().position().y, risen, 1e-4f) << "it goes on rising from where it was";
+}
+
+TEST_F(MoneyLabelsSim, APaymentPastTheMomentGoesToALabelItsOwnWouldCover) {
+    Do("frames 1");
+    game::GameManager& gm = *game::GameManager::Instance();
+    gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 500);
+    Do("run 0.6"); // past the moment, but the label has not yet risen its own line
+    gm.SetFlyCount(At("Mower/Anchors/DaoPian"), 300);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"$800"})) << "a second label would lie over the first";
+    gm.SetFlyCount(At("Lawn/TurnFar"), 45);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"$45", "$800"})) << "a payment far away has its own";
 }
 
 } // namespace

@@ -34,8 +34,10 @@ TEST(GameManagerFlyCount, ReusesIdleLabelsAfterTwoSecondsOfRealTime) {
     EXPECT_NEAR(glm::distance(label.transform().position(), eng::Vec3(1, 2.3f, 3)), 0.0f, 1e-5f);
     EXPECT_EQ(label.GetComponentInChildren<eng::TextLabel3D>(true)->text(), "$25");
 
-    w.Frames(60); // 1 s: three still visible, none idle, so a fourth is made
-    w.gm->SetFlyCount(blade.transform(), 7);
+    w.Frames(60); // 1 s: three still visible, none idle, so a fourth is made (away from them all)
+    eng::Object& far = w.scene().Create("FarBlade");
+    far.transform().SetPosition(eng::Vec3(41, 2, 3));
+    w.gm->SetFlyCount(far.transform(), 7);
     EXPECT_EQ(cameraT.childCount(), before + 4);
     EXPECT_TRUE(w.gm->moneyLabels().flyCountQueue().empty());
 
