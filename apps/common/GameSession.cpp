@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/OutOfMemory.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Languages.h"
+#include "game/data/StoredKeys.h"
+#include "game/data/Words.h"
 #include "game/feedback/Feedback.h"
 #include "game/GameTypes.h"
 #include "game/workshop/WelcomeBack.h"
@@ -89,6 +92,10 @@ bool GameSession::LoadAheadOfConfiguration() {
 
 bool GameSession::StartConfiguration() {
     GameConfig::LoadOrThrow();
+    // The words, before the scene's behaviours start and ask for them.
+    SetSystemLanguages(_options.systemLanguages);
+    const std::string setting = _store->GetText(SaveKeys::kLanguage).value_or("");
+    UseLanguage(ResolveLanguage(_options.language, setting, _options.systemLanguages));
     return true;
 }
 
@@ -155,6 +162,7 @@ void GameSession::Restart() {
     const double played = _engine->audio().clock();
     _options.screenWidth = _engine->screen().width();
     _options.screenHeight = _engine->screen().height();
+    _options.language = CurrentLanguage(); // the player's choice in the settings included
     TearDown();
     _store->Reopen(); // after the old game is gone: its last writes stay out of a reset store
     Build();

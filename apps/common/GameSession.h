@@ -55,6 +55,11 @@ struct SessionOptions {
     /// the same whenever it is played (the simulator, tests, the determinism check).
     bool systemClock = false;
     std::int64_t clockStartMs = kClockStartMs;
+    /// The language the command line chose ("de"; empty: none), over the player's setting.
+    std::string language;
+    /// The system's or browser's preferred languages, most wanted first ("de_DE.UTF-8", "pt-BR"),
+    /// which the setting "auto" follows; none: English.
+    std::vector<std::string> systemLanguages;
     /// The stepped clock's start when nothing else is given: 2026-01-01 00:00 UTC.
     static constexpr std::int64_t kClockStartMs = 1767225600000;
     /// The session is built by `ContinueStart`, one step a call, instead of by its constructor:
@@ -92,8 +97,8 @@ public:
     /// true once the session is whole, and then at every later call. Throws as the constructor
     /// would; nothing else of the session may be used before it returned true.
     bool ContinueStart();
-    /// Builds the runtime, the engine and the scene anew, keeping the sound device and the
-    /// screen size. References into the old runtime are gone afterwards.
+    /// Builds the runtime, the engine and the scene anew, keeping the sound device, the screen
+    /// size and the language in use. References into the old runtime are gone afterwards.
     void Restart();
     /// Play ends here (the window closes, the run ends, the page is hidden): the game writes the
     /// time of last play.

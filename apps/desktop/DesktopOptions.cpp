@@ -111,6 +111,13 @@ const game::OptionEntry<DesktopOptions> kOptions[] = {
      "and a time scale, the design-time tools, and a click that shows an object's behaviours and fields; "
      "it plays on an empty store in memory unless --save is given",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.designer = true; }},
+    {"--language", nullptr, "CODE", "a language code",
+     "speak this language: en, es, fr, de or pt (default: the language chosen in the settings, or with "
+     "\"auto\" there the system's from LANGUAGE, LC_ALL or LANG, English when none of those is one of "
+     "them)",
+     [](DesktopOptions& o, const std::string&, const std::string& v) {
+         o.language = game::ParseLanguageOption(v);
+     }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](DesktopOptions& o, const std::string&, const std::string&) { o.help = true; }},
 };

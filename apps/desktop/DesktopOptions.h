@@ -24,6 +24,7 @@ struct DesktopOptions {
     std::optional<std::string> importFrom; ///< the progress replaced by the copy in this file, no window
     bool designer = false;                 ///< the designer's view from the start, on a store in memory
     bool verbose = false;                  ///< every log line on the terminal, not only the errors
+    std::optional<std::string> language;   ///< the words' language; else the setting or the system's
     bool help = false;
 };
 

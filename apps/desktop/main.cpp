@@ -12,6 +12,7 @@
 #include "apps/desktop/ErrorScreen.h"
 #include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
+#include "game/data/Languages.h"
 #if MOWFORGE_OPENAL
 #include "engine/audio/openal/OpenAlDevice.h"
 #endif
@@ -239,6 +240,9 @@ int main(int argc, char** argv) {
         session.screenHeight = options.height;
         session.lawnArea = options.lawn;
         session.systemClock = true;
+        session.language = options.language.value_or("");
+        session.systemLanguages = game::EnvironmentLanguageTags(std::getenv("LANGUAGE"),
+                                                                std::getenv("LC_ALL"), std::getenv("LANG"));
         game::GameSession game(session);
         PrintNotice(game);
         if (options.screenshot) {

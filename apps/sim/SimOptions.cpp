@@ -234,6 +234,12 @@ const OptionSpec kOptions[] = {
      "waypoints, the mower's turn path, the turn markers (the active one red), the end markers, the "
      "checkpoint, each blade's trigger volume, the cut width and the camera's locked height",
      [](SimOptions& o, const std::string&, const std::string&) { o.designer = true; }},
+    {"--language", nullptr, "CODE", nullptr,
+     "the language of the words on screen (and on screenshots): en, es, fr, de or pt (default en, whatever "
+     "the machine's language or the store's setting)",
+     [](SimOptions& o, const std::string&, const std::string& v) {
+         o.language = game::ParseLanguageOption(v);
+     }},
     {"--help", "-h", nullptr, nullptr, "this text",
      [](SimOptions& o, const std::string&, const std::string&) { o.help = true; }},
 };

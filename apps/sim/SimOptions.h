@@ -38,6 +38,7 @@ struct SimOptions {
     bool pacing = false;                       ///< the balance report ends with its pacing figures
     double away = 0.0;     ///< seconds since the stored time of last play at the start (negative: set back)
     bool designer = false; ///< pictures show the designer's overlay
+    std::string language = "en"; ///< the words on screen; English unless told, whatever the machine's
     bool help = false;
 };
 

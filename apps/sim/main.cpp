@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
         session.seed = options.seed;
         session.fps = options.fps;
         session.lawnArea = options.lawn;
+        session.language = options.language;
         session.clockStartMs = sim::SimClockStart(session.settings, options.away);
         if (options.screen) {
             session.screenWidth = options.screen->first;

@@ -7,12 +7,43 @@
 #include "apps/common/StateWriter.h"
 #include "apps/web/WebContent.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <emscripten.h>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace web {
 
 namespace {
+
+// The browser's preferred languages, most wanted first, joined by commas ("pt-BR,pt,en"), in a
+// buffer of malloc's that the caller frees.
+EM_JS(char*, mf_browser_languages, (), {
+    const list =
+        navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    const text = Array.from(list).join(",");
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+std::vector<std::string> BrowserLanguages() {
+    char* joined = mf_browser_languages();
+    std::vector<std::string> tags;
+    std::string all = joined ? joined : "";
+    std::free(joined);
+    size_t from = 0;
+    while (from <= all.size()) {
+        const size_t comma = std::min(all.find(',', from), all.size());
+        if (comma > from) tags.push_back(all.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return tags;
+}
 
 class GameContent final : public WebContent {
 public:
@@ -61,6 +92,7 @@ std::unique_ptr<WebContent> MakeContent(const std::filesystem::path& assets, eng
     options.vibrator = vibrator;
     options.copyExchange = copies;
     options.systemClock = true;
+    options.systemLanguages = BrowserLanguages();
     // Every visit plays its own run; the seed only decides the random draws.
     options.seed = static_cast<std::uint64_t>(std::random_device{}());
     options.startInSteps = true;

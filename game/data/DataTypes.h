@@ -5,7 +5,7 @@
 
 namespace game {
 
-/// Registers "PartLvInfo".
+/// Registers "PartLvInfo" and "TextKey".
 void RegisterDataTypes(eng::TypeRegistry& types);
 
 } // namespace game

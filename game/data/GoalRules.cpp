@@ -1,5 +1,6 @@
 #include "game/data/GoalRules.h"
 
+#include "game/data/EnumTraits.h"
 #include "game/foundation/ShortAmount.h"
 
 #include <algorithm>
@@ -16,24 +17,6 @@ std::int32_t Grown(std::int32_t value, float growth, std::int32_t rounds) {
     return grown >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
                ? std::numeric_limits<std::int32_t>::max()
                : static_cast<std::int32_t>(grown);
-}
-
-std::string PartWord(PartType t) {
-    switch (t) {
-    case PartType::DaoPian:
-        return "blade";
-    case PartType::ZhiJia:
-        return "bracket";
-    case PartType::LunTai:
-        return "tyre";
-    case PartType::TuiJinQi:
-        return "thruster";
-    case PartType::YinQing:
-        return "engine";
-    case PartType::None:
-        break;
-    }
-    return "part";
 }
 
 bool PartMatches(const Goal& goal, const GoalEvent& event) {
@@ -80,29 +63,24 @@ bool Finished(const Goal& goal, std::int32_t progress) {
     return progress >= goal.target;
 }
 
-std::string GoalText(const Goal& goal) {
+GoalWords GoalWordsOf(const Goal& goal) {
     // Rounded up: the words never ask for less than the goal needs.
     const std::string n = ShortAmount(goal.target, Rounding::Up);
-    const std::string part = PartWord(goal.partType);
-    const bool one = goal.target == 1;
+    const std::string count = goal.target == 1 ? "one" : "many";
+    const std::string part(EnumName(goal.partType));
     switch (goal.kind) {
     case GoalKind::Buy:
-        return one ? "Buy a part" : "Buy " + n + " parts";
+        return {"goal.buy." + count, n};
     case GoalKind::Merge:
-        return (one ? "Merge a " : "Merge " + n + " ") + part + (one ? "" : "s");
+        return {"goal.merge." + count + "." + part, n};
     case GoalKind::Earn:
-        return "Earn " + n + "$";
+        return {"goal.earn", n};
     case GoalKind::Upgrade:
-        if (goal.partType != PartType::None && one) return "Upgrade the " + part;
-        return one ? "Upgrade a part"
-                   : "Make " + n + " " + (goal.partType == PartType::None ? "" : part + " ") + "upgrades";
-    case GoalKind::Level: {
-        std::string word = part;
-        word[0] = static_cast<char>(word[0] - 'a' + 'A');
-        return word + " to level " + n;
+        return {"goal.upgrade." + count + "." + part, n};
+    case GoalKind::Level:
+        return {"goal.level." + part, n};
     }
-    }
-    return "";
+    return {"goal.buy.many", n};
 }
 
 } // namespace game

@@ -46,8 +46,13 @@ std::int32_t StartProgress(const Goal& goal, const PartLevels& levels);
 std::int32_t Advance(const Goal& goal, std::int32_t progress, const GoalEvent& event);
 /// Whether `progress` finishes `goal`.
 bool Finished(const Goal& goal, std::int32_t progress);
-/// What the goal bar says: "Buy 3 parts", "Merge 5 parts", "Earn 10K$", "Upgrade the bracket",
-/// "Make 3 upgrades", "Blade to level 2" (amounts in the short form, as every number on screen).
-std::string GoalText(const Goal& goal);
+/// What the goal bar says, as a strings key and the number for its place "{n}": in English "Buy 3
+/// parts", "Merge 5 parts", "Earn 10K$", "Upgrade the bracket", "Make 3 upgrades", "Blade to
+/// level 2" (amounts in the short form, as every number on screen).
+struct GoalWords {
+    std::string key; ///< "goal.buy.many", "goal.merge.one.LunTai", "goal.level.DaoPian", ...
+    std::string n;   ///< the goal's target in the short form, rounded up
+};
+GoalWords GoalWordsOf(const Goal& goal);
 
 } // namespace game

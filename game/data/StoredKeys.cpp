@@ -62,6 +62,10 @@ constexpr std::array kKeys{
         kLargeText, StoredKind::Int,
         "large text: absent or 0 off, 1 on (every label a quarter larger; the settings panel writes it)",
         "largeText", 0, 1},
+    StoredKey{kLanguage, StoredKind::Text,
+              "the language the player chose in the settings: auto (or absent) follows the system's or the "
+              "browser's, else en, es, fr, de or pt (any other text counts as auto)",
+              ""},
 };
 
 constexpr std::array kSwitchKeys{kHintTap, kHintBuy, kHintUpgrade, kHintMerge, kHaptic, kSound, kLargeText};
@@ -102,7 +106,8 @@ bool SaveKeys::IsAsideKey(std::string_view candidate, std::string_view key) {
 std::vector<std::string> SaveKeys::ProgressKeys() {
     std::vector<std::string> keys;
     for (const StoredKey& k : kKeys)
-        if (k.key != kHaptic && k.key != kSound && k.key != kLargeText) keys.emplace_back(k.key);
+        if (k.key != kHaptic && k.key != kSound && k.key != kLargeText && k.key != kLanguage)
+            keys.emplace_back(k.key);
     return keys;
 }
 

@@ -37,6 +37,8 @@ inline constexpr std::string_view kHaptic = "Haptic";
 inline constexpr std::string_view kSound = "Sound";
 /// The "Large text" switch: every label a quarter larger.
 inline constexpr std::string_view kLargeText = "largeText";
+/// The language the player chose: "auto" (absent too) follows the system's, else a code ("de").
+inline constexpr std::string_view kLanguage = "language";
 
 /// Where the `n`-th unreadable value of `key` is kept, as text, when a mend replaces it:
 /// "KEY:unreadable" for the first, then "KEY:unreadable:2", "KEY:unreadable:3", ...
@@ -44,7 +46,7 @@ std::string AsideKey(std::string_view key, int n = 1);
 /// Whether `candidate` is one of the places `AsideKey` gives for `key` (any `n`).
 bool IsAsideKey(std::string_view candidate, std::string_view key);
 /// Every key of the player's progress, the keys a reset clears: all of `StoredKeys` but the
-/// player's settings ("Haptic", "Sound", "largeText").
+/// player's settings ("Haptic", "Sound", "largeText", "language").
 std::vector<std::string> ProgressKeys();
 } // namespace SaveKeys
 

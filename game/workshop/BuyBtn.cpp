@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 #include "game/data/DataManager.h"
 #include "game/data/Require.h"
+#include "game/data/Words.h"
 #include "game/feedback/Feedback.h"
 #include "game/foundation/ShortAmount.h"
 #include "game/run/GameManager.h"
@@ -60,10 +61,7 @@ void BuyBtn::RefreshFill(std::int32_t money) {
 }
 
 void BuyBtn::RefreshLook() {
-    if (_cost)
-        _cost->SetText(_allMax ? std::string(kAllMaxLabel)
-                       : _full ? std::string(kFullLabel)
-                               : CostLabel(cost));
+    if (_cost) _cost->SetText(_allMax ? Text(kAllMaxKey) : _full ? Text(kFullKey) : CostLabel(cost));
     if (std::shared_ptr<DataManager> store = _store.lock())
         OnMoneyChanged(store->TokenSav.GetSav(TokenType::Money).value());
 }

@@ -50,10 +50,11 @@ public:
     static float CostOf(std::int32_t index, const PurchaseConfig& tuning = PurchaseConfig{});
     /// The label text of a price: the "SetIcon" sprite, the short form rounded up and "$".
     static std::string CostLabel(float cost);
-    /// The label of a button whose every slot is taken.
-    static constexpr const char* kFullLabel = "Full";
-    /// The label of a button with nothing left to buy: every part is at the highest level.
-    static constexpr const char* kAllMaxLabel = "All max";
+    /// The strings key of the label of a button whose every slot is taken ("Full").
+    static constexpr const char* kFullKey = "buy.full";
+    /// The strings key of the label of a button with nothing left to buy: every part is at the
+    /// highest level ("All max").
+    static constexpr const char* kAllMaxKey = "buy.allMax";
 
     /// Whether every workshop slot is taken (as last seen by the frame update).
     bool full() const { return _full; }

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/data/DataManager.h"
+#include "game/data/GoalRules.h"
+#include "game/data/Words.h"
 #include "game/feedback/Feedback.h"
 #include "game/foundation/ShortAmount.h"
 #include "game/workshop/HintCtr.h"
@@ -28,7 +30,7 @@ std::string GoalView::Words(const std::string& goal, std::int32_t progress, std:
 }
 
 std::string GoalView::CollectWords(std::int32_t reward) {
-    return "Collect " + ShortAmount(reward, Rounding::Down) + "$";
+    return Text("collect", {{"amount", ShortAmount(reward, Rounding::Down)}});
 }
 
 void GoalView::Start() {
@@ -54,8 +56,9 @@ void GoalView::Update() {
     if (!goal || (hints && hints->current() == Hint::Tap)) return Show(false, "", 0.0f, false, 0);
     const std::int32_t progress = std::min(store.goals.Progress(store.Levels()), goal->target);
     const float share = static_cast<float>(progress) / static_cast<float>(goal->target);
-    Show(true, Words(GoalText(*goal), progress, goal->target), share, game::Finished(*goal, progress),
-         goal->reward);
+    const GoalWords said = GoalWordsOf(*goal);
+    Show(true, Words(Text(said.key, {{"n", said.n}}), progress, goal->target), share,
+         game::Finished(*goal, progress), goal->reward);
 }
 
 void GoalView::Show(bool any, const std::string& text, float share, bool finished, std::int32_t reward) {

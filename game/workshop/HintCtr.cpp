@@ -9,10 +9,12 @@
 #include "engine/ui/TextScale.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveCtr.h"
+#include "game/data/Words.h"
 #include "game/run/GameManager.h"
 #include "game/run/PlayerCtr.h"
 #include "game/workshop/BuyBtn.h"
 #include "game/workshop/ItemPanelCtr.h"
+#include "game/workshop/LabelText.h"
 #include "game/workshop/ScreenLayer.h"
 
 #include <algorithm>
@@ -42,13 +44,13 @@ constexpr float kPadding = 60.0f;       // pixels of backdrop around the words
 struct HintEntry {
     Hint hint;
     std::string_view key;   ///< where the store remembers the move
-    std::string_view words; ///< what the hint says
+    std::string_view words; ///< the key of what the hint says in the strings table
 };
 constexpr HintEntry kEntries[] = {
-    {Hint::Tap, HintCtr::kTapKey, "Tap the lawn to speed up"},
-    {Hint::Buy, HintCtr::kBuyKey, "Buy a part"},
-    {Hint::Upgrade, HintCtr::kUpgradeKey, "Drag it onto the mower"},
-    {Hint::Merge, HintCtr::kMergeKey, "Drag equal parts together"},
+    {Hint::Tap, HintCtr::kTapKey, "hint.tap"},
+    {Hint::Buy, HintCtr::kBuyKey, "hint.buy"},
+    {Hint::Upgrade, HintCtr::kUpgradeKey, "hint.upgrade"},
+    {Hint::Merge, HintCtr::kMergeKey, "hint.merge"},
 };
 
 const HintEntry* EntryOf(Hint hint) {
@@ -117,9 +119,9 @@ void HintCtr::Remember(Hint hint) {
     SaveCtr::Instance()->Set(KeyOf(hint), 1);
 }
 
-std::string_view HintCtr::WordsOf(Hint hint) {
+std::string HintCtr::WordsOf(Hint hint) {
     const HintEntry* e = EntryOf(hint);
-    return e ? e->words : std::string_view();
+    return e ? Text(e->words) : std::string();
 }
 
 void HintCtr::Start() {
@@ -208,10 +210,9 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool plac
     if (!shown || !handObject || !wordsObject) return;
     float halfWidth = 0.0f;
     if (auto* label = wordsObject->GetComponentInChildren<eng::TextLabel>(true)) {
-        if (label->text() != WordsOf(hint)) label->SetText(std::string(WordsOf(hint)));
-        halfWidth =
-            0.5f *
-            (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(label->text().size()) + kPadding);
+        if (std::string said = WordsOf(hint); label->text() != said) label->SetText(std::move(said));
+        halfWidth = 0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(CharacterCount(label->text())) +
+                            kPadding);
         // The backdrop (the words' first child, 100 pixels wide) is as wide as the words.
         if (wordsObject->transform().childCount() > 0) {
             eng::Transform& box = wordsObject->transform().GetChild(0);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,8 @@ public:
     Hint current() const { return _current; }
     /// Whether the move of `hint` was made once (as the store held it at the start, and since).
     bool Made(Hint hint) const;
-    /// The words of a hint.
-    static std::string_view WordsOf(Hint hint);
+    /// The words of a hint, in the language in use.
+    static std::string WordsOf(Hint hint);
 
     void Fields(eng::FieldVisitor& v) override;
 

@@ -93,9 +93,9 @@ MowerLevels StoredLevels(DataManager& dm) {
 std::string ReasonOf(const Drop& drop) {
     switch (drop.refusal) {
     case Refusal::TopLevel:
-        return std::string(RefusalView::kTopLevel);
+        return RefusalView::TopLevel();
     case Refusal::OnlyEqual:
-        return std::string(RefusalView::kOnlyEqual);
+        return RefusalView::OnlyEqual();
     case Refusal::LevelAlready:
         return RefusalView::LevelAlready(drop.mowerLv);
     case Refusal::None:

@@ -7,6 +7,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/data/DataManager.h"
 #include "game/data/Require.h"
+#include "game/data/Words.h"
 #include "game/foundation/ExtentionFun.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void SetLayerBelow(eng::Object& o, std::uint8_t layer) {
 } // namespace
 
 std::string LevelsStrip::LevelText(std::int32_t lv) {
-    return "Lv " + std::to_string(lv);
+    return Text("level.label", {{"level", std::to_string(lv)}});
 }
 
 void LevelsStrip::Start() {

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/data/DataManager.h"
+#include "game/data/Words.h"
 #include "game/feedback/Feedback.h"
 #include "game/workshop/LabelText.h"
 
@@ -18,7 +19,7 @@ void NewLawnCtr::Fields(eng::FieldVisitor& v) {
 }
 
 std::string NewLawnCtr::LawnWords(std::int32_t lawn) {
-    return "Lawn " + std::to_string(lawn);
+    return Text("lawn.number", {{"number", std::to_string(lawn)}});
 }
 
 void NewLawnCtr::Start() {
@@ -42,7 +43,7 @@ void NewLawnCtr::Press() {
     if (!store.CanStartNewLawn()) return;
     if (!confirming()) {
         _confirmUntil = time().unscaledTime + kConfirmSeconds;
-        Label(kSure);
+        Label(Text(kSureKey));
         return;
     }
     _confirmUntil = -1.0;
@@ -55,14 +56,14 @@ void NewLawnCtr::Press() {
 void NewLawnCtr::Update() {
     if (confirming() && time().unscaledTime > _confirmUntil) {
         _confirmUntil = -1.0;
-        Label(kNewLawn);
+        Label(Text(kNewLawnKey));
     }
     // Levels rise through drops, not through this button: look once a frame.
     const int shown = DataManager::Instance()->CanStartNewLawn() ? 1 : 0;
     if (shown == _shown) return;
     _shown = shown;
     if (button) button->SetActive(shown == 1);
-    Label(kNewLawn);
+    Label(Text(kNewLawnKey));
 }
 
 } // namespace game

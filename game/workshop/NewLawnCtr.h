@@ -16,8 +16,8 @@ class NewLawnCtr final : public eng::Behaviour {
 public:
     /// How long the question waits for the second tap, real seconds.
     static constexpr double kConfirmSeconds = 3.0;
-    static constexpr const char* kNewLawn = "New lawn";
-    static constexpr const char* kSure = "Sure? Tap again";
+    static constexpr const char* kNewLawnKey = "lawn.new"; ///< strings key of "New lawn"
+    static constexpr const char* kSureKey = "lawn.sure";   ///< strings key of "Sure? Tap again"
 
     eng::ObjectRef button;    ///< an eng::Button with a text label below it, shown once all is at max
     eng::ObjectRef lawnLabel; ///< its text label shows the lawn number

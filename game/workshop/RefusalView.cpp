@@ -7,7 +7,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextScale.h"
+#include "game/data/DataManager.h"
+#include "game/data/Words.h"
 #include "game/foundation/RunState.h"
+#include "game/workshop/LabelText.h"
 #include "game/workshop/ScreenLayer.h"
 
 #include <algorithm>
@@ -34,8 +37,16 @@ float HalfHeightOf(const eng::Object& words, const eng::TextLabel& label) {
 
 } // namespace
 
+std::string RefusalView::TopLevel() {
+    return Text("refusal.topLevel", {{"level", std::to_string(DataManager::kMaxLvThreshold + 1)}});
+}
+
+std::string RefusalView::OnlyEqual() {
+    return Text("refusal.onlyEqual");
+}
+
 std::string RefusalView::LevelAlready(std::int32_t mowerLv) {
-    return "Lv " + std::to_string(mowerLv) + " already";
+    return Text("refusal.levelAlready", {{"level", std::to_string(mowerLv)}});
 }
 
 RefusalView* RefusalView::Current() {
@@ -66,7 +77,7 @@ void RefusalView::Say(std::string_view reason, const eng::Object& near) {
     view->_left = kShowSeconds;
     label->SetText(view->_shown);
     const float halfWidth =
-        0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(view->_shown.size()) + kPadding);
+        0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(CharacterCount(view->_shown)) + kPadding);
     // The backdrop (the first child, 100 pixels wide) is as wide as the words.
     if (w->transform().childCount() > 0)
         w->transform().GetChild(0).SetLocalScale(eng::Vec3(2.0f * halfWidth / 100.0f, 1.0f, 1.0f));

@@ -14,10 +14,10 @@ namespace game {
 
 class RefusalView final : public eng::Behaviour {
 public:
-    /// Two parts at the highest level cannot merge.
-    static constexpr std::string_view kTopLevel = "Lv 4 is the top";
-    /// A part dropped on a slot holding another type or level.
-    static constexpr std::string_view kOnlyEqual = "Only equal parts merge";
+    /// Two parts at the highest level cannot merge ("Lv 4 is the top").
+    static std::string TopLevel();
+    /// A part dropped on a slot holding another type or level ("Only equal parts merge").
+    static std::string OnlyEqual();
     /// A part dropped on the mower, which has its type at level `mowerLv` (or higher).
     static std::string LevelAlready(std::int32_t mowerLv);
 

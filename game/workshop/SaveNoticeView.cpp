@@ -4,14 +4,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/settings/GuardedSettingsStore.h"
+#include "game/data/Words.h"
 
 namespace game {
 
 std::string SaveNoticeView::Shown(const std::string& notice) {
     std::string shown = notice;
     const std::string head = std::string(eng::GuardedSettingsStore::kNoticeHead) + ": ";
-    if (shown.rfind(head, 0) == 0)
-        shown = std::string(eng::GuardedSettingsStore::kNoticeHead) + "\n" + shown.substr(head.size());
+    // The reason is the store's own (a file name, a system error) and stays as it came.
+    if (shown.rfind(head, 0) == 0) shown = Text("save.notSaved") + "\n" + shown.substr(head.size());
     return shown;
 }
 

@@ -8,9 +8,17 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/data/Languages.h"
 #include "game/data/ProgressReset.h"
+#include "game/data/SaveCtr.h"
+#include "game/data/StoredKeys.h"
+#include "game/data/TextKey.h"
+#include "game/data/Words.h"
 #include "game/feedback/Feedback.h"
 #include "game/workshop/LargeText.h"
+
+#include <exception>
+#include <utility>
 
 namespace game {
 
@@ -33,6 +41,7 @@ void SettingsPanel::Fields(eng::FieldVisitor& v) {
     eng::Field(v, "switchOnColor", switchOnColor);
     eng::Field(v, "switchOffColor", switchOffColor);
     eng::Field(v, "knobTravel", knobTravel);
+    eng::Field(v, "languageButton", languageButton);
 }
 
 void SettingsPanel::Listen(eng::ObjectRef& button, void (SettingsPanel::*action)()) {
@@ -46,6 +55,7 @@ void SettingsPanel::Start() {
     Listen(vibrationButton, &SettingsPanel::ToggleVibration);
     Listen(largeTextButton, &SettingsPanel::ToggleLargeText);
     Listen(resetButton, &SettingsPanel::PressReset);
+    Listen(languageButton, &SettingsPanel::CycleLanguage);
     if (panel) panel->SetActive(false);
     ApplyLargeText(scene().runtime());
     Refresh();
@@ -53,7 +63,7 @@ void SettingsPanel::Start() {
 
 void SettingsPanel::OnDestroy() {
     for (eng::ObjectRef* o :
-         {&gear, &closeButton, &soundButton, &vibrationButton, &largeTextButton, &resetButton})
+         {&gear, &closeButton, &soundButton, &vibrationButton, &largeTextButton, &resetButton, &languageButton})
         if (eng::Button* b = ButtonOf(*o)) b->onClick.RemoveAll(this);
     // A scene that ends with the panel open must not leave the next one standing still.
     if (isOpen()) scene().runtime().time().timeScale = _pausedScale;
@@ -81,6 +91,8 @@ void SettingsPanel::Close() {
     scene().runtime().time().timeScale = _pausedScale;
     _confirmUntil = -1.0;
     Refresh();
+    // Every view says its words again in the new language.
+    if (std::exchange(_languageChanged, false)) scene().runtime().RequestRestart();
 }
 
 void SettingsPanel::ToggleSound() {
@@ -101,6 +113,28 @@ void SettingsPanel::ToggleLargeText() {
     const auto* store = runtime.Service<eng::SettingsStore>();
     SetLargeText(runtime, !(store && LargeTextOn(*store)));
     Refresh();
+}
+
+void SettingsPanel::CycleLanguage() {
+    SaveCtr& sav = *SaveCtr::Instance();
+    const std::string next(NextLanguageSetting(sav.GetString(SaveKeys::kLanguage)));
+    sav.Set(SaveKeys::kLanguage, next);
+    try {
+        UseLanguage(ResolveLanguage("", next, SystemLanguages()));
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("language: ") + e.what()); // the words stay as they were
+    }
+    _languageChanged = true;
+    if (panel)
+        for (TextKey* fixed : panel->GetComponentsInChildren<TextKey>(true))
+            fixed->Apply();
+    Refresh();
+}
+
+std::string SettingsPanel::LanguageWords() {
+    const std::string name = Text("language.name");
+    if (IsLanguage(SaveCtr::Instance()->GetString(SaveKeys::kLanguage))) return name;
+    return Text("language.auto", {{"name", name}});
 }
 
 void SettingsPanel::PressReset() {
@@ -130,8 +164,8 @@ void SettingsPanel::Label(eng::ObjectRef& button, const std::string& text) {
         if (label->text() != text) label->SetText(text);
 }
 
-void SettingsPanel::ShowSwitch(eng::ObjectRef& button, const char* name, bool on) {
-    Label(button, std::string(name) + ": " + (on ? "On" : "Off"));
+void SettingsPanel::ShowSwitch(eng::ObjectRef& button, const std::string& words, bool on) {
+    Label(button, words);
     if (!button) return;
     if (eng::Button* b = button->GetComponent<eng::Button>())
         b->normalColor = on ? switchOnColor : switchOffColor;
@@ -143,11 +177,15 @@ void SettingsPanel::ShowSwitch(eng::ObjectRef& button, const char* name, bool on
 
 void SettingsPanel::Refresh() {
     const Feedback* f = Feedback::Current();
-    ShowSwitch(soundButton, "Sound", !(f && !f->soundOn()));
-    ShowSwitch(vibrationButton, "Vibration", f && f->vibrationOn());
+    const bool soundOn = !(f && !f->soundOn());
+    ShowSwitch(soundButton, Text(soundOn ? "settings.soundOn" : "settings.soundOff"), soundOn);
+    const bool vibrationOn = f && f->vibrationOn();
+    ShowSwitch(vibrationButton, Text(vibrationOn ? "settings.vibrationOn" : "settings.vibrationOff"), vibrationOn);
     const auto* store = scene().runtime().Service<eng::SettingsStore>();
-    ShowSwitch(largeTextButton, "Large text", store && LargeTextOn(*store));
-    Label(resetButton, confirming() ? kSure : kReset);
+    const bool large = store && LargeTextOn(*store);
+    ShowSwitch(largeTextButton, Text(large ? "settings.largeTextOn" : "settings.largeTextOff"), large);
+    Label(resetButton, Text(confirming() ? kSureKey : kResetKey));
+    Label(languageButton, LanguageWords());
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/StoredKeys.h"
+#include "game/data/Words.h"
 #include "game/feedback/Feedback.h"
 #include "game/foundation/ShortAmount.h"
 #include "game/workshop/LabelText.h"
@@ -49,15 +50,16 @@ std::optional<std::int32_t> WelcomeBack::offered() const {
 
 std::string WelcomeBack::Words(const AwayOffer& offer) {
     const auto minutes = static_cast<long long>(offer.seconds / 60.0);
-    const std::string away =
-        minutes >= 60 ? std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min"
-                      : std::to_string(minutes) + " min";
-    return "Your mower earned " + ShortAmount(offer.amount, Rounding::Down) + "$\nwhile you were away (" +
-           away + (offer.capped ? ", the most it counts" : "") + ")";
+    const std::string away = minutes >= 60
+                                 ? Text("welcome.hoursMinutes", {{"hours", std::to_string(minutes / 60)},
+                                                                 {"minutes", std::to_string(minutes % 60)}})
+                                 : Text("welcome.minutes", {{"minutes", std::to_string(minutes)}});
+    return Text(offer.capped ? "welcome.earnedCapped" : "welcome.earned",
+                {{"amount", ShortAmount(offer.amount, Rounding::Down)}, {"time", away}});
 }
 
 std::string WelcomeBack::CollectWords(std::int32_t amount) {
-    return "Collect " + ShortAmount(amount, Rounding::Down) + "$";
+    return Text("collect", {{"amount", ShortAmount(amount, Rounding::Down)}});
 }
 
 void WelcomeBack::Start() {

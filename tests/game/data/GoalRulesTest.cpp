@@ -2,6 +2,10 @@
 // words, and the checks of the designer's list.
 #include "game/data/GoalRules.h"
 
+#include "engine/assets/AssetStore.h"
+#include "game/data/Words.h"
+#include "tests/common/SourceTree.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,9 +106,18 @@ TEST(GoalText, SaysWhatToDo) {
         {{"", GoalKind::Upgrade, PartType::None, 3, 0}, "Make 3 upgrades"},
         {{"", GoalKind::Upgrade, PartType::YinQing, 2, 0}, "Make 2 engine upgrades"},
         {{"", GoalKind::Level, PartType::DaoPian, 2, 0}, "Blade to level 2"},
+        {{"", GoalKind::Merge, PartType::YinQing, 1, 0}, "Merge an engine"},
+        {{"", GoalKind::Level, PartType::LunTai, 3, 0}, "Tyre to level 3"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(game::GoalText(c.goal), c.text);
+    const game::StringTable english =
+        game::ReadStringTable(eng::AssetStore(mf::test::SourceAssetsDir()), "en");
+    for (const Case& c : cases) {
+        const game::GoalWords said = game::GoalWordsOf(c.goal);
+        const std::string* text = english.Find(said.key);
+        ASSERT_NE(text, nullptr) << said.key;
+        const game::TextValue n[] = {{"n", said.n}};
+        EXPECT_EQ(game::FillPlaceholders(*text, n), c.text);
+    }
 }
 
 TEST(GoalConfigCheck, RefusesAListThatCannotBePlayed) {

@@ -30,8 +30,10 @@
 #include "game/workshop/OnSelectState.h"
 #include "game/workshop/Trashcan.h"
 #include "game/workshop/WorkshopTypes.h"
+#include "tests/common/SourceTree.h"
 #include "tests/common/TestFolder.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +55,9 @@ struct WorkshopWorld {
     static constexpr int kSlots = 10;
     static constexpr float kPlane = 10.0f;
 
-    mf::test::TestFolder assets{"workshop"}; // the engine's assets folder, empty: the scene is made in code
-    eng::MemorySettingsStore store;          // before the runtime: the scene is gone before its store
+    // The engine's assets folder: the scene is made in code; only the English words are the game's.
+    mf::test::TestFolder assets{"workshop"};
+    eng::MemorySettingsStore store; // before the runtime: the scene is gone before its store
     eng::Runtime rt;
     std::unique_ptr<eng::EngineServices> services;
     eng::Camera* camera = nullptr;
@@ -76,6 +79,9 @@ struct WorkshopWorld {
 
     /// `seed` runs before anything reads the store (levels, money, purchase count).
     template <typename Seed> explicit WorkshopWorld(Seed&& seed) {
+        std::filesystem::create_directories(assets.path() / "strings");
+        std::filesystem::copy_file(mf::test::SourceAssetsDir() / "strings/en.json",
+                                   assets.path() / "strings/en.json");
         services = std::make_unique<eng::EngineServices>(rt, assets.path(), store);
         game::RegisterDataTypes(rt.types());
         game::RegisterRunTypes(rt.types());
