@@ -57,6 +57,7 @@ constexpr SettingsTarget kSettingsTargets[] = {
     {"large-text", "HUD/Settings/Panel/LargeText", kPanelClosed},
     {"reset", "HUD/Settings/Panel/Reset", kPanelClosed},
     {"close", "HUD/Settings/Panel/Close", kPanelClosed},
+    {"language", "HUD/Settings/Panel/Language", kPanelClosed},
     {"save-copy", "HUD/Settings/Panel/Copy/Save", kNoCopies},
     {"load-copy", "HUD/Settings/Panel/Copy/Load", kNoCopies},
     {"copy-yes", "HUD/Settings/Panel/Copy/Yes", kNoQuestion},

@@ -142,8 +142,8 @@ void SetPanelOpen(CommandCall& call, bool open) {
 
 void Toggle(CommandCall& call) {
     const std::string& what = call.command.args[0];
-    if (what != "sound" && what != "vibration" && what != "large-text")
-        Refuse(call.command, Quote(what) + " is not sound, vibration or large-text");
+    if (what != "sound" && what != "vibration" && what != "large-text" && what != "language")
+        Refuse(call.command, Quote(what) + " is not sound, vibration, large-text or language");
     call.sim.gestures().Tap(Reach(call, what));
 }
 
@@ -412,9 +412,11 @@ constexpr CommandSpec kCommands[] = {
     {"settings-close", "", "settings-close",
      "tap the panel's Close button (while it is closed: one frame, nothing else)", nullptr,
      [](CommandCall& call) { SetPanelOpen(call, false); }},
-    {"toggle", "w", "toggle sound|vibration|large-text",
+    {"toggle", "w", "toggle sound|vibration|large-text|language",
      "with the settings panel open (settings-open; the line stops while it is closed): tap its Sound, "
-     "Vibration or Large text button: the switch flips and is stored (\"Sound\", \"Haptic\", \"largeText\")",
+     "Vibration or Large text button: the switch flips and is stored (\"Sound\", \"Haptic\", \"largeText\"); "
+     "or its language button: the setting \"language\" moves on (auto, en, es, fr, de, pt, auto, ...) and the "
+     "panel speaks it at once; closing the panel then starts the game afresh in it (time and frames from 0)",
      nullptr, Toggle},
     {"reset-progress", "", "reset-progress",
      "with the settings panel open (settings-open; the line stops while it is closed): tap its Reset "

@@ -76,7 +76,8 @@ std::string FillPlaceholders(std::string_view text, std::span<const TextValue> v
 
 std::vector<std::string> PlaceholderNames(std::string_view text) {
     std::vector<std::string> names;
-    Scan(text, [&](std::string_view name) { names.emplace_back(name); }, [](std::string_view) {});
+    Scan(
+        text, [&](std::string_view name) { names.emplace_back(name); }, [](std::string_view) {});
     return names;
 }
 

@@ -60,6 +60,8 @@ TEST(DesktopCommandLine, EachWrongOptionIsRefusedWithWhatToType) {
         {"--lawn 250", "--lawn: expected X,Z"},
         {"--lawn 0,5", "--lawn: sizes must be above 0 and at most 10000"},
         {"--lawn big,5", "--lawn: 'big' is not a number"},
+        {"--language xx", "--language: 'xx' is not a language the game speaks; use en, es, fr, de or pt"},
+        {"--language DE", "--language: 'DE' is not a language the game speaks; use en, es, fr, de or pt"},
         {"--fullscreen", "unknown option '--fullscreen'"},
         {"play", "'play' is not an option"},
     };
@@ -74,10 +76,26 @@ TEST(DesktopCommandLine, EachWrongOptionIsRefusedWithWhatToType) {
 TEST(DesktopCommandLine, HelpNamesEveryOptionAndTheKeys) {
     const ProgramResult r = RunGame("--help");
     ASSERT_EQ(r.status, 0);
-    for (const char* part :
-         {"--assets", "--save", "--memory", "--size", "--stats", "--lawn", "--screenshot", "--frames",
-          "--verbose", "--designer", "--help", "Esc", "D shows or hides", "mouse", "status 3",
-          ".local/share/mowforge/settings.db", ".local/state/mowforge", "in memory unless --save"})
+    for (const char* part : {"--assets",
+                             "--save",
+                             "--memory",
+                             "--size",
+                             "--stats",
+                             "--lawn",
+                             "--screenshot",
+                             "--frames",
+                             "--verbose",
+                             "--designer",
+                             "--language",
+                             "LC_ALL",
+                             "--help",
+                             "Esc",
+                             "D shows or hides",
+                             "mouse",
+                             "status 3",
+                             ".local/share/mowforge/settings.db",
+                             ".local/state/mowforge",
+                             "in memory unless --save"})
         EXPECT_TRUE(Has(r.out, part)) << part;
 }
 

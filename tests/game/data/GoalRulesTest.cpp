@@ -104,7 +104,7 @@ TEST(GoalText, SaysWhatToDo) {
         {{"", GoalKind::Upgrade, PartType::ZhiJia, 1, 0}, "Upgrade the bracket"},
         {{"", GoalKind::Upgrade, PartType::None, 1, 0}, "Upgrade a part"},
         {{"", GoalKind::Upgrade, PartType::None, 3, 0}, "Make 3 upgrades"},
-        {{"", GoalKind::Upgrade, PartType::YinQing, 2, 0}, "Make 2 engine upgrades"},
+        {{"", GoalKind::Upgrade, PartType::YinQing, 2, 0}, "Upgrade the engine"}, // the bar shows 0/2
         {{"", GoalKind::Level, PartType::DaoPian, 2, 0}, "Blade to level 2"},
         {{"", GoalKind::Merge, PartType::YinQing, 1, 0}, "Merge an engine"},
         {{"", GoalKind::Level, PartType::LunTai, 3, 0}, "Tyre to level 3"},

@@ -12,9 +12,9 @@ TEST(LanguageOfTag, ReadsTheLanguageBeforeRegionEncodingAndModifier) {
         const char* tag;
         const char* code; // nullptr: none of ours
     } cases[] = {
-        {"de_DE.UTF-8", "de"}, {"de-AT", "de"},  {"DE", "de"},         {"fr_CA", "fr"},
-        {"pt-BR", "pt"},       {"es", "es"},     {"en_GB.utf8", "en"}, {"fr@euro", "fr"},
-        {"C", nullptr},        {"POSIX", nullptr}, {"", nullptr},      {"zh-CN", nullptr},
+        {"de_DE.UTF-8", "de"}, {"de-AT", "de"},      {"DE", "de"},         {"fr_CA", "fr"},
+        {"pt-BR", "pt"},       {"es", "es"},         {"en_GB.utf8", "en"}, {"fr@euro", "fr"},
+        {"C", nullptr},        {"POSIX", nullptr},   {"", nullptr},        {"zh-CN", nullptr},
         {"deu", nullptr},      {"C.UTF-8", nullptr},
     };
     for (const Case& c : cases) {
@@ -73,8 +73,8 @@ TEST(ResolveLanguage, CommandLineOverSettingOverSystem) {
         const char* setting;
         const char* code;
     } cases[] = {
-        {"", "", "de"},      {"", "auto", "de"}, {"", "fr", "fr"},   {"es", "fr", "es"},
-        {"", "xx", "de"},    {"xx", "pt", "pt"}, {"en", "auto", "en"},
+        {"", "", "de"},   {"", "auto", "de"}, {"", "fr", "fr"},     {"es", "fr", "es"},
+        {"", "xx", "de"}, {"xx", "pt", "pt"}, {"en", "auto", "en"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::ResolveLanguage(c.forced, c.setting, german), c.code) << c.forced << "/" << c.setting;

@@ -1,10 +1,14 @@
 // The strings tables: a file read whole or refused naming the faulty member, the numbers filled
 // into their places, and the running game's lookup falling back to English, then to the key.
-#include "engine/core/Log.h"
 #include "game/data/StringTable.h"
-#include "game/data/Words.h"
-#include "DataWorld.h"
 
+#include "DataWorld.h"
+#include "engine/core/Log.h"
+#include "game/data/Languages.h"
+#include "game/data/Words.h"
+#include "tests/common/SourceTree.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,7 +17,8 @@ using nlohmann::json;
 
 TEST(StringTable, ReadsAFileOfKeysAndTexts) {
     const game::StringTable t = game::StringTable::FromJson(
-        json{{"language", "de"}, {"strings", {{"buy.full", "Voll"}, {"collect", "{amount}$ holen"}}}}, "de.json");
+        json{{"language", "de"}, {"strings", {{"buy.full", "Voll"}, {"collect", "{amount}$ holen"}}}},
+        "de.json");
     EXPECT_EQ(t.language(), "de");
     ASSERT_NE(t.Find("buy.full"), nullptr);
     EXPECT_EQ(*t.Find("buy.full"), "Voll");
@@ -30,8 +35,10 @@ TEST(StringTable, RefusesAFaultyFileNamingWhere) {
         {json{{"strings", json::object()}}, "de.json.language:"},
         {json{{"language", ""}, {"strings", json::object()}}, "de.json.language:"},
         {json{{"language", "de"}}, "de.json.strings:"},
-        {json{{"language", "de"}, {"strings", {{"buy.full", 3}}}}, "de.json.strings.buy.full: expected a text"},
-        {json{{"language", "de"}, {"strings", json::object()}, {"extra", 1}}, "de.json.extra: unknown member"},
+        {json{{"language", "de"}, {"strings", {{"buy.full", 3}}}},
+         "de.json.strings.buy.full: expected a text"},
+        {json{{"language", "de"}, {"strings", json::object()}, {"extra", 1}},
+         "de.json.extra: unknown member"},
     };
     for (const Case& c : cases) {
         try {
@@ -62,12 +69,37 @@ TEST(FillPlaceholders, PutsEachValueInItsPlace) {
     EXPECT_EQ(game::PlaceholderNames("{a} and {b}, {{c}"), (std::vector<std::string>{"a", "b"}));
 }
 
+// The designer's tables: each language says every English text, with the same places to fill
+// (a missing one would show "{amount}", an extra one a number the game never gives).
+TEST(StringsTables, EveryLanguageHasEveryEnglishKeyWithItsPlaces) {
+    const eng::AssetStore assets(mf::test::SourceAssetsDir());
+    const game::StringTable english = game::ReadStringTable(assets, game::kEnglish);
+    for (std::string_view code : game::kLanguages) {
+        const game::StringTable table = game::ReadStringTable(assets, code);
+        for (const auto& [key, text] : english.entries()) {
+            const std::string* said = table.Find(key);
+            if (!said) {
+                ADD_FAILURE() << code << " lacks " << key;
+                continue;
+            }
+            std::vector<std::string> want = game::PlaceholderNames(text), got = game::PlaceholderNames(*said);
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want) << code << " " << key << ": \"" << *said << "\"";
+            EXPECT_FALSE(said->empty()) << code << " " << key;
+        }
+        for (const auto& [key, text] : table.entries())
+            EXPECT_NE(english.Find(key), nullptr) << code << " has " << key << ", which English does not";
+    }
+}
+
 class Words : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(world.root / "strings");
-        world.Write("strings/en.json", json{{"language", "en"},
-                                            {"strings", {{"buy.full", "Full"}, {"lawn.number", "Lawn {number}"}}}});
+        world.Write(
+            "strings/en.json",
+            json{{"language", "en"}, {"strings", {{"buy.full", "Full"}, {"lawn.number", "Lawn {number}"}}}});
         world.Write("strings/de.json", json{{"language", "de"}, {"strings", {{"buy.full", "Voll"}}}});
         world.Write("strings/fr.json", json{{"language", "es"}, {"strings", json::object()}});
     }

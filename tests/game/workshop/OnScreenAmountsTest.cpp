@@ -2,6 +2,7 @@
 // counter does: what the player has or gets rounds down, what is asked rounds up.
 #include "game/workshop/GoalView.h"
 #include "game/workshop/WelcomeBack.h"
+#include "tests/common/SourceAssetsRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ TEST(OnScreenAmounts, GoalBarProgressRoundsDownAndTargetUp) {
 }
 
 TEST(OnScreenAmounts, CollectButtonsShowWhatIsPaidRoundedDown) {
+    const mf::test::SourceAssetsRuntime english;
     const struct Case {
         std::int32_t amount;
         const char* words;
@@ -35,11 +37,12 @@ TEST(OnScreenAmounts, CollectButtonsShowWhatIsPaidRoundedDown) {
 }
 
 TEST(OnScreenAmounts, WelcomeBackSaysTheAmountShort) {
+    const mf::test::SourceAssetsRuntime english;
     game::AwayOffer offer;
     offer.outcome = game::AwayOutcome::Offer;
     offer.seconds = 3600.0 * 2 + 60.0 * 5;
     offer.amount = 74259;
-    EXPECT_EQ(game::WelcomeBack::Words(offer), "Your mower earned 74.2K$\nwhile you were away (2 h 5 min)");
+    EXPECT_EQ(game::WelcomeBack::Words(offer), "Your mower earned 74.2K$\nwhile you were away\n(2 h 5 min)");
 }
 
 } // namespace
