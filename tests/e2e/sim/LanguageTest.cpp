@@ -43,10 +43,14 @@ TEST_F(LanguageSim, TheButtonCyclesTheSettingAndTheGameSpeaksItOnceThePanelClose
         const char* title;
         const char* sound;
     } steps[] = {
-        {"en", "English", "Settings", "Sound: On"},     {"es", "Español", "Ajustes", "Sonido: Sí"},
-        {"fr", "Français", "Réglages", "Son : oui"},    {"de", "Deutsch", "Einstellungen", "Ton: An"},
-        {"pt", "Português", "Configurações", "Som: Ligado"}, {"auto", "Auto (English)", "Settings", "Sound: On"},
-        {"en", "English", "Settings", "Sound: On"},     {"es", "Español", "Ajustes", "Sonido: Sí"},
+        {"en", "English", "Settings", "Sound: On"},
+        {"es", "Español", "Ajustes", "Sonido: Sí"},
+        {"fr", "Français", "Réglages", "Son : oui"},
+        {"de", "Deutsch", "Einstellungen", "Ton: An"},
+        {"pt", "Português", "Configurações", "Som: Ligado"},
+        {"auto", "Auto (English)", "Settings", "Sound: On"},
+        {"en", "English", "Settings", "Sound: On"},
+        {"es", "Español", "Ajustes", "Sonido: Sí"},
     };
     for (const Step& s : steps) {
         Do("toggle language");
