@@ -14,11 +14,6 @@ using nlohmann::json;
 
 class LanguageSim : public SimWorld {
 protected:
-    std::string LabelOf(const char* path) {
-        eng::Object* o = sim->session().runtime().scene().Find(path);
-        auto* label = o ? o->GetComponentInChildren<eng::TextLabel>(true) : nullptr;
-        return label ? label->text() : "";
-    }
     std::string StoredLanguage() {
         const json s = json::parse(Do("settings"));
         return s.contains("language") ? s["language"].get<std::string>() : "";

@@ -21,11 +21,6 @@ using nlohmann::json;
 
 class SettingsSim : public SimWorld {
 protected:
-    std::string LabelOf(const char* path) {
-        eng::Object* o = sim->session().runtime().scene().Find(path);
-        auto* label = o ? o->GetComponentInChildren<eng::TextLabel>(true) : nullptr;
-        return label ? label->text() : "";
-    }
     json Settings() { return json::parse(Do("settings")); }
 };
 

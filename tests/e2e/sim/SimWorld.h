@@ -6,6 +6,7 @@
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/physics/TriggerVolume.h"
+#include "engine/ui/TextLabel.h"
 #include "game/run/GameManager.h"
 #include "game/workshop/ItemPanelCtr.h"
 #include "tests/support/TestGame.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 namespace sim::test {
 
@@ -63,6 +65,12 @@ protected:
         const eng::Vec3 a = cam->WorldToScreenPoint(centre - box->size * 0.5f);
         const eng::Vec3 b = cam->WorldToScreenPoint(centre + box->size * 0.5f);
         return eng::Vec2(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * cssPerPixel;
+    }
+    /// The words of the first text label on the object at `path` or below it ("" without one).
+    std::string LabelOf(const char* path) {
+        eng::Object* o = sim->session().runtime().scene().Find(path);
+        auto* label = o ? o->GetComponentInChildren<eng::TextLabel>(true) : nullptr;
+        return label ? label->text() : "";
     }
     /// Puts a part into a slot the way a purchase does.
     void Place(size_t slot, game::PartType t, int lv) {
