@@ -7,6 +7,7 @@
 #include "game/foundation/RunState.h"
 
 #include <exception>
+#include <new>
 #include <set>
 
 namespace game {
@@ -39,6 +40,8 @@ void EnsureLoaded(WordsState& s) {
         s.english = ReadStringTable(AssetsOfRunningGame(), kEnglish);
         s.chosen = s.english;
         s.loaded = true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is the engine's to note, not a missing table
     } catch (const std::exception& e) {
         s.failed = true;
         eng::Log::Error(e.what());
@@ -99,6 +102,8 @@ std::string Text(std::string_view key, std::initializer_list<TextValue> values) 
             return FillPlaceholders(key, std::span(values.begin(), values.size()));
         }
         return FillPlaceholders(*text, std::span(values.begin(), values.size()));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("strings: ") + e.what());
         return std::string(key);

@@ -32,7 +32,7 @@ std::vector<std::string> SystemLanguages();
 
 /// The text of `key` in the language in use, with `values` in its places: from English when that
 /// table lacks the key, the key itself when English lacks it too (said once in the log). Before a
-/// language is chosen, English is read from the runtime's assets. Never throws.
+/// language is chosen, English is read from the runtime's assets. Throws only std::bad_alloc.
 std::string Text(std::string_view key, std::initializer_list<TextValue> values = {});
 
 } // namespace game

@@ -18,6 +18,7 @@
 #include "game/workshop/LargeText.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace game {
@@ -121,6 +122,8 @@ void SettingsPanel::CycleLanguage() {
     sav.Set(SaveKeys::kLanguage, next);
     try {
         UseLanguage(ResolveLanguage("", next, SystemLanguages()));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("language: ") + e.what()); // the words stay as they were
     }
