@@ -15,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextScale.h"
 #include "engine/ui/TextWrap.h"
+#include "game/data/Words.h"
 #include "game/workshop/LabelText.h"
 
 #include <stdexcept>
@@ -29,10 +30,7 @@ constexpr float kLetterWidth = 0.58f;
 constexpr std::size_t kNoteLines = 4;
 
 float EstimatedWidth(std::string_view line, float fontSize) {
-    std::size_t letters = 0;
-    for (const char c : line)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++letters; // the first byte of each UTF-8 letter
-    return static_cast<float>(letters) * kLetterWidth * fontSize;
+    return static_cast<float>(CharacterCount(line)) * kLetterWidth * fontSize;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -47,8 +45,9 @@ void SetShown(eng::ObjectRef& o, bool shown) {
 }
 
 eng::CopyExchangeWords DialogWords() {
-    return {ProgressCopyCtr::kCopyWord, ProgressCopyCtr::kDoneWord, ProgressCopyCtr::kLoadWord,
-            ProgressCopyCtr::kCancelWord, ProgressCopyCtr::kPasteHint};
+    return {Text(ProgressCopyCtr::kCopyWord), Text(ProgressCopyCtr::kDoneWord),
+            Text(ProgressCopyCtr::kLoadWord), Text(ProgressCopyCtr::kCancelWord),
+            Text(ProgressCopyCtr::kPasteHint)};
 }
 
 } // namespace
@@ -89,10 +88,10 @@ void ProgressCopyCtr::Start() {
     Listen(loadButton, &ProgressCopyCtr::PressLoad);
     Listen(yesButton, &ProgressCopyCtr::Accept);
     Listen(noButton, &ProgressCopyCtr::Decline);
-    SetLabelText(saveButton, kSaveCopy);
-    SetLabelText(loadButton, kLoadCopy);
-    SetLabelText(yesButton, kYes);
-    SetLabelText(noButton, kNo);
+    SetLabelText(saveButton, Text(kSaveCopy));
+    SetLabelText(loadButton, Text(kLoadCopy));
+    SetLabelText(yesButton, Text(kYes));
+    SetLabelText(noButton, Text(kNo));
     if (!offered()) CloseUpWithoutCopies();
     Refresh();
 }
@@ -201,12 +200,13 @@ void ProgressCopyCtr::Refresh() {
         _noteText.clear();
         return;
     }
+    // A refusal's reason is the copy check's own (what is wrong with which value) and stays as it came.
     if (asking())
-        _noteText = kReplace;
+        _noteText = Text(kReplace);
     else if (!_refusal.empty())
-        _noteText = kNotLoaded + _refusal;
+        _noteText = Text(kNotLoaded, {{"reason", _refusal}});
     else
-        _noteText = exchange->persistence() == eng::StoragePersistence::Kept ? kKept : kMayBeCleared;
+        _noteText = Text(exchange->persistence() == eng::StoragePersistence::Kept ? kKept : kMayBeCleared);
     const auto* label = note ? note->GetComponentInChildren<eng::TextLabel>(true) : nullptr;
     const float fontSize = label ? eng::ShownFontSize(*label) : 44.0f;
     SetLabelText(note,

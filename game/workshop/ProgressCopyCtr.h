@@ -23,20 +23,23 @@ namespace game {
 
 class ProgressCopyCtr final : public eng::Behaviour {
 public:
-    // The player's words of the copies, all in one place.
-    static constexpr const char* kSaveCopy = "Save a copy";
-    static constexpr const char* kLoadCopy = "Load a copy";
-    static constexpr const char* kReplace = "Replace your progress with this copy?";
-    static constexpr const char* kYes = "Yes";
-    static constexpr const char* kNo = "No";
-    static constexpr const char* kKept = "Progress kept: yes";
-    static constexpr const char* kMayBeCleared = "Progress kept: ask the browser";
-    static constexpr const char* kNotLoaded = "Not loaded: "; ///< followed by the reason
-    static constexpr const char* kCopyWord = "Copy";
-    static constexpr const char* kDoneWord = "Done";
-    static constexpr const char* kLoadWord = "Load";
-    static constexpr const char* kCancelWord = "Cancel";
-    static constexpr const char* kPasteHint = "Or paste a code here";
+    // The strings keys of the player's words of the copies, all in one place (the English words
+    // in assets/strings/en.json: "Save a copy", "Load a copy", "Replace your progress with this
+    // copy?", "Yes", "No", "Progress kept: yes", "Progress kept: ask the browser", "Not loaded:
+    // {reason}", and the dialog's "Copy", "Done", "Load", "Cancel", "Or paste a code here").
+    static constexpr const char* kSaveCopy = "copy.save";
+    static constexpr const char* kLoadCopy = "copy.load";
+    static constexpr const char* kReplace = "copy.replace";
+    static constexpr const char* kYes = "copy.yes";
+    static constexpr const char* kNo = "copy.no";
+    static constexpr const char* kKept = "copy.kept";
+    static constexpr const char* kMayBeCleared = "copy.mayBeCleared";
+    static constexpr const char* kNotLoaded = "copy.notLoaded"; ///< with the reason in {reason}
+    static constexpr const char* kCopyWord = "copy.dialogCopy";
+    static constexpr const char* kDoneWord = "copy.dialogDone";
+    static constexpr const char* kLoadWord = "copy.dialogLoad";
+    static constexpr const char* kCancelWord = "copy.dialogCancel";
+    static constexpr const char* kPasteHint = "copy.dialogPaste";
     /// The name of the downloaded file.
     static constexpr const char* kFileName = "mowforge-copy.json";
 

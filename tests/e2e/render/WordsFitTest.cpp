@@ -21,6 +21,7 @@
 #include "game/workshop/GoalView.h"
 #include "game/workshop/HintCtr.h"
 #include "game/workshop/NewLawnCtr.h"
+#include "game/workshop/ProgressCopyCtr.h"
 #include "game/workshop/RefusalView.h"
 #include "game/workshop/SaveNoticeView.h"
 #include "game/workshop/SettingsPanel.h"
@@ -150,6 +151,14 @@ const std::vector<Place>& Places() {
              return std::vector{
                  game::SaveNoticeView::Shown(std::string(eng::GuardedSettingsStore::kNoticeHead) + ": x")};
          }},
+        {"save a copy", "HUD/Settings/Panel/Copy/Save/Label", "HUD/Settings/Panel/Copy/Save",
+         [] { return std::vector{Text(game::ProgressCopyCtr::kSaveCopy)}; }},
+        {"load a copy", "HUD/Settings/Panel/Copy/Load/Label", "HUD/Settings/Panel/Copy/Load",
+         [] { return std::vector{Text(game::ProgressCopyCtr::kLoadCopy)}; }},
+        {"yes", "HUD/Settings/Panel/Copy/Yes/Label", "HUD/Settings/Panel/Copy/Yes",
+         [] { return std::vector{Text(game::ProgressCopyCtr::kYes)}; }},
+        {"no", "HUD/Settings/Panel/Copy/No/Label", "HUD/Settings/Panel/Copy/No",
+         [] { return std::vector{Text(game::ProgressCopyCtr::kNo)}; }},
         {"hints", "HUD/Hint/Words", nullptr,
          [] {
              return std::vector{game::HintCtr::WordsOf(Hint::Tap), game::HintCtr::WordsOf(Hint::Buy),
