@@ -415,7 +415,8 @@ constexpr CommandSpec kCommands[] = {
     {"toggle", "w", "toggle sound|vibration|large-text|language",
      "with the settings panel open (settings-open; the line stops while it is closed): tap its Sound, "
      "Vibration or Large text button: the switch flips and is stored (\"Sound\", \"Haptic\", \"largeText\"); "
-     "or its language button: the setting \"language\" moves on (auto, en, es, fr, de, pt, auto, ...) and the "
+     "or its language button: the setting \"language\" moves on (auto, en, es, fr, de, pt, auto, ...) and "
+     "the "
      "panel speaks it at once; closing the panel then starts the game afresh in it (time and frames from 0)",
      nullptr, Toggle},
     {"reset-progress", "", "reset-progress",

@@ -45,6 +45,7 @@ void TextLabelBase::Fields(FieldVisitor& v) {
     Field(v, "spriteSheet", spriteSheet);
     Field(v, "outlineWidth", outlineWidth);
     Field(v, "outlineColor", outlineColor);
+    Field(v, "maxWidth", maxWidth);
 }
 
 } // namespace eng

@@ -32,6 +32,10 @@ public:
     /// the letters of the label, so it never cuts into a neighbouring letter.
     float outlineWidth = 0.0f;
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f}; ///< its alpha is multiplied with the letter's
+    /// The widest the text may be drawn, in the label's own units (an interface label's: pixels of
+    /// the reference screen); a wider text is drawn smaller as a whole, so it stays inside its
+    /// button in every language and at every text scale. 0: as wide as it comes.
+    float maxWidth = 0.0f;
 
     const std::string& text() const { return _text; }
     void SetText(std::string text);

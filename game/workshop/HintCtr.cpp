@@ -211,7 +211,8 @@ void HintCtr::Show(Hint hint, const std::vector<ItemPanelCtr*>& slots, bool plac
     float halfWidth = 0.0f;
     if (auto* label = wordsObject->GetComponentInChildren<eng::TextLabel>(true)) {
         if (std::string said = WordsOf(hint); label->text() != said) label->SetText(std::move(said));
-        halfWidth = 0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(CharacterCount(label->text())) +
+        halfWidth = 0.5f * (kCharWidth * eng::ShownFontSize(*label) *
+                                static_cast<float>(CharacterCount(label->text())) +
                             kPadding);
         // The backdrop (the words' first child, 100 pixels wide) is as wide as the words.
         if (wordsObject->transform().childCount() > 0) {

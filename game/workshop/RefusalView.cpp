@@ -77,7 +77,8 @@ void RefusalView::Say(std::string_view reason, const eng::Object& near) {
     view->_left = kShowSeconds;
     label->SetText(view->_shown);
     const float halfWidth =
-        0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(CharacterCount(view->_shown)) + kPadding);
+        0.5f * (kCharWidth * eng::ShownFontSize(*label) * static_cast<float>(CharacterCount(view->_shown)) +
+                kPadding);
     // The backdrop (the first child, 100 pixels wide) is as wide as the words.
     if (w->transform().childCount() > 0)
         w->transform().GetChild(0).SetLocalScale(eng::Vec3(2.0f * halfWidth / 100.0f, 1.0f, 1.0f));

@@ -63,8 +63,8 @@ void SettingsPanel::Start() {
 }
 
 void SettingsPanel::OnDestroy() {
-    for (eng::ObjectRef* o :
-         {&gear, &closeButton, &soundButton, &vibrationButton, &largeTextButton, &resetButton, &languageButton})
+    for (eng::ObjectRef* o : {&gear, &closeButton, &soundButton, &vibrationButton, &largeTextButton,
+                              &resetButton, &languageButton})
         if (eng::Button* b = ButtonOf(*o)) b->onClick.RemoveAll(this);
     // A scene that ends with the panel open must not leave the next one standing still.
     if (isOpen()) scene().runtime().time().timeScale = _pausedScale;

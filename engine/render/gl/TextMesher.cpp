@@ -89,10 +89,17 @@ void TextMesher::MeasureLines(const RichText& text) {
     });
 }
 
-Vec2 TextMesher::Measure(const TextLabelBase& label) {
+float TextMesher::FittedScale(const TextLabelBase& label, float unitsPerFontPixel) const {
+    const float scale = label.fontSize / _font->pixelHeight() * unitsPerFontPixel;
+    if (!(label.maxWidth > 0.0f) || _lineWidths.empty()) return scale;
+    const float widest = *std::max_element(_lineWidths.begin(), _lineWidths.end()) * scale;
+    return widest > label.maxWidth ? scale * label.maxWidth / widest : scale;
+}
+
+Vec2 TextMesher::Measure(const TextLabelBase& label, float unitsPerFontPixel) {
     if (!_font->loaded()) return Vec2(0.0f);
     MeasureLines(label.Parsed());
-    const float scale = label.fontSize / _font->pixelHeight();
+    const float scale = FittedScale(label, unitsPerFontPixel);
     const float widest = *std::max_element(_lineWidths.begin(), _lineWidths.end());
     const float height =
         _font->lineHeight() * static_cast<float>(_lineWidths.size() - 1) + _font->ascent() - _font->descent();
@@ -135,7 +142,7 @@ int TextMesher::Append(const TextLabelBase& label, const Mat4& toTarget, float u
         return -w * 0.5f;
     };
 
-    const float scale = label.fontSize / _font->pixelHeight() * unitsPerFontPixel;
+    const float scale = FittedScale(label, unitsPerFontPixel);
     const Mat4 m = toTarget * glm::scale(Mat4(1.0f), Vec3(scale, scale, scale));
     int quads = 0;
     const auto quad = [&](float x0, float y0, float x1, float y1, const Vec4& uv, const Color& c,

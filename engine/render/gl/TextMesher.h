@@ -31,12 +31,16 @@ public:
     int Append(const TextLabelBase& label, const Mat4& toTarget, float unitsPerFontPixel,
                std::vector<TextVertex>& out);
 
-    /// Width and height of `label`'s text block in font pixels at its font size.
-    Vec2 Measure(const TextLabelBase& label);
+    /// Width and height of `label`'s text block in font pixels at its font size times
+    /// `unitsPerFontPixel` (a text scale), drawn smaller when it is wider than `maxWidth`.
+    Vec2 Measure(const TextLabelBase& label, float unitsPerFontPixel = 1.0f);
 
 private:
     template <typename F> void Walk(const RichText& text, F&& visit) const;
     void MeasureLines(const RichText& text);
+    /// Units per baked pixel: the font size and `unitsPerFontPixel`, less when the lines just
+    /// measured are wider than the label's `maxWidth`.
+    float FittedScale(const TextLabelBase& label, float unitsPerFontPixel) const;
     float SpriteSize() const { return _font->ascent() - _font->descent(); }
     int SpriteIndex(const InlineSprite& s) const;
 

@@ -20,6 +20,7 @@
 #include "game/data/Words.h"
 #include "game/workshop/GoalView.h"
 #include "game/workshop/HintCtr.h"
+#include "game/workshop/LargeText.h"
 #include "game/workshop/NewLawnCtr.h"
 #include "game/workshop/ProgressCopyCtr.h"
 #include "game/workshop/RefusalView.h"
@@ -41,7 +42,10 @@ using game::Text;
 
 constexpr float kScreenWidth = 1080.0f; // the narrowest overlay, in reference pixels
 constexpr float kMargin = 16.0f;        // kept clear inside a box on each side
-constexpr float kFloatPadding = 60.0f;  // the floating words' backdrop around them (hint, refusal)
+constexpr float kRounding = 0.01f;      // of the measure, in pixels
+constexpr float kFloatPadding = 60.0f;
+constexpr float kSmallestText = 44.0f; // reference pixels: 12 CSS pixels on a 360 x 640 phone  // the
+                                       // floating words' backdrop around them (hint, refusal)
 
 std::string FontPath() {
     if (const char* bin = std::getenv("MOWFORGE_BINARY_DIR")) {
@@ -107,6 +111,10 @@ const std::vector<Place>& Places() {
         {"sound switch", "HUD/Settings/Panel/Sound/Label", "HUD/Settings/Panel/Sound",
          [] {
              return std::vector{Text("settings.soundOn"), Text("settings.soundOff")};
+         }},
+        {"large text switch", "HUD/Settings/Panel/LargeText/Label", "HUD/Settings/Panel/LargeText",
+         [] {
+             return std::vector{Text("settings.largeTextOn"), Text("settings.largeTextOff")};
          }},
         {"vibration switch", "HUD/Settings/Panel/Vibration/Label", "HUD/Settings/Panel/Vibration",
          [] {
@@ -174,13 +182,18 @@ const std::vector<Place>& Places() {
     return places;
 }
 
-class WordsFit : public ::testing::TestWithParam<std::string_view> {
+struct Reading {
+    std::string_view language;
+    float textScale; ///< 1, or the "Large text" switch's
+};
+
+class WordsFit : public ::testing::TestWithParam<Reading> {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(FontPath())) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
         ASSERT_TRUE(font.Load(FontPath(), 48.0f)) << font.error();
         game.StartSession(game.Options());
-        game::UseLanguage(GetParam());
+        game::UseLanguage(GetParam().language);
     }
     eng::Scene& scene() { return game.sim->session().runtime().scene(); }
     eng::Object& Find(const char* path) {
@@ -211,18 +224,33 @@ TEST_P(WordsFit, EveryTextStaysInsideItsBox) {
         auto* shown = labelObject.GetComponent<eng::TextLabel>();
         ASSERT_NE(shown, nullptr) << place.label;
         const float scale = labelObject.transform().lossyScale().x;
-        smallest = std::min(smallest, shown->fontSize * scale);
-        // A label of the same size and alignment to measure with, so the scene's stays as it is.
+        // A label of the same size, alignment and widest width to measure with, so the scene's
+        // stays as it is. A text wider than the label's maxWidth is drawn smaller.
         eng::TextLabel& probe = scene().Create("Probe").AddComponent<eng::TextLabel>();
         probe.fontSize = shown->fontSize;
         probe.alignment = shown->alignment;
+        probe.maxWidth = shown->maxWidth;
         const float anchor = labelObject.transform().position().x;
         for (const std::string& text : place.texts()) {
             probe.SetText(text);
-            const float width = mesher.Measure(probe).x * scale;
+            const float width = mesher.Measure(probe, GetParam().textScale).x * scale;
+            const float full = [&] {
+                eng::TextLabel& wide = scene().Create("Wide").AddComponent<eng::TextLabel>();
+                wide.fontSize = shown->fontSize;
+                wide.SetText(text);
+                return mesher.Measure(wide, GetParam().textScale).x * scale;
+            }();
+            // The size the letters are drawn at, which a small phone shows at 12 CSS pixels or
+            // more (44 of the 2340 reference pixels) however much a long word shrinks its line.
+            const float drawn =
+                shown->fontSize * scale * GetParam().textScale * (full > 0.0f ? width / full : 1.0f);
+            smallest = std::min(smallest, drawn);
+            EXPECT_GE(drawn, kSmallestText) << GetParam().language << " " << place.what << ": \"" << text
+                                            << "\" drawn at " << drawn << " px";
             if (!place.box) {
                 EXPECT_LE(width + kFloatPadding, kScreenWidth - 2 * kMargin)
-                    << GetParam() << " " << place.what << ": \"" << text << "\" is " << width << " px wide";
+                    << GetParam().language << " " << place.what << ": \"" << text << "\" is " << width
+                    << " px wide";
                 continue;
             }
             // Where the text lies around its anchor by the label's alignment.
@@ -230,19 +258,20 @@ TEST_P(WordsFit, EveryTextStaysInsideItsBox) {
                                : shown->alignment == eng::TextAlignment::Right ? anchor - width
                                                                                : anchor - 0.5f * width;
             const auto [boxLeft, boxRight] = Edges(place.box);
-            EXPECT_GE(left, boxLeft + kMargin) << GetParam() << " " << place.what << ": \"" << text << "\" ("
-                                               << width << " px) in " << boxRight - boxLeft << " px";
-            EXPECT_LE(left + width, boxRight - kMargin)
-                << GetParam() << " " << place.what << ": \"" << text << "\" (" << width << " px) in "
+            EXPECT_GE(left, boxLeft + kMargin - kRounding)
+                << GetParam().language << " " << place.what << ": \"" << text << "\" (" << width << " px) in "
+                << boxRight - boxLeft << " px";
+            EXPECT_LE(left + width, boxRight - kMargin + kRounding)
+                << GetParam().language << " " << place.what << ": \"" << text << "\" (" << width << " px) in "
                 << boxRight - boxLeft << " px";
         }
     }
-    std::cout << "[ words ] " << GetParam() << ": smallest text " << smallest << " reference px\n";
+    std::cout << "[ words ] " << GetParam().language << ": smallest text " << smallest << " reference px\n";
 }
 
 TEST_P(WordsFit, EveryLetterIsInTheFont) {
     const game::StringTable table =
-        game::ReadStringTable(*game.sim->session().runtime().Service<eng::AssetStore>(), GetParam());
+        game::ReadStringTable(*game.sim->session().runtime().Service<eng::AssetStore>(), GetParam().language);
     for (const auto& [key, text] : table.entries()) {
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
@@ -252,21 +281,31 @@ TEST_P(WordsFit, EveryLetterIsInTheFont) {
                 cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
                 n = 2;
             } else if (c >= 0xE0) {
-                ADD_FAILURE() << GetParam() << " " << key
+                ADD_FAILURE() << GetParam().language << " " << key
                               << ": a letter past U+07FF, which the font's atlas lacks";
                 break;
             }
             if (cp != '\n') {
-                EXPECT_NE(font.Find(cp), nullptr) << GetParam() << " " << key << ": U+" << std::hex << cp;
+                EXPECT_NE(font.Find(cp), nullptr)
+                    << GetParam().language << " " << key << ": U+" << std::hex << cp;
             }
             i += n;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WordsFit, ::testing::ValuesIn(game::kLanguages),
-                         [](const ::testing::TestParamInfo<std::string_view>& info) {
-                             return std::string(info.param);
+std::vector<Reading> Readings() {
+    std::vector<Reading> all;
+    for (std::string_view code : game::kLanguages)
+        for (float scale : {1.0f, game::kLargeTextScale})
+            all.push_back({code, scale});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WordsFit, ::testing::ValuesIn(Readings()),
+                         [](const ::testing::TestParamInfo<Reading>& info) {
+                             return std::string(info.param.language) +
+                                    (info.param.textScale > 1.0f ? "Large" : "");
                          });
 
 } // namespace

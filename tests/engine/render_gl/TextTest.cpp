@@ -107,6 +107,30 @@ TEST_F(TextMesherTest, AlignmentPlacesTheTextAroundTheAnchor) {
     EXPECT_LE(hi.y, 0.5f);
 }
 
+// A label's maxWidth: a text wider than it is drawn smaller as a whole (text scale included),
+// one that fits is drawn as it is, and 0 lets any width through.
+TEST_F(TextMesherTest, AWideTextIsDrawnSmallerToItsMaxWidthAndANarrowOneAsItIs) {
+    const auto width = [&](const char* text, float maxWidth, float unitsPerFontPixel) {
+        label->maxWidth = maxWidth;
+        label->SetText(text);
+        out.clear();
+        mesher.Append(*label, Mat4(1.0f), unitsPerFontPixel, out);
+        float lo = 1e9f, hi = -1e9f;
+        for (const TextVertex& v : out)
+            lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+        EXPECT_NEAR(mesher.Measure(*label, unitsPerFontPixel).x, hi - lo, 3.0f) << text;
+        return hi - lo;
+    };
+    const float free = width("Fortschritt", 0.0f, 1.0f);
+    ASSERT_GT(free, 100.0f);
+    EXPECT_NEAR(width("Fortschritt", 100.0f, 1.0f), 100.0f, 3.0f);
+    EXPECT_NEAR(width("Fortschritt", 100.0f, 1.25f), 100.0f, 3.0f) << "large text shrinks to the same width";
+    EXPECT_NEAR(width("Fortschritt", free + 50.0f, 1.0f), free, 0.5f) << "a text that fits keeps its size";
+    EXPECT_NEAR(width("Fortschritt", 0.0f, 1.25f), free * 1.25f, 3.0f);
+    const float twoLines = width("Fortschritt\nab", 100.0f, 1.0f);
+    EXPECT_NEAR(twoLines, 100.0f, 3.0f) << "the widest line decides";
+}
+
 TEST_F(TextMesherTest, ColourRunsReachTheirGlyphsAndSizeScales) {
     label->color = Color(1, 1, 1, 1);
     Quads("a<color=#00FF00>b</color>c");
