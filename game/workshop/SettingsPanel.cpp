@@ -183,7 +183,8 @@ void SettingsPanel::Refresh() {
     const bool soundOn = !(f && !f->soundOn());
     ShowSwitch(soundButton, Text(soundOn ? "settings.soundOn" : "settings.soundOff"), soundOn);
     const bool vibrationOn = f && f->vibrationOn();
-    ShowSwitch(vibrationButton, Text(vibrationOn ? "settings.vibrationOn" : "settings.vibrationOff"), vibrationOn);
+    ShowSwitch(vibrationButton, Text(vibrationOn ? "settings.vibrationOn" : "settings.vibrationOff"),
+               vibrationOn);
     const auto* store = scene().runtime().Service<eng::SettingsStore>();
     const bool large = store && LargeTextOn(*store);
     ShowSwitch(largeTextButton, Text(large ? "settings.largeTextOn" : "settings.largeTextOff"), large);
