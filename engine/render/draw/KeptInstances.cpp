@@ -20,15 +20,27 @@ void EraseSorted(std::vector<std::uint32_t>& list, std::uint32_t v) {
     if (at != list.end() && *at == v) list.erase(at);
 }
 
-// Every kept cell of `keeper`, found by its key: for when the part's own list may name batches
-// that are gone.
-void EmptyCellsOf(std::uint32_t keeper, InstanceBatches& batches) {
+// Empties every kept cell of `keeper`, found by its key (for when the part's own list may name
+// batches that are gone), and lists those that are left in `found`.
+template <typename Ref>
+void EmptyCellsOf(std::uint32_t keeper, InstanceBatches& batches, std::vector<Ref>& found) {
     for (std::unique_ptr<InstanceBatch>& b : batches.batches())
-        for (InstanceCell& c : b->cells)
-            if (c.key.keeper == keeper) {
-                c.keptMembers.clear();
-                InstanceBatches::Restage(c);
-            }
+        for (size_t i = 0; i < b->cells.size(); ++i) {
+            InstanceCell& c = b->cells[i];
+            if (c.key.keeper != keeper) continue;
+            c.keptMembers.clear();
+            InstanceBatches::Restage(c);
+            found.push_back({b.get(), static_cast<std::uint32_t>(i)});
+        }
+}
+
+// A list grown by a rare large step (a part made, every cell seen) gives its room back.
+template <typename T> void LetGoOfScratch(std::vector<T>& list) {
+    constexpr size_t kKeptRoom = 4096;
+    if (list.capacity() > kKeptRoom && list.size() <= kKeptRoom) {
+        list.shrink_to_fit();
+        list.reserve(kKeptRoom);
+    }
 }
 
 } // namespace
@@ -40,7 +52,7 @@ void KeptInstances::BeginFrame(Scene& scene, InstanceBatches& batches) {
     if (!_log || _log->scene() != &scene) {
         // Another scene (or the first): nothing kept belongs to it.
         for (const std::unique_ptr<Part>& p : _parts)
-            EmptyCellsOf(p->keeper, batches);
+            EmptyCellsOf(p->keeper, batches, p->cells);
         _parts.clear();
         _moved.clear();
         _log = std::make_unique<SceneChangeLog>(scene);
@@ -49,10 +61,10 @@ void KeptInstances::BeginFrame(Scene& scene, InstanceBatches& batches) {
     const bool complete = _log->Take(_changes);
     std::erase_if(_parts, [&](const std::unique_ptr<Part>& p) {
         if (p->version != batches.version()) {
-            // The batches were dropped or their layouts changed: the cells may be gone.
-            EmptyCellsOf(p->keeper, batches);
+            // The batches were dropped or their layouts changed: the cells may be gone. Those
+            // left are used again, so a part's cells are never made twice.
             p->cells.clear();
-            p->keeper = _nextKeeper++;
+            EmptyCellsOf(p->keeper, batches, p->cells);
             Forget(*p);
         }
         if (scene.Get(p->id) == p->object) return false;
@@ -74,12 +86,17 @@ void KeptInstances::Apply(const SceneChangeLog::Entry& change, const Scene& scen
     for (const std::unique_ptr<Part>& p : _parts) {
         Part& part = *p;
         if (part.stale) continue;
+        if (!part.kept) {
+            // Walked every frame: only a change of what it holds can make it a part to keep.
+            if (change.kind == SceneChangeLog::Kind::Structure && t.IsChildOf(*part.top)) part.stale = true;
+            continue;
+        }
         if (part.top->IsChildOf(t)) {
             Empty(part); // at or above the part: all of it may have moved or switched
         } else if (t.IsChildOf(*part.top)) {
             if (change.kind == SceneChangeLog::Kind::Structure)
                 Empty(part);
-            else if (part.kept)
+            else
                 RehomeBelow(part, t);
         }
     }
@@ -169,23 +186,28 @@ void KeptInstances::Make(Part& part, InstanceBatches& batches) {
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             _stack.push_back(*it);
     }
+    // A lawn's part is made once and then kept: no room to spare, no scratch left behind.
+    part.members.shrink_to_fit();
+    LetGoOfScratch(_stack);
     part.byRenderer.reserve(part.members.size());
     for (size_t i = 0; i < part.members.size(); ++i)
         part.byRenderer.emplace_back(part.members[i].renderer, static_cast<std::uint32_t>(i));
     std::sort(part.byRenderer.begin(), part.byRenderer.end());
     part.kept = true;
     for (size_t i = 0; i < part.members.size(); ++i)
-        Rehome(part, static_cast<std::uint32_t>(i), batches);
+        Rehome(part, static_cast<std::uint32_t>(i), batches, false);
+    for (const CellRef& ref : part.cells)
+        Touch(part, ref); // each cell once, not once for each of its members
 }
 
 // ---- Placing members ------------------------------------------------------------------------
 
-void KeptInstances::Rehome(Part& part, std::uint32_t m, InstanceBatches& batches) {
+void KeptInstances::Rehome(Part& part, std::uint32_t m, InstanceBatches& batches, bool touch) {
     Member& member = part.members[m];
     const Renderer& r = *member.renderer;
     if (!r.IsDrawn()) {
         // It stays listed where it was drawn last: seen again there when it shows.
-        if (member.batch) Touch(part, {member.batch, member.cell});
+        if (member.batch && touch) Touch(part, {member.batch, member.cell});
         return;
     }
     const std::shared_ptr<Mesh>& mesh = r.ResolvedMesh();
@@ -205,12 +227,12 @@ void KeptInstances::Rehome(Part& part, std::uint32_t m, InstanceBatches& batches
     if (batch->cells.size() != cellsBefore) part.cells.push_back(to);
     if (member.batch && !(CellRef{member.batch, member.cell} == to)) {
         EraseSorted(member.batch->cells[member.cell].keptMembers, m);
-        Touch(part, {member.batch, member.cell});
+        if (touch) Touch(part, {member.batch, member.cell});
     }
     InsertSorted(batch->cells[to.cell].keptMembers, m);
     member.batch = batch;
     member.cell = to.cell;
-    Touch(part, to);
+    if (touch) Touch(part, to);
 }
 
 void KeptInstances::Touch(Part& part, CellRef cell) {
@@ -248,6 +270,8 @@ void KeptInstances::Restage(const std::vector<View>& views, InstanceBatches& bat
         for (const auto& [part, ref] : _staging)
             if (part->kept) StageCell(*part, ref, batches);
     }
+    LetGoOfScratch(_staging);
+    LetGoOfScratch(_touched);
 }
 
 void KeptInstances::StageCell(Part& part, CellRef ref, InstanceBatches& batches) {

@@ -89,7 +89,8 @@ private:
     static void Empty(Part& part);
     void Apply(const SceneChangeLog::Entry& change, const Scene& scene);
     void Make(Part& part, InstanceBatches& batches);
-    void Rehome(Part& part, std::uint32_t member, InstanceBatches& batches);
+    /// Places `member` where it is now drawn; `touch`: its cells are staged again this frame.
+    void Rehome(Part& part, std::uint32_t member, InstanceBatches& batches, bool touch = true);
     void RehomeBelow(Part& part, const Transform& t);
     void Touch(Part& part, CellRef cell);
     void StageCell(Part& part, CellRef ref, InstanceBatches& batches);
